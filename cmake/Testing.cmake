@@ -1,0 +1,32 @@
+# GoogleTest programs, one for each folder under tests/unit/.
+
+enable_testing()
+find_package(GTest REQUIRED)
+include(GoogleTest)
+
+# orvane_unit_test(<area> [WHOLE_ENGINE] [SOURCES <more files>...] [LIBRARIES <target>...] [DEPENDS <target>...])
+# Builds the current folder's *.cpp as <area>_tests; ctest knows its cases as <area>.<Suite>.<Case>.
+# WHOLE_ENGINE keeps the script classes that register themselves and that nothing else refers to.
+function(orvane_unit_test area)
+    cmake_parse_arguments(PARSE_ARGV 1 arg "WHOLE_ENGINE" "" "SOURCES;LIBRARIES;DEPENDS")
+    file(GLOB sources CONFIGURE_DEPENDS *.cpp)
+    set(target ${area}_tests)
+    add_executable(${target} ${sources} ${arg_SOURCES})
+    orvane_compile_as_one(${target})
+    # Optimising test code costs more time than it saves.
+    target_compile_options(${target} PRIVATE -O0)
+    target_include_directories(${target} PRIVATE "${PROJECT_SOURCE_DIR}/tests")
+    target_compile_definitions(${target} PRIVATE ORVANE_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+    target_link_libraries(${target} PRIVATE ${arg_LIBRARIES} orvane_engine GTest::gmock_main)
+    if(arg_WHOLE_ENGINE)
+        set_property(TARGET ${target} PROPERTY LINK_LIBRARY_OVERRIDE_orvane_engine WHOLE_ARCHIVE)
+    endif()
+    if(TARGET ofbs)
+        add_dependencies(${target} ofbs)
+    endif()
+    if(arg_DEPENDS)
+        add_dependencies(${target} ${arg_DEPENDS})
+    endif()
+    gtest_discover_tests(${target} TEST_PREFIX "${area}." DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+        NO_PRETTY_VALUES)
+endfunction()
