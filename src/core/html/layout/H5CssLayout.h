@@ -1,0 +1,94 @@
+// An element's node in the flexbox tree. This folder is the only one that talks to yoga.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "common/public/geometry.h"
+#include "core/html/css/H5CssLength.h"
+
+struct YGNode;
+
+namespace orvane {
+
+class H5Element;
+class H5ElementTag;
+
+class H5CssLayout {
+public:
+    enum class Edge : uint8_t { Left, Top, Right, Bottom };
+    enum class Axis : uint8_t { Width, Height };
+
+    static constexpr uint32_t kNotAChild = 0xFFFFFFFF;
+
+    // The element owns its layout node and outlives it.
+    explicit H5CssLayout(H5Element& element);
+    ~H5CssLayout();
+
+    H5CssLayout(const H5CssLayout&) = delete;
+    H5CssLayout& operator=(const H5CssLayout&) = delete;
+
+    // From now on the size comes from the element's `on_measure`, and the node takes no children.
+    void enable_measure();
+
+    // ---- The tree. Null children are ignored, and a child that has a parent leaves it first. ----
+
+    // An index past the end appends.
+    void insert_child(uint32_t index, H5CssLayout* child);
+    void append_child(H5CssLayout* child);
+    void remove_child(H5CssLayout* child);
+    void remove_all_children();
+    uint32_t index_of_child(const H5CssLayout* child) const;
+    uint32_t child_count() const;
+    bool has_parent() const;
+    // Makes the node a root of its own.
+    void detach();
+
+    // ---- Style ----
+
+    // Copies the element's computed layout values into the node and marks it dirty.
+    void setup_style(H5ElementTag& element);
+    // Writes one offset without a style pass.
+    void set_offset(Edge edge, const H5CssLength& offset);
+    // The node's content changed, so it and its ancestors must be laid out again.
+    void mark_dirty();
+
+    // ---- Layout ----
+
+    // Lays out the tree below this node, unless it is clean.
+    void calculate(float width, float height);
+    // For a root that was laid out in `laid_out` but is shown in `target`: keeps a box that is placed by
+    // `right` or `bottom` alone at that edge of the target.
+    void keep_far_edge_anchor(Size laid_out, Size target);
+    // The computed box, relative to the parent's. A size that was never computed keeps its previous value.
+    Rect take_box();
+
+    float layout_position(Edge edge) const;
+    float layout_size(Axis axis) const;
+    // The computed box grown by the margins.
+    Rect margin_box() const;
+
+    // ---- For computed-style text. Lengths are pixels, and NaN when unset. ----
+
+    float margin(Edge edge) const;
+    float padding(Edge edge) const;
+    float min_size(Axis axis) const;
+    float max_size(Axis axis) const;
+    float flex_grow() const;
+    float flex_shrink() const;
+    // The four margins as the shortest shorthand.
+    std::string edges_text() const;
+    std::string_view align_items_text() const;
+    std::string_view align_content_text() const;
+    std::string_view align_self_text() const;
+    std::string_view justify_content_text() const;
+    std::string_view flex_wrap_text() const;
+    std::string_view position_type_text() const;
+
+private:
+    YGNode* node_;
+    Size applied_size_;
+};
+
+}  // namespace orvane

@@ -1,0 +1,26 @@
+// What a paint hands down the tree. An element may change it for its children, and puts it back afterwards.
+#pragma once
+
+#include "core/html/css/H5CssTransform.h"
+#include "core/html/document/paint_types.h"
+
+namespace orvane {
+
+class H5Document;
+class H5DocumentContainer;
+
+// Fixed elements are put off in the main pass and painted on top of everything in the second.
+enum class PaintPass : uint8_t { Main, Fixed };
+
+struct PaintContext {
+    H5Document& document;
+    H5DocumentContainer& container;
+    PaintTarget target = 0;
+    Rect clip_rect;  // The window's visible area; it is never narrowed.
+    PaintPass pass = PaintPass::Main;
+    bool paint_all = false;                                 // Inside a "noclip" element nothing is culled.
+    H5CssVisibility visibility = H5CssVisibility::Visible;  // What "inherit" means here.
+    float opacity = 1;                                      // The product of the ancestors' opacities.
+};
+
+}  // namespace orvane
