@@ -1,0 +1,187 @@
+/* The services a host gives the engine: one table of functions, handed to OvInitPlugin.
+ *
+ * Every entry must be set unless it is marked optional, and must stay callable until
+ * OvShutdownPlugin returns. Entries are called on the host's thread, from inside an export, unless
+ * they are marked "any thread". Texts are NUL-terminated UTF-8; texts and pixels belong to the
+ * engine and are valid only during the call. `window_id` is the id given to OvCreateWindow. */
+#pragma once
+
+#include <stdbool.h>
+#include <stdint.h>
+
+#include "draw_records.h"
+
+/* Bytes that cross the boundary; whoever fills the record owns them. */
+typedef struct OvHostBuffer {
+    void* data;
+    uint32_t size;
+} OvHostBuffer;
+
+typedef enum OvLogChannel { OV_CHANNEL_ENGINE, OV_CHANNEL_SCRIPT } OvLogChannel;
+typedef enum OvLogLevel { OV_LOG_INFO, OV_LOG_DETAIL, OV_LOG_WARNING, OV_LOG_ERROR } OvLogLevel;
+
+enum { OV_DECORATION_UNDERLINE = 1, OV_DECORATION_LINE_THROUGH = 2, OV_DECORATION_OVERLINE = 4 };
+
+/* In pixels. */
+typedef struct OvFontMetrics {
+    int16_t height;   /* of one line */
+    int16_t baseline; /* from the top of the line */
+    int16_t descent;  /* either sign */
+    uint8_t padding[10];
+} OvFontMetrics;
+
+typedef enum OvTextureFormat {
+    OV_TEXTURE_RGBA8,
+    OV_TEXTURE_RGB8,
+    OV_TEXTURE_ETC2_RGB8,
+    OV_TEXTURE_ETC2_RGBA8,
+    OV_TEXTURE_BC1,
+    OV_TEXTURE_BC3,
+    OV_TEXTURE_BC7,
+    OV_TEXTURE_ASTC_4X4,
+    OV_TEXTURE_ASTC_5X5,
+    OV_TEXTURE_ASTC_6X6,
+    OV_TEXTURE_ASTC_8X8,
+    OV_TEXTURE_ASTC_10X10,
+    OV_TEXTURE_ASTC_12X12
+} OvTextureFormat;
+
+/* Flags of create_texture. */
+enum {
+    OV_TEXTURE_ENGINE_FREES_PIXELS = 1,
+    OV_TEXTURE_STILL = 2, /* update_texture will not be called */
+    OV_TEXTURE_PREMULTIPLIED = 4
+};
+
+/* What the host can do. The switches are 0 or 1. */
+typedef struct OvCapabilities {
+    uint32_t texture_formats; /* bit n: OvTextureFormat n is taken as it is */
+    uint8_t paint_throttling; /* pages may skip frames with window.repaintInterval */
+    uint8_t letter_spacing;   /* the host applies OvDrawTextBuffer.letter_spacing itself */
+    uint8_t text_shaping;     /* the host shapes and orders complex scripts itself */
+    uint8_t padding_a[2];
+    uint8_t premultiply;        /* images may be premultiplied before upload */
+    uint8_t premultiply_linear; /* ... and that must be done in linear light */
+    uint8_t padding_b;
+} OvCapabilities;
+
+typedef enum OvKeyboardType {
+    OV_KEYBOARD_TEXT,
+    OV_KEYBOARD_NUMBER,
+    OV_KEYBOARD_PASSWORD,
+    OV_KEYBOARD_MULTILINE
+} OvKeyboardType;
+
+typedef struct OvHostCallbacks {
+    /* Memory for draw records and OvWindowInfo, aligned to 8 bytes. It must not fail. */
+    void* (*host_alloc)(uint32_t size);
+    void (*host_free)(void* block);
+
+    /* Any thread. Reads a resource at once: fill `buffer`, or leave its data null when there is no
+     * such resource. The result is a token that comes back in unload_file. */
+    int32_t (*load_file)(uint32_t window_id, const char* url, OvHostBuffer* buffer);
+    /* Any thread. The engine has copied the bytes that load_file gave. */
+    void (*unload_file)(uint32_t window_id, const char* url, int32_t token, OvHostBuffer* buffer);
+    /* Offers a load to the host. True promises one OvDispatchCallback with the two ids; after false
+     * the engine tries request_load_sync, load_file and then the file system. */
+    bool (*request_load)(uint32_t window_id, uint32_t loader_id, uint32_t request_id, const char* url);
+
+    /* Any thread. One line of at most 4,096 bytes; see OvLogChannel and OvLogLevel. */
+    void (*log_message)(int32_t channel, int32_t level, const char* text);
+    int32_t (*points_to_pixels)(int32_t points);
+
+    /* The page called external.sendMessage. */
+    void (*external_message)(uint32_t window_id, const char* text);
+    /* The page called external.luaRPCPost. */
+    void (*rpc_post)(const char* text);
+
+    /* Makes a font and fills `metrics`. `face` is the page's font-family text, `size` is in pixels,
+     * `weight` as in CSS. Returns a handle, or 0 when there is no font and text is not to be drawn. */
+    int32_t (*create_font)(uint32_t window_id, const char* face, uint32_t size, uint32_t weight,
+                           uint32_t decoration, uint32_t italic, OvFontMetrics* metrics);
+    void (*delete_font)(uint32_t window_id, int32_t font);
+    /* `hash` depends on the text alone, so that widths can be cached by it. */
+    float (*text_width)(uint32_t window_id, const char* text, uint32_t length, uint32_t hash, int32_t font);
+
+    /* The engine chooses `texture_id`; it is unique in the process. `format` is an OvTextureFormat. */
+    void (*create_texture)(uint32_t window_id, const char* name, uint32_t texture_id, uint32_t width,
+                           uint32_t height, uint32_t flags, uint32_t format, const void* pixels,
+                           uint32_t size);
+    /* Write the width to size[0] and the height to size[1]. */
+    void (*get_texture_size)(uint32_t window_id, uint32_t texture_id, int32_t* size);
+    /* Replaces all pixels of a texture, keeping its size and format. `flags` is 0. */
+    void (*update_texture)(uint32_t window_id, uint32_t texture_id, uint32_t flags, const void* pixels,
+                           int32_t size);
+    void (*release_texture)(uint32_t window_id, uint32_t texture_id);
+
+    /* A frame is ready in the window's OvWindowInfo. Draw or copy it before returning: a frame that
+     * keeps repeating is submitted six times and then no more. */
+    void (*submit_frame)(uint32_t window_id);
+
+    /* The page called external.showModal. */
+    void (*show_modal)(uint32_t window_id, bool modal);
+
+    /* A text element wants the host's text input (OvKeyboardType); true when it is shown. What the
+     * player types then goes to OvOnKeyBoardInput. */
+    bool (*show_input_method)(uint32_t window_id, uint32_t keyboard_type, const char* text,
+                              const char* placeholder, uint32_t selection_start, uint32_t selection_end,
+                              const OvRect* input_rect);
+    /* True when the text input is hidden. */
+    bool (*hide_input_method)(uint32_t window_id);
+    /* `cursor` is a CSS cursor keyword. */
+    void (*set_cursor)(uint32_t window_id, const char* cursor);
+
+    /* A page's global object exists and none of its scripts has run: the time to add script globals. */
+    void (*script_created)(uint32_t window_id);
+    /* A load by URL has ended; `code` is 0, or the failure's code while an error page is shown. */
+    void (*page_loaded)(uint32_t window_id, const char* url, int32_t code);
+    /* The page called window.open, or followed a link to "_system". To open a child page, create a
+     * window, start its load and return its id; otherwise return 0. */
+    int64_t (*open_url)(uint32_t window_id, const char* url);
+    /* Never called by this version of the engine. */
+    int64_t (*window_notify)(uint32_t window_id);
+
+    /* The page called the method of that name on `external` or on `window`. Do not destroy the window
+     * or load a page into it from inside these: its script is running. */
+    void (*set_window_pass)(uint32_t window_id, uint32_t pass);
+    void (*set_window_priority)(uint32_t window_id, int32_t priority);
+    void (*close_window)(uint32_t window_id);
+    void (*alert)(uint32_t window_id, const char* text);
+    bool (*confirm)(uint32_t window_id, const char* text);
+    void (*move_by)(uint32_t window_id, int32_t dx, int32_t dy);
+    void (*move_to)(uint32_t window_id, int32_t x, int32_t y);
+    void (*resize_by)(uint32_t window_id, int32_t dw, int32_t dh);
+    void (*resize_to)(uint32_t window_id, int32_t width, int32_t height);
+    void (*scroll_by)(uint32_t window_id, int32_t dx, int32_t dy);
+    void (*scroll_to)(uint32_t window_id, int32_t x, int32_t y);
+
+    /* Optional. True when the host makes this image's texture itself, under `texture_id`; it then
+     * calls OvConfirmExternalImage. CSS gradients are drawn only by hosts that claim them here. */
+    bool (*is_external_image)(uint32_t window_id, const char* name, uint32_t texture_id);
+    /* Optional. A slot element wants the host's object `name`; answer with OvOnSlotAttachmentMounted. */
+    void (*mount_attachment)(uint32_t window_id, uint32_t attachment_id, const char* name);
+    /* Optional. */
+    void (*release_attachment)(uint32_t window_id, uint32_t attachment_id);
+
+    float (*char_width)(uint32_t window_id, uint32_t code_point, int32_t font);
+
+    /* Optional. An uncaught script error; `has_source` is 0 when the text mentions "jsbytecode". */
+    void (*script_error)(uint32_t window_id, uint32_t has_source, const char* text);
+    /* Called for each new page; set the fields that apply. */
+    void (*query_texture_formats)(OvCapabilities* capabilities);
+    /* A page's script state is about to be destroyed. */
+    void (*script_destroyed)(uint32_t window_id);
+
+    /* Encodes a canvas's render target as a data URL, which stays the host's until free_data_url. */
+    const char* (*to_data_url)(uint32_t window_id, uint32_t render_target, const char* mime_type);
+    void (*free_data_url)(uint32_t window_id, uint32_t render_target, const char* data_url);
+
+    /* The clipboard's text or null; either comes back in free_clipboard_text. */
+    const char* (*get_clipboard_text)(void);
+    void (*free_clipboard_text)(const char* text);
+    void (*set_clipboard_text)(const char* text);
+
+    /* Optional; any thread. Answer with OvDispatchCallback on this thread before returning true;
+     * false falls back to load_file. */
+    bool (*request_load_sync)(uint32_t window_id, const char* url, uint32_t loader_id, uint32_t request_id);
+} OvHostCallbacks;
