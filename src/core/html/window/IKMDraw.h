@@ -1,0 +1,70 @@
+// The interface through which a page window measures text and paints. The host's window object implements
+// it. Host thread only.
+#pragma once
+
+#include <string_view>
+
+#include "core/html/document/paint_types.h"
+
+namespace orvane {
+
+class Handler;
+
+class IKMDraw {
+public:
+    // Lets the host overwrite the fields it knows.
+    virtual void query_texture_formats(HostCapabilities& capabilities) = 0;
+    virtual void set_cursor(std::string_view name) = 0;
+
+    // ---- Fonts ----
+
+    // Makes a host font with the size, weight, decoration and slant that `font` holds, and fills in its
+    // handle and metrics.
+    virtual void create_font(std::string_view face, FontRecord& font) = 0;
+    virtual void delete_font(FontHandle font) = 0;
+    virtual float text_width(std::string_view text, FontHandle font) = 0;
+    virtual float char_width(char32_t character, FontHandle font) = 0;
+    virtual int points_to_pixels(int points) = 0;
+    virtual int get_default_font_size() const = 0;
+    virtual std::string_view get_default_font_name() const = 0;
+
+    // ---- Painting. Every matrix maps the element's own coordinates to the window's. ----
+
+    virtual void begin_paint(PaintTarget target) {}
+    virtual void end_paint(PaintTarget target) {}
+    // Input has changed what the viewport shows.
+    virtual void resize_viewport(Size size) {}
+
+    // Every push is matched by its pop within one paint.
+    virtual void push_clip(PaintTarget target, DrawId id, const Matrix2D& matrix, const Rect& rect) = 0;
+    void push_clip_box(PaintTarget target, DrawId id, const ClipBox& clip) {
+        push_clip(target, id, clip.matrix, clip.rect);
+    }
+    virtual void pop_clip(PaintTarget target) = 0;
+    virtual void push_group(PaintTarget target, DrawId id, const Matrix2D& matrix, Size size) = 0;
+    virtual void pop_group(PaintTarget target) = 0;
+    virtual void push_layer(PaintTarget target, DrawId id, const Matrix2D& matrix, Size size) = 0;
+    virtual void pop_layer(PaintTarget target) = 0;
+    virtual void push_slot(PaintTarget target, DrawId id, const Matrix2D& matrix, const Handler& attachment,
+                           const Rect& rect) = 0;
+    virtual void pop_slot(PaintTarget target) = 0;
+
+    virtual void draw_rect(PaintTarget target, DrawId id, const Matrix2D& matrix, const Rect& rect,
+                           WebColor color, const CornerRadii& radii) = 0;
+    // The edges of `borders`; its image is not looked at.
+    virtual void draw_border(PaintTarget target, DrawId id, const Matrix2D& matrix,
+                             const BorderPaint& borders, const Rect& box) = 0;
+    virtual void draw_box_shadow(PaintTarget target, DrawId id, const Matrix2D& matrix,
+                                 const BoxShadowPaint& shadow) = 0;
+    // Backgrounds, border images and plain images alike. The image must be valid.
+    virtual void draw_image(PaintTarget target, DrawId id, const Matrix2D& matrix,
+                            const ImageDraw& image) = 0;
+    virtual void draw_text(PaintTarget target, DrawId id, const Matrix2D& matrix, std::string_view text,
+                           const TextPaint& paint) = 0;
+    virtual void draw_line(PaintTarget target, DrawId id, const Matrix2D& matrix, const LinePaint& line) = 0;
+
+protected:
+    ~IKMDraw() = default;
+};
+
+}  // namespace orvane
