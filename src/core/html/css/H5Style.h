@@ -1,0 +1,85 @@
+// The declaration store: the CSS declarations of one rule, keyframe or style attribute, or an element's
+// cascaded result. Shorthands are expanded on the way in, so readers look up longhands by atom.
+#pragma once
+
+#include <bitset>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/html/css/H5PropertyValue.h"
+
+namespace orvane {
+
+// The URL of the sheet that a declaration comes from; attributes and scripts have none.
+using CssBaseUrl = std::optional<std::string_view>;
+
+// The longhands of a `font` value.
+struct H5CssFontShorthand {
+    std::string style = "normal";
+    std::string variant = "normal";
+    std::string weight = "normal";
+    std::string size = "normal";
+    std::string line_height = "normal";
+    std::string family;
+};
+
+// Counted when selectors share it; elements and keyframes hold theirs by value. Copies share the
+// declarations.
+class H5Style final : public ReferrenceObject<0> {
+public:
+    using Declarations = std::vector<ObjectPtr<H5PropertyValue>>;
+
+    H5Style() = default;
+    H5Style(const H5Style& other);
+    H5Style& operator=(const H5Style& other);
+
+    // Adds the declarations of a block: the text between a rule's braces, or a style attribute.
+    void parse(std::string_view text, CssBaseUrl baseurl = {});
+
+    // Adds one declaration, expanding it if it is a shorthand. The name is case-sensitive.
+    void add_property(Atom name, std::string_view value, CssBaseUrl baseurl = {}, bool important = false);
+    void add_property(std::string_view name, std::string_view value, CssBaseUrl baseurl = {},
+                      bool important = false);
+
+    // Sets one entry without expansion. A normal declaration never replaces an important one.
+    void add_parsed_property(Atom name, std::string_view value, bool important = false);
+
+    // The cascade step: sets every declaration of `other` by the same rule.
+    void combine(const H5Style& other);
+
+    // Keeps the storage for the next cascade, and keeps has_border().
+    void clear();
+
+    // Null when the property is not declared. Good until the property is set again or the store cleared.
+    const H5PropertyValue* find(Atom name) const {
+        return maybe_present_[filter_slot(name)] ? search(name) : nullptr;
+    }
+
+    // In no promised order.
+    const Declarations& declarations() const { return declarations_; }
+    bool empty() const { return declarations_.empty(); }
+
+    // A border shorthand was declared at some time, so the element needs its border record.
+    bool has_border() const { return has_border_; }
+
+    static H5CssFontShorthand parse_font(std::string_view text);
+
+private:
+    friend class ShorthandExpander;
+
+    static constexpr size_t kFilterSize = 256;
+    static size_t filter_slot(Atom name) { return name.id() % kFilterSize; }
+
+    const H5PropertyValue* search(Atom name) const;
+    void parse_property(std::string_view declaration, CssBaseUrl baseurl);
+    void set(const ObjectPtr<H5PropertyValue>& declaration);
+
+    Declarations declarations_;  // ascending by atom id
+    // The style passes ask for far more properties than are declared; this answers those without a search.
+    std::bitset<kFilterSize> maybe_present_;
+    bool has_border_ = false;
+};
+
+}  // namespace orvane

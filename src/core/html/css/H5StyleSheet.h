@@ -1,0 +1,78 @@
+// Parsed CSS: the selectors of all rules, indexed so that an element tries only those that can match it,
+// and the keyframes rules by name.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <span>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "core/html/css/H5CssKeyframes.h"
+#include "core/html/css/H5CssLinearGradient.h"
+#include "core/html/css/H5CssSelector.h"
+
+namespace orvane {
+
+class IStyleSheetOwner;
+
+class H5StyleSheet {
+public:
+    using Selectors = std::vector<ObjectPtr<H5CssSelector>>;
+    using SelectorSpan = std::span<const ObjectPtr<H5CssSelector>>;
+    using KeyframesByName = std::map<std::string, H5CssKeyframes, std::less<>>;
+
+    // The built-in rules that every page starts from, sorted.
+    static H5StyleSheet make_default();
+
+    // Adds the rules of `text`, skipping what it cannot use. Call sort_selectors() after the last text.
+    void parse_stylesheet(std::string_view text, CssBaseUrl baseurl = {},
+                          IStyleSheetOwner* document = nullptr,
+                          const ObjectPtr<H5MediaQueryList>& media = {});
+
+    // Numbers the selector and files it under the tag, each class and the id of its right-most compound.
+    void add_selector(const ObjectPtr<H5CssSelector>& selector);
+
+    // Shares the other sheet's selectors and renumbers them. Keyframes that this sheet has already stay.
+    void append(const H5StyleSheet& other);
+
+    // Puts every list in cascade order, in which a later selector outranks an earlier one.
+    void sort_selectors();
+    static bool selector_less(const H5CssSelector& a, const H5CssSelector& b);
+
+    // The candidates for an element. Keys are case-sensitive, and the universal selector is the tag "*".
+    SelectorSpan selectors_for_tag(std::string_view tag) const { return lookup(tag_index_, tag); }
+    SelectorSpan selectors_for_class(std::string_view name) const { return lookup(class_index_, name); }
+    SelectorSpan selectors_for_id(std::string_view id) const { return lookup(id_index_, id); }
+    // Those filed under no tag, class or id.
+    SelectorSpan other_selectors() const { return other_selectors_; }
+
+    const Selectors& all_selectors() const { return all_selectors_; }
+    const KeyframesByName& keyframes() const { return keyframes_; }
+
+    // The address in a url(...) value, as a view into it; empty without parentheses.
+    static std::string_view parse_css_url(std::string_view value);
+    // False when the value has no colour stop.
+    static bool parse_linear_gradient(std::string_view value, H5CssLinearGradient& result);
+
+private:
+    friend class StyleSheetParser;
+
+    struct KeyHash : std::hash<std::string_view> {
+        using is_transparent = void;
+    };
+    using Index = std::unordered_map<std::string, Selectors, KeyHash, std::equal_to<>>;
+
+    static SelectorSpan lookup(const Index& index, std::string_view key);
+
+    KeyframesByName keyframes_;
+    Index tag_index_;
+    Index class_index_;
+    Index id_index_;
+    Selectors other_selectors_;
+    Selectors all_selectors_;
+};
+
+}  // namespace orvane
