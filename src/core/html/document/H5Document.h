@@ -1,0 +1,217 @@
+// The document of one page: its element tree, its style sheet, and the state that its elements share. The
+// page window owns it and drives it once a frame; elements refer to it weakly. Host thread only.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/public/Atom.h"
+#include "common/public/Signal.h"
+#include "common/public/km_object.h"
+#include "core/html/css/H5CssLength.h"
+#include "core/html/css/H5MediaQuery.h"
+#include "core/html/css/IStyleSheetOwner.h"
+#include "core/html/document/paint_types.h"
+#include "core/script/EventTarget.h"
+
+namespace orvane {
+
+class DataStream;
+class ElementEvent;
+class FontCache;
+class H5DocumentContainer;
+class H5Element;
+class H5ElementScript;
+class H5ElementTag;
+class H5StyleSheet;
+class H5Window;
+class SheetQueue;
+struct SheetRecord;
+
+class H5Document final : public EventTarget, public IStyleSheetOwner {
+public:
+    using ElementList = std::vector<ObjectPtr<H5Element>>;
+
+    // The container must outlive the document.
+    explicit H5Document(H5DocumentContainer& container);
+    ~H5Document() override;
+
+    H5DocumentContainer& container() const { return container_; }
+    // The window that shows this page; null once the page has been closed.
+    H5Window* get_window() const;
+
+    // ---- Loading ----
+
+    // Builds the tree from a compiled document or from HTML text, styles it and starts its resources.
+    void load(const DataStream& data, const H5StyleSheet& default_sheet, std::string_view url);
+    // Builds another page's tree for the side effects alone. Identical contents are built only once.
+    void import_document(const DataStream& data, std::string_view url);
+    // True once the body has received "load".
+    bool is_loaded() const { return loaded_; }
+    void fire_load();
+
+    // The attributes of all meta elements, by name; a later value replaces an earlier one.
+    void set_meta(Atom name, std::string_view value);
+    const std::string* find_meta(Atom name) const;
+
+    // ---- Making nodes ----
+
+    // Never null: a tag without a class of its own gives a plain tag element.
+    ObjectPtr<H5Element> createElement(std::string_view tag);
+    ObjectPtr<H5Element> createTextNode(std::string_view text);
+    ObjectPtr<H5Element> createComment(std::string_view text);
+    ObjectPtr<H5Element> createDocumentFragment();
+    // Null unless `type` is "Event".
+    ObjectPtr<ElementEvent> createEvent(std::string_view type);
+
+    // ---- The tree ----
+
+    H5ElementTag* get_root() const { return root_.get(); }
+    // The body element made last; when that one is gone, the root's body child.
+    H5ElementTag* get_body() const;
+    // The first of the root's children when it has exactly two.
+    H5Element* get_head() const;
+
+    // For an element that has just been attached: enters its subtree's ids and styles it.
+    void register_subtree(H5Element& element);
+    void insert_id(std::string_view id, H5Element& element);
+    // Moves the element's entry from `old_id` to `new_id`.
+    void update_id(std::string_view old_id, std::string_view new_id, H5Element& element);
+    // Does nothing when the id now names another element.
+    void erase_id(std::string_view id, const H5Element& element);
+    H5Element* get_element_by_id(std::string_view id) const;
+
+    // Descendants come before their ancestors. A class name must equal the whole attribute.
+    static ElementList get_elements_by_class_name(H5Element& root, std::string_view name, bool include_root);
+    static ElementList get_elements_by_tag_name(H5Element& root, std::string_view name, bool include_root);
+    // A selector list is tried piece by piece, so results are grouped by piece, not in document order.
+    ObjectPtr<H5Element> querySelector(std::string_view selectors);
+    ElementList querySelectorAll(std::string_view selectors);
+
+    // The topmost element at a point of the window, as of the last paint.
+    H5Element* element_from_point(int x, int y);
+    bool has_element_at(int x, int y) { return element_from_point(x, y) != nullptr; }
+
+    // MutationKind bits that some observer has asked for. They are never cleared.
+    void add_mutation_interest(uint8_t kinds) { mutation_interest_ |= kinds; }
+    bool has_mutation_interest(uint8_t kinds = 0xFF) const { return (mutation_interest_ & kinds) != 0; }
+
+    // ---- Style sheets ----
+
+    H5StyleSheet& style_sheet() const { return *style_sheet_; }
+    // Keeps a place for the sheet of the element with this serial; later sheets wait for it.
+    void add_sheet_order(uint32_t serial);
+    // Hands in that sheet, applies every sheet that is no longer held back, and restyles the tree.
+    void register_sheet(uint32_t serial, SheetRecord sheet);
+    void add_media_query_list(const ObjectPtr<H5MediaQueryList>& list) override;
+    const H5MediaFeatures& media_features() const { return media_features_; }
+
+    // ---- Fonts and units ----
+
+    // An empty or "inherit" family and a size of 0 mean the host's default. The record lives as long as the
+    // document.
+    const FontRecord& get_font(std::string_view family, uint32_t size, std::string_view weight,
+                               std::string_view style, std::string_view decoration);
+    // Asks the host for a web font, once for each URL.
+    void add_font_face(std::string_view family, std::string_view url, std::string_view weight,
+                       std::string_view style) override;
+    // Whole pixels; `base` is what a percentage refers to. Physical and font-relative lengths are rewritten
+    // in place as pixels.
+    int to_pixels(H5CssLength& length, int font_size, int base = 0) const;
+    int to_pixels(std::string_view text, int font_size, bool* is_percent = nullptr) const;
+    void convert_media_length(H5CssLength& length) override;
+
+    // ---- The frame ----
+
+    // Runs the scripts that are ready, the end-of-frame tasks and the style update. True when the tree needed
+    // an update.
+    bool update(float dt);
+    // The style update alone. Geometry queries call update_body(0, true) to get a fresh layout at once.
+    bool update_body(float dt, bool with_animation);
+    // Animations and layout; nothing unless the last update found work.
+    void animate(float dt);
+    void paint(PaintTarget target);
+    // Puts a fixed element off to the second pass of the running paint.
+    void defer_paint(H5Element& element);
+
+    // Defers work to the next update. At most one task waits for each key and name; `key` is only compared.
+    void add_end_frame_task(const void* key, std::string_view name, std::function<void()> callback);
+    // Runs the waiting tasks. False when one of them closed the page.
+    bool checkEndFrameTask();
+
+    void add_pending_script(H5ElementScript& script);
+    bool has_pending_scripts() const;
+
+    void set_viewport_size(float width, float height);
+    int get_width() const;
+    int get_viewport_height() const;
+
+    // ---- Focus and visibility ----
+
+    H5Element* get_focus_element() const { return focus_element_.get(); }
+    // Moves the focus to `element`, or takes it away when that is null.
+    void change_focus_element(H5Element* element);
+    // Drops the focus if `element` has it.
+    void blur_element(H5Element& element);
+    void set_active_element(H5Element* element);
+    bool is_hidden() const { return hidden_; }
+
+    Signal<> on_loaded;
+    Signal<> on_unloading;
+    Signal<> on_viewport_changed;
+    Signal<PaintTarget> on_paint;  // Before each paint.
+
+private:
+    struct EndFrameTask {
+        const void* key;
+        std::string name;
+        std::function<void()> callback;
+    };
+
+    ObjectPtr<H5Element> build_from_stream(const DataStream& data, std::string_view source_name);
+    void apply_pending_sheets();
+    void on_web_font_loaded();
+    H5ElementTag* attached_body() const;
+    void run_pending_scripts();
+    void notify_focus_lost();
+    void watch_visibility();
+    void change_visibility(bool hidden);
+
+    H5DocumentContainer& container_;
+
+    ObjectPtr<H5ElementTag> root_;
+    WeakPtr<H5ElementTag> body_;
+    std::map<std::string, WeakPtr<H5Element>, std::less<>> id_map_;
+    std::map<Atom, std::string> meta_;
+    std::set<uint32_t> imported_hashes_;
+    uint8_t mutation_interest_ = 0;
+    bool loaded_ = false;
+
+    std::unique_ptr<H5StyleSheet> style_sheet_;
+    std::unique_ptr<SheetQueue> sheet_queue_;
+    std::set<ObjectPtr<H5MediaQueryList>> media_lists_;
+    H5MediaFeatures media_features_;
+    std::unique_ptr<FontCache> fonts_;
+    std::set<std::string, std::less<>> requested_font_urls_;
+
+    Size viewport_;
+    bool root_updated_ = false;
+    std::deque<WeakPtr<H5ElementScript>> pending_scripts_;
+    std::vector<EndFrameTask> end_frame_tasks_;
+    std::vector<WeakPtr<H5Element>> second_pass_;  // The fixed elements of the last paint, bottom first.
+
+    WeakPtr<H5Element> focus_element_;
+    WeakPtr<H5Element> active_element_;
+    bool hidden_ = false;
+    int background_listener_id_ = kNotConnected;
+    int foreground_listener_id_ = kNotConnected;
+};
+
+}  // namespace orvane
