@@ -1,0 +1,56 @@
+#include "core/helper/markup/innerHTMLParser.h"
+
+#include "common/public/string_util.h"
+#include "core/helper/markup/mikroxml.h"
+
+namespace orvane::html_parse {
+namespace {
+
+class Parser final : public mikroxml::parser {
+public:
+    NodeList take_roots() { return std::move(roots_); }
+
+private:
+    void on_start_tag(std::string_view name) override {
+        if (open_.size() == kMaxDepth) return fail("elements are nested too deeply");
+        open_.push_back(std::make_unique<Node>());
+        open_.back()->name = name;
+    }
+
+    void on_attribute(std::string_view name, std::string_view value) override {
+        open_.back()->attributes[tinystl::string(name)] = tinystl::string(value);
+    }
+
+    void on_end_tag(std::string_view name) override {
+        if (open_.empty()) return fail("unexpected end tag");
+        std::unique_ptr<Node> node = std::move(open_.back());
+        open_.pop_back();
+        if (!name.empty() && name != node->name) return fail("unmatched end tag");
+        (open_.empty() ? roots_ : open_.back()->children).push_back(std::move(node));
+    }
+
+    void on_text(std::string_view text) override {
+        text = trimmed(text, " \t\n");
+        if (open_.empty() || text.empty()) return;
+        open_.back()->children.emplace_back(std::make_unique<Node>())->text = text;
+    }
+
+    NodeList roots_;
+    NodeList open_;  // innermost last
+};
+
+}  // namespace
+
+bool parse(std::string_view text, NodeList& roots, std::string& error) {
+    Parser parser;
+    parser.feed(text);
+    parser.end();
+    if (!parser.error().empty()) {
+        error = parser.error();
+        return false;
+    }
+    roots = parser.take_roots();
+    return true;
+}
+
+}  // namespace orvane::html_parse

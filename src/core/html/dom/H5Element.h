@@ -1,0 +1,357 @@
+// The base of every DOM node. It holds what all nodes have (links, names, geometry, update state) and
+// declares the operations through which the document, the style engine, layout, painting and input work on
+// any node. Most of them are neutral here; H5ElementTag and the element classes override them. Host thread
+// only.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/public/Atom.h"
+#include "common/public/ClassStats.h"
+#include "common/public/geometry.h"
+#include "common/public/km_object.h"
+#include "core/html/css/css_values.h"
+#include "core/html/dom/element_events.h"
+#include "core/html/dom/element_flags.h"
+#include "core/html/style/style_keywords.h"
+#include "core/script/EventTarget.h"
+
+namespace orvane {
+
+class ElementEvent;
+class H5CssLayout;
+class H5Document;
+class H5DocumentContainer;
+class H5Element;
+class H5ElementTag;
+class H5PropertyValue;
+class H5StyleSheet;
+class H5Window;
+class MutationObserverRegistration;
+class TouchEvent;
+struct FontRecord;
+struct PaintContext;
+
+using ElementList = std::vector<ObjectPtr<H5Element>>;
+
+// An attribute's text, or nothing when the attribute is absent or is to be removed.
+using AttributeValue = std::optional<std::string_view>;
+
+// The mutation observers that watch one node.
+struct MutationRegistrations {
+    MutationRegistrations();
+    ~MutationRegistrations();
+
+    std::vector<ObjectPtr<MutationObserverRegistration>> own;
+    // Those of former ancestors, kept from the node's removal until their observer's next delivery.
+    std::vector<ObjectPtr<MutationObserverRegistration>> transient;
+};
+
+class H5Element : public EventTarget {
+public:
+    static constexpr uint32_t kKindBit = ElementKind::Element;
+
+    enum class WithLayout : bool { No, Yes };
+
+    explicit H5Element(H5Document* document, WithLayout with_layout = WithLayout::Yes);
+    ~H5Element() override;
+
+    // ---- Identity ----
+
+    OV_SCRIPT_CLASS(H5Element);
+
+    uint32_t get_kind_mask() const { return kind_mask_; }
+    bool is_kind(uint32_t kind_bit) const { return (kind_mask_ & kind_bit) != 0; }
+
+    // The node as a T, or null. T names its own ElementKind bit as `kKindBit`.
+    template <typename T>
+    T* as() {
+        return is_kind(T::kKindBit) ? static_cast<T*>(this) : nullptr;
+    }
+    template <typename T>
+    const T* as() const {
+        return is_kind(T::kKindBit) ? static_cast<const T*>(this) : nullptr;
+    }
+    // Defined in H5ElementTag.h.
+    inline H5ElementTag* as_tag();
+    inline const H5ElementTag* as_tag() const;
+
+    NodeType get_node_type() const;
+    // Comments are never painted, never hit and are no content of a scroll container.
+    bool is_comment() const { return is_kind(ElementKind::Comment); }
+    bool is_pseudo_element() const { return flags_.pseudo_element; }
+
+    const std::string& get_tag_name() const { return tag_name_; }
+    virtual void set_tag_name(std::string_view name) { tag_name_ = name; }
+
+    // The view is good until the node or its subtree changes.
+    virtual std::string_view get_text_content() { return text_; }
+    virtual void set_text_content(std::string_view text) { text_ = text; }
+
+    // ---- Links. A parent or document that is gone reads as null. ----
+
+    H5ElementTag* get_parent_element() const { return parent_; }
+    H5Document* get_document() const { return document_.get(); }
+    H5DocumentContainer* get_container() const;
+    H5Window* get_window() const;
+
+    // Every kind of node counts as a sibling. All three take amortised constant time.
+    size_t get_index_in_parent() const;  // 0 without a parent
+    H5Element* get_previous_sibling() const;
+    H5Element* get_next_sibling() const;
+
+    // Neither counts the node itself, so the root is not "in" its document.
+    bool is_descendant_of(const H5Element* ancestor) const;
+    bool is_in_document() const;
+
+    // A node that hangs below an html element keeps its handlers from the script collector.
+    bool is_in_use() const override;
+
+    // ---- Life cycle ----
+
+    // Null for the nodes that cannot be copied.
+    virtual ObjectPtr<H5Element> cloneNode(bool /*deep*/) { return nullptr; }
+    // Reads the attributes once the node is built.
+    virtual void parse_attributes();
+    // Runs every time the node joins the document: turns handler attributes into handlers.
+    virtual void init();
+    virtual void on_content_changed() {}
+    // The node is about to leave the tree. May run script.
+    virtual void detach_from_document() {}
+    // `init` has run at least once.
+    bool is_initialised() const { return flags_.initialised; }
+
+    // ---- Attributes. Only tag elements keep any. ----
+
+    virtual void set_attribute(Atom /*name*/, AttributeValue /*value*/) {}
+    // The view is good until the element's attributes change.
+    virtual AttributeValue find_attribute(Atom /*name*/) const { return std::nullopt; }
+
+    std::string_view get_attribute(Atom name, std::string_view fallback = {}) const {
+        return find_attribute(name).value_or(fallback);
+    }
+    // Only the exact text "true" is true.
+    bool get_attribute_bool(Atom name, bool fallback = false) const;
+    int get_attribute_int(Atom name, int fallback = 0) const;
+    bool hasAttribute(Atom name) const { return find_attribute(name).has_value(); }
+    void removeAttribute(Atom name) { set_attribute(name, std::nullopt); }
+
+    const std::string& get_id() const { return id_; }
+    void set_id(std::string_view id);
+    std::string_view get_class_attribute() const;
+    void set_class_attribute(std::string_view classes);
+    void set_style(std::string_view declarations);
+
+    // ---- Updating. Only nodes that ask for it are updated, starting from the root. ----
+
+    bool needs_update() const { return flags_.need_update; }
+    // With `propagate` the request climbs to the root.
+    void mark_need_update(bool propagate = true);
+
+    bool is_dirty(DirtyMask mask) const { return (dirty_ & mask) != 0; }
+    void clear_dirty(DirtyMask mask) { dirty_ &= static_cast<DirtyMask>(~mask); }
+    void set_dirty(DirtyMask mask);
+    // For the node and its whole subtree.
+    void set_dirty_recursive(DirtyMask mask, bool propagate = true);
+
+    virtual void update(float /*dt*/) { flags_.need_update = false; }
+    virtual void animate(double /*dt*/) {}
+
+    // ---- Style ----
+
+    virtual void apply_stylesheet(const H5StyleSheet& /*sheet*/) {}
+    // Tests the rules that matched last time again; true when that changed the styles.
+    virtual bool find_styles_changes() { return false; }
+    // True when the node has a z-index, so that its parent must sort its children.
+    virtual bool parse_layout_styles(bool force);
+    virtual void parse_render_styles(bool /*force*/) {}
+
+    // The declaration in force, or null. The value "inherit", and with `inherit` a missing value, climb to
+    // the parent.
+    virtual const H5PropertyValue* find_style_property(Atom /*name*/, bool /*inherit*/) const {
+        return nullptr;
+    }
+    std::string_view get_style_property(Atom name, bool inherit, std::string_view fallback = {}) const;
+    virtual const FontRecord* get_font() const { return nullptr; }
+    virtual int get_font_size() const { return 0; }
+    virtual Display get_display() const { return Display::None; }
+    virtual Overflow get_overflow() const { return Overflow::Visible; }
+    virtual WhiteSpace get_white_space() const { return WhiteSpace::Normal; }
+    // Unless `own_only` is set, "inherit" is resolved through the ancestors.
+    virtual H5CssVisibility get_visibility(bool /*own_only*/) const { return H5CssVisibility::Hidden; }
+    virtual bool is_fixed_position() const { return false; }
+    virtual bool pointer_events_enabled() const { return true; }
+
+    // ---- Layout ----
+
+    // Null for nodes that take no room.
+    H5CssLayout* get_layout() const { return layout_.get(); }
+    // From now on the node's size comes from `on_measure`, and its baseline from `get_font_metric`.
+    void enable_measure();
+    virtual Size on_measure(float /*width*/, MeasureMode, float /*height*/, MeasureMode) { return {}; }
+    virtual float get_font_metric(float /*width*/, float /*height*/) { return 0; }
+    virtual void on_layout_dirty() { mark_need_update(false); }
+    // Takes over the result of a layout run.
+    virtual void apply_layout(float dt);
+    // The size against which a transform's percentages resolve. A node without one leaves `size` alone.
+    virtual void get_box_size(Size& /*size*/) {}
+
+    // ---- Geometry (layout/). Matrices and the window box are recomputed on demand. ----
+
+    // Relative to the parent.
+    const Rect& get_layout_box() const { return layout_box_; }
+    Rect get_local_box() const { return {0, 0, layout_box_.width, layout_box_.height}; }
+    void set_layout_rect(const Rect& box);
+    virtual void on_box_changed() { flags_.geometry_valid = false; }
+    virtual void invalidate_geometry(bool /*recursive*/) { flags_.geometry_valid = false; }
+    void update_geometry();
+
+    // The node's own transform.
+    virtual Matrix2D get_transform_matrix() const { return {}; }
+    const Matrix2D& get_local_matrix();
+    const Matrix2D& getGlobalMatrix();
+    const Matrix2D& get_inverse_global_matrix();
+    // The bounding box in window coordinates.
+    const Rect& get_global_rect();
+    // Pins the matrix for good: layout no longer moves the node.
+    void set_global_matrix(const Matrix2D& matrix);
+    IntPoint global_to_local(IntPoint point);
+
+    virtual bool is_clipping() const;
+    virtual Rect get_clip_rect();
+    virtual Matrix2D get_clip_matrix();
+
+    // Tests the node's own box, without its children, and remembers where it was hit.
+    bool contains_point(int x, int y);
+    bool is_clipped_at(int x, int y);
+    Point get_last_hit_point() const { return last_hit_point_; }
+
+    // ---- Painting ----
+
+    virtual bool paint(PaintContext& /*context*/) { return false; }
+    // The node, or something below it, is positioned absolute or fixed, so it is never culled.
+    bool is_out_of_flow() const { return flags_.out_of_flow; }
+    virtual bool has_visible_child() const { return false; }
+    bool is_painted_by_text_field() const { return flags_.painted_by_text_field; }
+    void set_painted_by_text_field(bool painted) { flags_.painted_by_text_field = painted; }
+
+    // ---- Events. Every one of these may run script, and so destroy the node. ----
+
+    // Hands `event` to this node's handler and listeners under `key`, and with `bubble` the same object to
+    // each ancestor in turn. True when it was stopped.
+    bool fire_event(std::string_view key, ElementEvent& event, Bubble bubble = Bubble::No);
+    // The same with a new plain event that is targeted at this node.
+    bool fire_event(std::string_view key);
+
+    virtual void fire_onload();
+    virtual void fire_onunload();
+    virtual void fire_onerror();
+    virtual void fire_onfocus();
+    virtual void fire_onblur();
+    // These two climb, and every ancestor gets an event of its own.
+    virtual void fire_onfocusout();
+    virtual void fire_onfocusin();
+
+    virtual void on_transition_start(std::string_view /*property*/) {}
+    virtual void on_transition_end(std::string_view /*property*/) {}
+    virtual void on_animation_start(std::string_view /*name*/) {}
+    virtual void on_animation_end(std::string_view /*name*/) {}
+    virtual void on_animation_iteration(std::string_view /*name*/) {}
+
+    // ---- Input. The document offers it to the node under the pointer (`target`) and then to each ancestor,
+    // until one answers true. ----
+
+    virtual bool on_mouse_move(int /*x*/, int /*y*/, H5Element* /*target*/) { return true; }
+    virtual bool on_mouse_down(int /*x*/, int /*y*/, uint32_t /*buttons*/, H5Element* /*target*/) {
+        return true;
+    }
+    virtual bool on_mouse_up(int /*x*/, int /*y*/, uint32_t /*buttons*/, H5Element* /*target*/) {
+        return true;
+    }
+    virtual bool on_click(H5Element* /*target*/, int /*x*/, int /*y*/) { return false; }
+    virtual bool on_wheel(float /*vertical*/, float /*horizontal*/) { return false; }
+    // `related` is where the pointer came from or went to. True when a hover state changed.
+    virtual bool fire_onmouseover(H5Element* /*related*/) { return false; }
+    virtual bool fire_onmouseout(H5Element* /*related*/) { return false; }
+    // The node becomes the pressed element. True when an active state changed.
+    virtual bool activate() { return false; }
+    // `key` names one of the seven drag events.
+    virtual bool on_drag(std::string_view /*key*/, IntPoint /*movement*/, H5Element* /*target*/,
+                         H5Element* /*dragged*/) {
+        return false;
+    }
+    // `key` names one of the four touch events.
+    virtual bool on_touch(std::string_view /*key*/, TouchEvent& /*event*/) { return false; }
+
+    // ---- Inline handlers ----
+
+    // Where the node was declared; errors in its handlers point there.
+    void set_source_location(std::string_view source, uint32_t line);
+    std::string_view get_source() const { return source_ ? std::string_view(*source_) : std::string_view(); }
+    uint32_t get_source_line() const { return source_line_; }
+    // "<source>?line=<line>&tag=<tag>", followed by "&event=<event>" when one is given.
+    virtual std::string get_handler_source_name(std::string_view event = {}) const;
+    // Makes the attribute named `key`, unless it is absent or empty, the handler of that key.
+    void compile_handler_attribute(std::string_view key);
+
+    // ---- Mutation observers ----
+
+    // A node that is not observed takes no registrations, and its own changes reach nobody.
+    bool is_observed() const { return flags_.observed; }
+    void set_observe(bool observed) { flags_.observed = observed; }
+    // Null until an observer has registered here.
+    MutationRegistrations* get_mutation_registrations() const { return registrations_.get(); }
+    MutationRegistrations& ensure_mutation_registrations();
+
+protected:
+    // Each class's constructor adds its own bit.
+    void add_kind(uint32_t kind_bit) { kind_mask_ |= kind_bit; }
+    // Makes `id` the node's id, and the document's name for it.
+    void apply_id(std::string_view id);
+
+    struct Flags {
+        bool need_update : 1 = true;
+        bool observed : 1 = true;
+        bool initialised : 1 = false;
+        bool pseudo_element : 1 = false;
+        bool geometry_valid : 1 = false;
+        bool matrix_fixed : 1 = false;  // script set the global matrix
+        bool out_of_flow : 1 = false;
+        bool painted_by_text_field : 1 = false;
+    };
+
+    Flags flags_;
+    std::string text_;
+
+private:
+    friend class H5ElementTag;
+
+    // A parent owns its children and clears this link when it lets go of them or dies.
+    H5ElementTag* parent_ = nullptr;
+    WeakPtr<H5Document> document_;
+    uint32_t kind_mask_ = kKindBit;
+    mutable uint32_t index_hint_ = 0;  // the last known place among the siblings; checked before use
+    DirtyMask dirty_ = 0;
+
+    Rect layout_box_;
+    Rect window_box_;
+    Matrix2D local_matrix_;
+    Matrix2D global_matrix_;
+    Matrix2D inverse_global_matrix_;
+    Point last_hit_point_;  // in the node's own coordinates
+    std::unique_ptr<H5CssLayout> layout_;
+
+    std::string tag_name_ = "H5Element";
+    std::string id_;
+    std::shared_ptr<const std::string> source_;  // shared by the nodes of one file
+    uint32_t source_line_ = 0;
+    std::unique_ptr<MutationRegistrations> registrations_;
+    [[no_unique_address]] InstanceCounter<"H5Element"> element_counter_;
+};
+
+}  // namespace orvane

@@ -1,0 +1,293 @@
+// The element class of every node that has a tag, and the base of the specialised element classes. It adds
+// children, attributes, declared and computed style, and a painted box to H5Element.
+//
+// The operations are grouped by topic, and each heading names the folder that holds the bodies.
+#pragma once
+
+#include <cfloat>
+
+#include "core/html/css/H5Style.h"
+#include "core/html/dom/AttributeMap.h"
+#include "core/html/dom/H5Element.h"
+#include "core/html/style/H5CSSStyles.h"
+
+namespace orvane {
+
+class DomRect;
+class H5CssSelector;
+struct H5CssElementSelector;
+
+// A rule of the style sheet that matched an element, or would in another dynamic state.
+struct UsedSelector {
+    // The sheet's selectors live as long as the document.
+    const H5CssSelector* selector = nullptr;
+    bool applied = false;  // its declarations went into the element itself, not into a pseudo element
+};
+
+// The extent of an element's children, margins included. Inside out while there are none.
+struct ContentBounds {
+    Point min{FLT_MAX, FLT_MAX};
+    Point max{-FLT_MAX, -FLT_MAX};
+
+    bool is_empty() const {
+        return !(min.x < FLT_MAX && min.y < FLT_MAX && max.x > -FLT_MAX && max.y > -FLT_MAX);
+    }
+};
+
+class H5ElementTag : public H5Element {
+public:
+    static constexpr uint32_t kKindBit = ElementKind::Tag;
+
+    // Insertions that would nest elements deeper are refused, which bounds every recursive walk of the tree.
+    static constexpr uint32_t kMaxTreeDepth = 512;
+
+    explicit H5ElementTag(H5Document* document, WithLayout with_layout = WithLayout::Yes);
+    ~H5ElementTag() override;
+
+    // ---- Identity and life cycle (dom/) ----
+
+    OV_SCRIPT_CLASS(H5ElementTag);
+
+    void gc_mark(JSRuntime* runtime, JS_MarkFunc* mark) override;
+    void detach() override;
+
+    // Stores the name in lower case.
+    void set_tag_name(std::string_view name) override;
+    ObjectPtr<H5Element> cloneNode(bool deep) override;
+    void init() override;
+    void detach_from_document() override;
+
+    // ---- The child list (dom/). A change may run script, and gives null when it was refused. ----
+
+    const ElementList& get_children() const { return children_; }
+    size_t get_child_count() const { return children_.size(); }
+    H5Element* get_child_at(size_t index) const {
+        return index < children_.size() ? children_[index].get() : nullptr;
+    }
+    bool has_children() const { return !children_.empty(); }
+    // Also true without children.
+    bool has_only_text_children() const;
+    H5Element* get_first_child() const { return get_child_at(0); }
+    H5Element* get_last_child() const { return children_.empty() ? nullptr : children_.back().get(); }
+    H5ElementTag* get_first_element_child() const;
+
+    // A fragment hands over its children instead, and the result is null.
+    virtual ObjectPtr<H5Element> appendChild(H5Element* child);
+    // Appends when `reference` is null.
+    virtual ObjectPtr<H5Element> insertBefore(H5Element* child, H5Element* reference);
+    ObjectPtr<H5Element> insertChildAt(size_t index, H5Element* child);
+    virtual ObjectPtr<H5Element> removeChild(H5Element* child);
+    // Takes the whole subtree apart: the descendants lose their children too.
+    virtual void clearRecursive();
+
+    // The ::before and ::after children, made on demand.
+    ObjectPtr<H5ElementTag> get_before_element();
+    ObjectPtr<H5ElementTag> get_after_element();
+    // Drops both without telling observers or running script.
+    void remove_pseudo_elements();
+
+    // Puts `child`'s layout node at its place among those of its siblings.
+    virtual void layout_insert_child(H5Element& child);
+    virtual void layout_remove_child(H5Element& child);
+    virtual void layout_remove_all_children();
+
+    // ---- Text and markup (dom/) ----
+
+    std::string_view get_text_content() override;
+    void set_text_content(std::string_view text) override;
+    std::string get_inner_html() const;
+    std::string get_outer_html() const;
+    // Markup that does not parse is logged and changes nothing.
+    void setInnerHTML(std::string_view markup);
+
+    // ---- Attributes and dynamic states (dom/) ----
+
+    void set_attribute(Atom name, AttributeValue value) override;
+    AttributeValue find_attribute(Atom name) const override;
+    const AttributeMap& get_attribute_map() const { return attributes_; }
+    const std::vector<std::string>& get_class_list() const { return class_list_; }
+    std::string_view get_style_attribute() const;
+
+    bool get_draggable() const { return tag_flags_.draggable; }
+    void set_draggable(bool draggable) { tag_flags_.draggable = draggable; }
+
+    // The classes that load something override these.
+    virtual std::string get_src() const { return {}; }
+    virtual void set_src(std::string_view /*source*/) {}
+
+    // States such as "hover" and "active" are what unknown pseudo-classes test. True when the state changed.
+    bool set_state(std::string_view name, bool on);
+    bool has_state(std::string_view name) const;
+
+    // ---- Declared style (dom/) ----
+
+    // The matched rules merged with the inline style: what the style passes read.
+    H5Style& get_declared_style() { return declared_style_; }
+    const H5Style& get_declared_style() const { return declared_style_; }
+    // The style attribute and what script assigned.
+    H5Style& get_inline_style() { return inline_style_; }
+    const H5Style& get_inline_style() const { return inline_style_; }
+
+    const H5PropertyValue* find_style_property(Atom name, bool inherit) const override;
+    // Writes both stores and tells observers. The attribute keeps its text, and the caller marks what is
+    // dirty.
+    void set_style_property(Atom name, std::string_view value);
+
+    // ---- Selector matching and queries (style/) ----
+
+    // Without `apply_pseudo`, pseudo-classes are not tested but reported as match_pseudo_class.
+    MatchFlags select(const H5CssSelector& selector, bool apply_pseudo) const;
+    MatchFlags select_compound(const H5CssElementSelector& compound, bool apply_pseudo) const;
+
+    // These search the descendants in document order.
+    void collect_matching(const H5CssSelector& selector, ElementList& matches) const;
+    H5ElementTag* querySelectorBySelector(const H5CssSelector& selector) const;
+    // A comma list is tried piece by piece.
+    H5ElementTag* query_selector(std::string_view selectors) const;
+    ElementList query_selector_all(std::string_view selectors) const;
+
+    // ---- The cascade (style/) ----
+
+    void apply_stylesheet(const H5StyleSheet& sheet) override;
+    void try_select(const H5CssSelector& selector);
+    virtual void apply_matched_style(const H5Style& style);
+    // Rebuilds the declared style from the rules that matched last time.
+    void refresh_styles();
+    // Matches the document's sheet against the subtree again.
+    void refresh_class_styles();
+    bool find_styles_changes() override;
+    const H5Style* find_pseudo_element_style(std::string_view name) const;
+    bool activate() override;
+
+    // ---- Computed style (style/) ----
+
+    void parse_attributes() override;
+    bool parse_layout_styles(bool force) override;
+    void parse_render_styles(bool force) override;
+    void parse_font();
+    virtual void setup_yoga_style();
+    void refresh_layout_style();
+    void animate(double dt) override;
+
+    H5CSSStyles& get_styles() { return styles_; }
+    const H5CSSStyles& get_styles() const { return styles_; }
+    const FontRecord* get_font() const override { return &font_; }
+    int get_font_size() const override { return static_cast<int>(font_.size); }
+    Display get_display() const override { return styles_.display; }
+    Overflow get_overflow() const override { return styles_.overflow; }
+    WhiteSpace get_white_space() const override { return styles_.white_space; }
+    H5CssVisibility get_visibility(bool own_only) const override;
+    bool is_fixed_position() const override { return styles_.position == H5CssPosition::Fixed; }
+    bool pointer_events_enabled() const override { return styles_.pointer_events == PointerEvents::Auto; }
+    std::string_view get_cursor() const;
+    int16_t get_z_index() const { return z_index_; }
+    void set_z_index(int16_t z_index);
+
+    // Brings the document up to date first.
+    std::string get_computed_style_text(std::string_view name);
+    std::string get_inline_style_text() const;
+
+    // ---- Update, layout and geometry (layout/) ----
+
+    void update(float dt) override;
+    void calculate_layout(float width, float height);
+    void apply_layout(float dt) override;
+    void get_box_size(Size& size) override;
+    void invalidate_geometry(bool recursive) override;
+    Matrix2D get_transform_matrix() const override;
+
+    Edges get_margins() const;
+    Edges get_paddings() const;
+    Edges get_border_widths() const;
+    // Inside border and padding, in the element's own coordinates.
+    Rect get_content_rect() const;
+    const ContentBounds& get_content_bounds() const { return content_bounds_; }
+    // How far the content reaches.
+    virtual Size get_scroll_range() const;
+    // Every call refills and returns the same object; null without a document.
+    ObjectPtr<DomRect> getBoundingClientRect();
+
+    bool is_clipping() const override;
+    Rect get_clip_rect() override;
+    Matrix2D get_clip_matrix() override;
+
+    // The topmost element at a point of the window, or null.
+    virtual H5ElementTag* hit_test(int x, int y);
+    H5Element* hit_test_children(int x, int y);
+
+    // ---- Painting (layout/) ----
+
+    bool paint(PaintContext& context) override;
+    void paint_box(PaintContext& context);
+    virtual void paint_children(PaintContext& context);
+    bool has_visible_child() const override { return tag_flags_.has_visible_child; }
+
+    // From now on the children are painted by z-index. The sorting itself waits for the next reader.
+    void sort_children() {
+        tag_flags_.z_ordered = true;
+        paint_order_children_.clear();
+    }
+    // Sorts them first when the element is z-ordered and the list has been dropped.
+    const ElementList& get_paint_order_children();
+
+    // ---- Events (dom/) ----
+
+    void fire_onload() override;
+    bool on_click(H5Element* target, int x, int y) override;
+    // A click at (0, 0) that does not climb.
+    virtual void click() { on_click(nullptr, 0, 0); }
+    // Gives the element and each ancestor a new plain event of `event`'s type, until `event` is stopped.
+    void dispatch_to_ancestors(ElementEvent& event);
+
+protected:
+    // False for what the element's markup must not show.
+    virtual bool serialises_attribute(const AttributeMap::Entry& /*attribute*/) const { return true; }
+
+    struct TagFlags {
+        bool draggable : 1 = false;
+        bool no_clip : 1 = false;  // nothing below the element is culled
+        bool has_visible_child : 1 = false;
+        bool has_transition_name : 1 = false;
+        bool z_ordered : 1 = false;  // a child has had a z-index
+    };
+
+    TagFlags tag_flags_;
+    int16_t z_index_ = 0;
+    ElementList children_;
+    H5Style declared_style_;
+    H5Style inline_style_;
+    H5CSSStyles styles_;
+    FontRecord font_;
+    ContentBounds content_bounds_;
+
+private:
+    class MarkupWriter;
+
+    bool can_adopt(H5Element& child);
+    uint32_t measure_height();
+    bool take_from_parent(H5Element& child, const H5Element* reference);
+    void link_child(H5Element& child, size_t index);
+    void unlink_child(H5Element& child);
+    void join_document(H5Element& child);
+    template <typename Pseudo>
+    ObjectPtr<H5ElementTag> make_pseudo_element(size_t index);
+    void apply_attribute(Atom name, std::string_view text);
+
+    uint16_t height_bound_ = 0;         // no descendant lies more levels below
+    ElementList paint_order_children_;  // empty until it is asked for, and after every change
+    AttributeMap attributes_;
+    std::vector<std::string> class_list_;
+    std::vector<std::string> states_;
+    std::vector<UsedSelector> used_selectors_;  // in cascade order
+    ObjectPtr<DomRect> client_rect_;            // made on first use
+    [[no_unique_address]] InstanceCounter<"H5ElementTag"> tag_counter_;
+};
+
+inline H5ElementTag* H5Element::as_tag() {
+    return as<H5ElementTag>();
+}
+inline const H5ElementTag* H5Element::as_tag() const {
+    return as<H5ElementTag>();
+}
+
+}  // namespace orvane
