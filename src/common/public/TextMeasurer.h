@@ -1,0 +1,50 @@
+// Text widths. The host's callbacks are slow, so what they answered is kept.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+namespace orvane {
+
+class TextMeasurer {
+public:
+    // The host's answers, uncached. `font` is its handle of the font.
+    virtual float text_width(std::string_view utf8, uint64_t font) = 0;
+    virtual float char_width(char32_t character, uint64_t font) = 0;
+
+    // The width of a run with `spacing` after each character. The host measures it in one piece when
+    // `whole_text` is set, else character by character.
+    float measure_text_width(std::u32string_view text, uint64_t font, int16_t spacing, bool whole_text);
+    float measure_char_width(char32_t character, uint64_t font);
+
+    void clear_width_cache() { widths_.clear(); }
+
+protected:
+    ~TextMeasurer() = default;
+
+private:
+    struct KeyView {
+        std::u32string_view text;
+        uint64_t font;
+    };
+    struct Key {
+        std::u32string text;
+        uint64_t font;
+        operator KeyView() const { return {text, font}; }
+    };
+    // The hash with one argument, the equality with two.
+    struct KeyTraits {
+        using is_transparent = void;
+        size_t operator()(KeyView key) const;
+        bool operator()(KeyView a, KeyView b) const { return a.font == b.font && a.text == b.text; }
+    };
+
+    template <class Measure>
+    float cached_width(KeyView key, Measure measure);
+
+    std::unordered_map<Key, float, KeyTraits, KeyTraits> widths_;
+};
+
+}  // namespace orvane

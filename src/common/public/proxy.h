@@ -1,0 +1,21 @@
+// The process-wide proxies of the network objects. Main thread only.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace orvane {
+
+struct ProxyAddress {
+    std::string host;  // Empty for no proxy.
+    uint32_t port = 0;
+};
+
+const ProxyAddress& getHttpProxy();
+const ProxyAddress& getSocketProxy();
+void setHttpProxy(std::string_view host, uint32_t port);
+// Sets both.
+void setProxy(std::string_view host, uint32_t port);
+
+}  // namespace orvane

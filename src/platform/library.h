@@ -1,0 +1,26 @@
+// The system's loader of dynamic libraries. The engine goes through common/public/dllmgr.h.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace orvane {
+
+using ModuleHandle = void*;
+
+struct LibraryError {
+    int code = 0;
+    std::string reason;
+};
+
+// Where libraries are not DLLs, a name is tried as given and then with the system's suffix for ".dll".
+ModuleHandle open_library(std::string_view path, LibraryError& error);
+bool close_library(ModuleHandle library);
+void* find_library_symbol(ModuleHandle library, const char* name);
+
+// A module of this file name that is in the process already, from any directory. No reference is taken.
+ModuleHandle find_loaded_library(std::string_view file_name);
+// Looks among the exports of the host executable, then among the engine's own.
+void* find_process_symbol(const char* name);
+
+}  // namespace orvane
