@@ -37,15 +37,18 @@ struct SheetRecord;
 
 class H5Document final : public EventTarget, public IStyleSheetOwner {
 public:
+    OV_SCRIPT_CLASS(H5Document);
+
     using ElementList = std::vector<ObjectPtr<H5Element>>;
 
-    // The container must outlive the document.
-    explicit H5Document(H5DocumentContainer& container);
+    // The window must outlive the document.
+    explicit H5Document(H5Window& window);
     ~H5Document() override;
 
     H5DocumentContainer& container() const { return container_; }
     // The window that shows this page; null once the page has been closed.
-    H5Window* get_window() const;
+    H5Window* get_window() const { return window_; }
+    void close() { window_ = nullptr; }
 
     // ---- Loading ----
 
@@ -96,7 +99,7 @@ public:
     ElementList querySelectorAll(std::string_view selectors);
 
     // The topmost element at a point of the window, as of the last paint.
-    H5Element* element_from_point(int x, int y);
+    H5ElementTag* element_from_point(int x, int y);
     bool has_element_at(int x, int y) { return element_from_point(x, y) != nullptr; }
 
     // MutationKind bits that some observer has asked for. They are never cleared.
@@ -139,7 +142,7 @@ public:
     void animate(float dt);
     void paint(PaintTarget target);
     // Puts a fixed element off to the second pass of the running paint.
-    void defer_paint(H5Element& element);
+    void defer_paint(H5ElementTag& element);
 
     // Defers work to the next update. At most one task waits for each key and name; `key` is only compared.
     void add_end_frame_task(const void* key, std::string_view name, std::function<void()> callback);
@@ -169,22 +172,17 @@ public:
     Signal<PaintTarget> on_paint;  // Before each paint.
 
 private:
-    struct EndFrameTask {
-        const void* key;
-        std::string name;
-        std::function<void()> callback;
-    };
-
     ObjectPtr<H5Element> build_from_stream(const DataStream& data, std::string_view source_name);
-    void apply_pending_sheets();
+    void restyle();
     void on_web_font_loaded();
     H5ElementTag* attached_body() const;
     void run_pending_scripts();
-    void notify_focus_lost();
+    void leave_focus();
     void watch_visibility();
     void change_visibility(bool hidden);
 
     H5DocumentContainer& container_;
+    H5Window* window_;
 
     ObjectPtr<H5ElementTag> root_;
     WeakPtr<H5ElementTag> body_;
@@ -192,6 +190,7 @@ private:
     std::map<Atom, std::string> meta_;
     std::set<uint32_t> imported_hashes_;
     uint8_t mutation_interest_ = 0;
+    bool reading_attributes_ = false;  // The first pass over a new tree; the cascade follows it anyway.
     bool loaded_ = false;
 
     std::unique_ptr<H5StyleSheet> style_sheet_;
@@ -204,8 +203,9 @@ private:
     Size viewport_;
     bool root_updated_ = false;
     std::deque<WeakPtr<H5ElementScript>> pending_scripts_;
-    std::vector<EndFrameTask> end_frame_tasks_;
-    std::vector<WeakPtr<H5Element>> second_pass_;  // The fixed elements of the last paint, bottom first.
+    std::vector<std::function<void()>> end_frame_tasks_;
+    std::set<std::pair<const void*, std::string>> end_frame_keys_;
+    std::vector<WeakPtr<H5ElementTag>> second_pass_;  // The fixed elements of the last paint, bottom first.
 
     WeakPtr<H5Element> focus_element_;
     WeakPtr<H5Element> active_element_;

@@ -1,0 +1,299 @@
+// The page window: it owns one page at a time, with its document, script state, location and timers. It is
+// the page's global object, and the container through which the document reaches the host. Host thread only.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <string_view>
+
+#include "common/public/Signal.h"
+#include "common/public/km_object.h"
+#include "core/helper/profiling/FrameStat.h"
+#include "core/html/document/H5DocumentContainer.h"
+#include "core/script/EventTarget.h"
+#include "core/script/ScriptExternal.h"
+
+namespace orvane {
+
+class H5BrowserLocation;
+class H5Document;
+class H5OpenerWindow;
+class IKMDraw;
+class IKMWindow;
+
+// What the page's requests carry, and what the page has asked of the network service.
+struct NetConfig {
+    std::string user_agent;
+    std::string referer;
+    std::string encoding_mode;
+    uint32_t protocol_version = 0;
+    uint32_t thread_mode = 0;
+    double timeout = 1.0;  // Seconds.
+    bool enable_poll = false;
+};
+
+// Switches from the page's URL and the environment.
+struct DebugSettings {
+    bool show_profiler = false;
+    bool force_sync = false;  // Images load synchronously.
+    int image_load_delay_ms = 0;
+};
+
+struct WindowStats {
+    static constexpr uint32_t kSamples = 300;
+
+    FrameStat timers{kSamples};  // Only the oldest window gets these.
+    FrameStat paint{kSamples};
+    FrameStat draw{kSamples};  // Inside the draw interface; measured only while the profiler is shown.
+};
+
+enum class PaintResult { NoDocument = -1, Skipped = 0, Painted = 1 };
+
+class H5Window final : public EventTarget, public H5DocumentContainer, public ExternalOwner {
+public:
+    OV_SCRIPT_CLASS(H5Window);
+
+    // For find_window(): the oldest window.
+    static constexpr uint32_t kAnyWindow = UINT32_MAX;
+
+    H5Window();
+    ~H5Window() override;
+    // Letting go of the last reference unloads the page first.
+    bool release() override;
+
+    // Both give null when nothing matches.
+    static H5Window* find_window(uint32_t window_id);
+    static H5Window* find_by_script_state(JSContext* ctx);
+
+    // ---- The host ----
+
+    void set_host_window(uint32_t window_id, uint32_t width, uint32_t height);
+    // Both must stay alive until unload() has returned. Null detaches them.
+    void attach_host(IKMDraw* draw, IKMWindow* host_window);
+    IKMDraw* get_draw() const { return draw_; }
+    IKMWindow* get_host_window() const { return host_window_; }
+    uint32_t get_window_id() const override { return window_id_; }
+    void set_opener_id(uint32_t window_id) { opener_id_ = window_id; }
+
+    // The page hears of either change two plug-in ticks later.
+    void update_resolution(uint32_t width, uint32_t height);
+    void set_screen_size(uint32_t width, uint32_t height);
+
+    // ---- Loading ----
+
+    // Starts a load. The present page stays until the data, or the failure, arrives.
+    void LoadDocument1(Uri uri);
+    // Builds the page at once, and emits neither load signal.
+    void load_page_from_data(std::string_view bytes, std::string_view url);
+    // Fires the page's last events and tears it down. The window can be loaded again.
+    void unload();
+
+    // ---- The page. Document, script state and `external` are null while there is none. ----
+
+    H5Document* get_document() const { return document_.get(); }
+    script::ScriptState* get_script_state() override { return script_state_.get(); }
+    JSContext* get_script_context() const;
+    ScriptExternal* get_external() const { return external_.get(); }
+    H5BrowserLocation& get_location() const { return *location_; }
+    uint32_t get_target_api() const { return target_api_; }
+    const NetConfig& net_config() const { return net_config_; }
+    const DebugSettings& debug_settings() const { return debug_settings_; }
+
+    // Wraps `action(window, arguments...)` for a later call, which does nothing once the present page is
+    // gone.
+    template <class Action>
+    auto for_this_page(Action action) {
+        return [weak = WeakPtr<H5Window>(this), page = page_serial_, action](auto&&... arguments) {
+            const ObjectPtr<H5Window> window = weak.lock();
+            if (window && window->page_serial_ == page) action(*window, arguments...);
+        };
+    }
+
+    // ---- The frame ----
+
+    // Script jobs, the document's update, the load events, then animation and layout.
+    void tick(float dt);
+    PaintResult Paint(PaintTarget target);
+    const WindowStats& get_stats() const { return stats_; }
+    void add_timer_time(uint64_t clock_ticks) { stats_.timers.add(clock_ticks); }
+
+    // ---- Events ----
+
+    // Dispatches at the window under `key`, such as "onload". True when a listener stopped the event.
+    bool fire_event(const char* key, ElementEvent& event);
+    // The same with a new plain event.
+    bool fire_event(const char* key, std::string_view type);
+    // Fires "message" at once, with this window as its source.
+    void receive_message(std::string_view text);
+
+    // ---- Timers. An id that this page was not given is ignored. ----
+
+    uint32_t set_timeout(script::ScriptVar callback, uint32_t delay_ms);
+    uint32_t set_interval(script::ScriptVar callback, uint32_t delay_ms);
+    // Timeouts and intervals alike.
+    void clear_timer(uint32_t id);
+    uint32_t request_animation_frame(script::ScriptVar callback);
+    void cancel_animation_frame(uint32_t id);
+
+    // ---- The host's window. Without one these do nothing. ----
+
+    void close();
+    void alert(std::string_view message);
+    bool confirm(std::string_view message);
+    std::string prompt(std::string_view message, std::string_view default_text);
+    void move_by(int dx, int dy);
+    void move_to(int x, int y);
+    void resize_by(int dw, int dh);
+    void resize_to(int width, int height);
+    void scroll_by(int dx, int dy);
+    void scroll_to(int x, int y);
+
+    // ---- H5DocumentContainer ----
+
+    void create_font(std::string_view face, FontRecord& font) override;
+    void delete_font(FontHandle font) override;
+    float text_width(std::string_view text, FontHandle font) override;
+    float char_width(char32_t character, FontHandle font) override;
+    int points_to_pixels(int points) override;
+    int get_default_font_size() override;
+    std::string_view get_default_font_name() override;
+
+    void push_clip_box(PaintTarget target, DrawId id, const ClipBox& clip) override;
+    void pop_clip(PaintTarget target) override;
+    void push_group(PaintTarget target, DrawId id, const Matrix2D& matrix, Size size) override;
+    void pop_group(PaintTarget target) override;
+    void push_layer(PaintTarget target, DrawId id, const Matrix2D& matrix, Size size) override;
+    void pop_layer(PaintTarget target) override;
+    void draw_box_shadow(PaintTarget target, DrawId id, const Matrix2D& matrix,
+                         const BoxShadowPaint& shadow) override;
+    void draw_background(PaintTarget target, DrawId id, const Matrix2D& matrix,
+                         const BackgroundPaint& background) override;
+    void draw_borders(PaintTarget target, DrawId id, const Matrix2D& matrix, const BorderPaint& borders,
+                      const Rect& box) override;
+    void draw_image(PaintTarget target, DrawId id, const Matrix2D& matrix, const ImagePaint& image) override;
+    void draw_text(PaintTarget target, DrawId id, const Matrix2D& matrix, std::string_view text,
+                   const TextPaint& paint) override;
+    void draw_line(PaintTarget target, DrawId id, const Matrix2D& matrix, const LinePaint& line) override;
+
+    Size get_image_size(ImageHandler* image) override;
+    void load_resource(std::string_view url, H5Element* requester, ResourceCompletion completion) override;
+    std::string resolve_url(std::string_view url) override;
+    void open_link(std::string_view url, H5ElementTag& link) override;
+
+    Rect get_client_rect() override;
+    void get_media_features(H5MediaFeatures& features) override;
+    const HostCapabilities& get_texture_formats() const override { return capabilities_; }
+    void set_cursor(std::string_view name) override;
+
+    // ---- ExternalOwner ----
+
+    void fire_onerror(ErrorEvent& event) override;
+    void notify_script_error(bool from_page_code, std::string_view text) override;
+    EventTarget& as_event_target() override { return *this; }
+    void send_message_to_host(std::string_view text) override;
+    void set_window_pass(bool pass) override;
+    void set_window_priority(int priority) override;
+    void set_share_resource(bool share) override { share_resource_ = share; }
+    uint32_t get_drag_shake_threshold() const override { return drag_shake_threshold_; }
+    void set_drag_shake_threshold(uint32_t pixels) override { drag_shake_threshold_ = pixels; }
+    ObjectPtr<Handler> preload_image(std::string_view address,
+                                     std::function<void(Handler&)> on_settled) override;
+    bool change_focus_element(script::ScriptBinding& object) override;
+    bool change_over_element(script::ScriptBinding& object) override;
+
+    // ---- Signals, in the order of a page's life ----
+
+    Signal<H5Window*, const std::string& /*url*/, int /*code*/> on_load_started;
+    Signal<H5Window*, script::ScriptState*> on_script_created;
+    // Of a load by URL, failed or not; the code is 0 on success.
+    Signal<H5Window*, const std::string& /*url*/, int /*code*/> on_load_finished;
+    Signal<> on_styles_applied;
+    Signal<H5Window*> on_loaded;  // After "load".
+    Signal<std::string_view> on_script_error;
+    Signal<> on_unloading;  // After "unload".
+    Signal<H5Window*, script::ScriptState*> on_script_closing;
+    Signal<> on_unloaded;
+
+private:
+    struct Timer {
+        script::ScriptVar callback;
+        bool repeats;
+    };
+
+    // Decides which frames are drawn when the host throttles painting.
+    class RepaintSchedule {
+    public:
+        // Above 1: every nth frame. 1: soon after a change. -1: only changed frames. Else every frame.
+        int32_t interval = 0;
+
+        void note_update(uint32_t frame, bool changed);
+        bool is_due(uint32_t frame) const;
+
+    private:
+        uint32_t repaint_frame_ = 0;
+        uint32_t changed_run_ = 0;
+        bool last_update_changed_ = false;
+    };
+
+    void read_debug_settings(const Uri& uri);
+    void on_document_loaded(const DataStream* data, const std::string& url, int code);
+    void load_document(const DataStream& data, std::string_view url);
+    void show_error_page(std::string_view url);
+    void close_page();
+
+    void setup_script();
+    void define_globals(JSContext* ctx);
+    void release_script_state();
+    JSValue get_opener(JSContext* ctx);
+
+    void fire_load_events(H5Document& document);
+    void fire_after_two_ticks(const char* key, const char* type);
+
+    uint32_t add_timer(script::ScriptVar callback, uint32_t delay_ms, bool repeats);
+    void run_timer(uint32_t id);
+    void clear_all_timers();
+
+    template <class Call>
+    void timed_draw(Call call);
+
+    IKMDraw* draw_ = nullptr;
+    IKMWindow* host_window_ = nullptr;
+    HostCapabilities capabilities_;
+    uint32_t window_id_ = 0;  // The host's id; it also owns the window's assets.
+    uint32_t opener_id_ = 0;
+    SizeOf<uint32_t> inner_size_;
+    SizeOf<uint32_t> screen_size_;
+
+    ObjectPtr<H5BrowserLocation> location_;
+    ObjectPtr<H5Document> document_;
+    std::unique_ptr<script::ScriptState> script_state_;
+    ObjectPtr<ScriptExternal> external_;
+    ObjectPtr<H5OpenerWindow> opener_;
+    uint32_t page_serial_ = 0;    // Counts teardowns.
+    uint32_t pending_loads_ = 0;  // Images, sheets and scripts in flight; "load" waits for them.
+    bool dom_content_loaded_fired_ = false;
+    bool unloading_ = false;
+
+    std::string ext_config_;
+    NetConfig net_config_;
+    DebugSettings debug_settings_;
+    uint32_t target_api_ = 1;
+    bool share_resource_ = false;  // Images go into the table that all windows share.
+
+    std::map<uint32_t, Timer> timers_;
+    std::set<uint32_t> animation_frames_;
+
+    uint32_t frame_count_ = 0;
+    RepaintSchedule repaint_;
+    WindowStats stats_;
+    uint64_t draw_time_ = 0;  // Clock ticks spent in the draw interface during this paint.
+
+    uint32_t drag_shake_threshold_ = 0;
+    bool drag_moved_ = false;  // The window moved since the last press, so the release is no click.
+};
+
+}  // namespace orvane
