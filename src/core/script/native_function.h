@@ -98,8 +98,10 @@ struct Signature {
 
     // The script argument that feeds the parameter at `position`.
     static consteval int argument_index(size_t position) {
-        size_t visited = 0;
-        return (0 + ... + (visited++ < position && Parameter<P>::kFromScript));
+        constexpr bool from_script[] = {Parameter<P>::kFromScript..., false};
+        int index = 0;
+        for (size_t before = 0; before < position; ++before) index += from_script[before];
+        return index;
     }
 
     // The result is converted while the arguments still live, so it may point into them.

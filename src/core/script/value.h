@@ -143,6 +143,8 @@ public:
     PropertyEnum(const PropertyEnum&) = delete;
     PropertyEnum& operator=(const PropertyEnum&) = delete;
 
+    // The object would not list its keys.
+    bool failed() const { return names_ == nullptr; }
     // Moves to the next property and reads it; false at the end.
     bool next();
     JSAtom atom() const { return names_[visited_ - 1].atom; }

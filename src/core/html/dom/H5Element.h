@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -247,6 +248,7 @@ public:
     bool fire_event(std::string_view key, ElementEvent& event, Bubble bubble = Bubble::No);
     // The same with a new plain event that is targeted at this node.
     bool fire_event(std::string_view key);
+    void place_event(EventPosition& position) override;
 
     virtual void fire_onload();
     virtual void fire_onunload();
@@ -298,6 +300,7 @@ public:
     virtual std::string get_handler_source_name(std::string_view event = {}) const;
     // Makes the attribute named `key`, unless it is absent or empty, the handler of that key.
     void compile_handler_attribute(std::string_view key);
+    void compile_handler_attributes(std::span<const std::string_view> keys);
 
     // ---- Mutation observers ----
 
@@ -309,6 +312,9 @@ public:
     MutationRegistrations& ensure_mutation_registrations();
 
 protected:
+    // The tag name of a node that was never given one.
+    static constexpr std::string_view kUnnamed = "H5Element";
+
     // Each class's constructor adds its own bit.
     void add_kind(uint32_t kind_bit) { kind_mask_ |= kind_bit; }
     // Makes `id` the node's id, and the document's name for it.
@@ -318,6 +324,7 @@ protected:
         bool need_update : 1 = true;
         bool observed : 1 = true;
         bool initialised : 1 = false;
+        bool has_handler_attribute : 1 = false;  // an attribute named "on..." has been set
         bool pseudo_element : 1 = false;
         bool geometry_valid : 1 = false;
         bool matrix_fixed : 1 = false;  // script set the global matrix
@@ -346,7 +353,7 @@ private:
     Point last_hit_point_;  // in the node's own coordinates
     std::unique_ptr<H5CssLayout> layout_;
 
-    std::string tag_name_ = "H5Element";
+    std::string tag_name_{kUnnamed};
     std::string id_;
     std::shared_ptr<const std::string> source_;  // shared by the nodes of one file
     uint32_t source_line_ = 0;

@@ -71,6 +71,15 @@ public:
     H5Element* get_last_child() const { return children_.empty() ? nullptr : children_.back().get(); }
     H5ElementTag* get_first_element_child() const;
 
+    // For visitors that may run script: walks a copy of the list, and skips the nodes that have left since.
+    // The caller keeps the element alive.
+    template <typename Visit>
+    void for_each_child(Visit visit) {
+        for (const ObjectPtr<H5Element>& child : ElementList(children_)) {
+            if (child->parent_ == this) visit(*child);
+        }
+    }
+
     // A fragment hands over its children instead, and the result is null.
     virtual ObjectPtr<H5Element> appendChild(H5Element* child);
     // Appends when `reference` is null.
@@ -78,7 +87,7 @@ public:
     ObjectPtr<H5Element> insertChildAt(size_t index, H5Element* child);
     virtual ObjectPtr<H5Element> removeChild(H5Element* child);
     // Takes the whole subtree apart: the descendants lose their children too.
-    virtual void clearRecursive();
+    void clearRecursive();
 
     // The ::before and ::after children, made on demand.
     ObjectPtr<H5ElementTag> get_before_element();
@@ -86,7 +95,8 @@ public:
     // Drops both without telling observers or running script.
     void remove_pseudo_elements();
 
-    // Puts `child`'s layout node at its place among those of its siblings.
+    // One of these three follows every change of the child list. The first puts `child`'s layout node at its
+    // place among those of its siblings.
     virtual void layout_insert_child(H5Element& child);
     virtual void layout_remove_child(H5Element& child);
     virtual void layout_remove_all_children();
@@ -132,6 +142,9 @@ public:
     // Writes both stores and tells observers. The attribute keeps its text, and the caller marks what is
     // dirty.
     void set_style_property(Atom name, std::string_view value);
+    void report_style_changed();
+    // Starts a cascade: leaves only what the element's own attributes imply, which every rule outranks.
+    virtual void reset_declared_style() { declared_style_.clear(); }
 
     // ---- Selector matching and queries (style/) ----
 
@@ -261,16 +274,16 @@ protected:
     ContentBounds content_bounds_;
 
 private:
-    class MarkupWriter;
-
+    void write_markup(std::string& markup, bool outer) const;
+    H5Element* get_only_text_child() const;
+    int references_per_child() const;
     bool can_adopt(H5Element& child);
     uint32_t measure_height();
     bool take_from_parent(H5Element& child, const H5Element* reference);
     void link_child(H5Element& child, size_t index);
     void unlink_child(H5Element& child);
     void join_document(H5Element& child);
-    template <typename Pseudo>
-    ObjectPtr<H5ElementTag> make_pseudo_element(size_t index);
+    void take_apart(ElementList& released);
     void apply_attribute(Atom name, std::string_view text);
 
     uint16_t height_bound_ = 0;         // no descendant lies more levels below

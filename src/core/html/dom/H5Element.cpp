@@ -1,0 +1,159 @@
+// A node's construction, links, attribute helpers and update requests.
+#include "core/html/dom/H5Element.h"
+
+#include "common/public/Profiler.h"
+#include "common/public/number_util.h"
+#include "core/html/document/H5Document.h"
+#include "core/html/dom/H5ElementTag.h"
+#include "core/html/layout/H5CssLayout.h"
+
+namespace orvane {
+
+H5Element::H5Element(H5Document* document, WithLayout with_layout) : document_(document) {
+    if (with_layout == WithLayout::Yes) layout_ = std::make_unique<H5CssLayout>(*this);
+}
+
+H5Element::~H5Element() = default;
+
+NodeType H5Element::get_node_type() const {
+    if (is_kind(ElementKind::Text)) return NodeType::Text;
+    if (is_kind(ElementKind::Comment)) return NodeType::Comment;
+    return is_kind(ElementKind::Fragment) ? NodeType::Fragment : NodeType::Element;
+}
+
+H5DocumentContainer* H5Element::get_container() const {
+    const H5Document* document = get_document();
+    return document ? &document->container() : nullptr;
+}
+
+H5Window* H5Element::get_window() const {
+    const H5Document* document = get_document();
+    return document ? document->get_window() : nullptr;
+}
+
+size_t H5Element::get_index_in_parent() const {
+    if (!parent_) return 0;
+    const ElementList& siblings = parent_->get_children();
+    // Children that are taken off the front one by one would each have the rest renumbered.
+    if (siblings.front() == this) return 0;
+    if (parent_->get_child_at(index_hint_) != this) {
+        for (uint32_t index = 0; index < siblings.size(); ++index) siblings[index]->index_hint_ = index;
+    }
+    return index_hint_;
+}
+
+H5Element* H5Element::get_previous_sibling() const {
+    const size_t index = get_index_in_parent();
+    return index > 0 ? parent_->get_child_at(index - 1) : nullptr;
+}
+
+H5Element* H5Element::get_next_sibling() const {
+    return parent_ ? parent_->get_child_at(get_index_in_parent() + 1) : nullptr;
+}
+
+bool H5Element::is_descendant_of(const H5Element* ancestor) const {
+    for (const H5Element* node = parent_; node; node = node->parent_) {
+        if (node == ancestor) return true;
+    }
+    return false;
+}
+
+bool H5Element::is_in_document() const {
+    const H5Document* document = get_document();
+    return document && is_descendant_of(document->get_root());
+}
+
+bool H5Element::is_in_use() const {
+    for (const H5Element* node = this; node; node = node->parent_) {
+        if (node->is_kind(ElementKind::Html)) return true;
+    }
+    return false;
+}
+
+bool H5Element::get_attribute_bool(Atom name, bool fallback) const {
+    const AttributeValue text = find_attribute(name);
+    return text ? *text == "true" : fallback;
+}
+
+int H5Element::get_attribute_int(Atom name, int fallback) const {
+    const AttributeValue text = find_attribute(name);
+    return text ? parse_int(*text) : fallback;
+}
+
+void H5Element::set_id(std::string_view id) {
+    set_attribute(atoms::kId, id);
+}
+
+std::string_view H5Element::get_class_attribute() const {
+    return get_attribute(atoms::kClass);
+}
+
+void H5Element::set_class_attribute(std::string_view classes) {
+    set_attribute(atoms::kClass, classes);
+}
+
+void H5Element::set_style(std::string_view declarations) {
+    OV_PROFILE_ZONE("orvane::H5Element::set_style");
+    set_attribute(atoms::kStyle, declarations);
+}
+
+void H5Element::apply_id(std::string_view id) {
+    if (id == id_) return;
+    const std::string old_id = std::exchange(id_, std::string(id));
+    H5Document* document = get_document();
+    if (!document) return;
+    if (id_.empty()) {
+        document->erase_id(old_id, *this);
+    } else {
+        document->update_id(old_id, id_, *this);
+    }
+}
+
+void H5Element::parse_attributes() {
+    id_ = get_attribute(atoms::kId);
+    if (H5Document* document = get_document(); document && !id_.empty()) document->insert_id(id_, *this);
+}
+
+void H5Element::mark_need_update(bool propagate) {
+    flags_.need_update = true;
+    if (!propagate) return;
+    for (H5Element* node = parent_; node; node = node->parent_) node->flags_.need_update = true;
+}
+
+void H5Element::set_dirty(DirtyMask mask) {
+    dirty_ |= mask;
+    mark_need_update(true);
+}
+
+void H5Element::set_dirty_recursive(DirtyMask mask, bool propagate) {
+    dirty_ |= mask;
+    mark_need_update(propagate);
+    if (const H5ElementTag* tag = as_tag()) {
+        for (const auto& child : tag->get_children()) child->set_dirty_recursive(mask, false);
+    }
+}
+
+bool H5Element::parse_layout_styles(bool) {
+    clear_dirty(Dirty::LayoutStyles);
+    return false;
+}
+
+std::string_view H5Element::get_style_property(Atom name, bool inherit, std::string_view fallback) const {
+    const H5PropertyValue* declaration = find_style_property(name, inherit);
+    return declaration ? std::string_view(declaration->value()) : fallback;
+}
+
+void H5Element::enable_measure() {
+    if (layout_) layout_->enable_measure();
+}
+
+void H5Element::apply_layout(float) {
+    if (layout_) set_layout_rect(layout_->take_box());
+}
+
+MutationRegistrations& H5Element::ensure_mutation_registrations() {
+    if (!registrations_) registrations_ = std::make_unique<MutationRegistrations>();
+    return *registrations_;
+}
+
+}  // namespace orvane

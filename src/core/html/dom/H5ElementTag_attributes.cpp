@@ -1,0 +1,88 @@
+// Attributes and their side effects, dynamic states, and access to the declared style.
+#include <algorithm>
+
+#include "common/public/string_util.h"
+#include "core/html/dom/H5ElementTag.h"
+#include "core/html/mutation/MutationReporting.h"
+
+namespace orvane {
+
+void H5ElementTag::set_attribute(Atom name, AttributeValue value) {
+    std::string old_value;
+    if (name && value) {
+        old_value = attributes_.set(name, std::string(*value));
+        if (name.view().starts_with("on")) flags_.has_handler_attribute = true;
+        apply_attribute(name, *attributes_.find(name));
+    } else if (name) {
+        std::optional<std::string> removed = attributes_.remove(name);
+        if (!removed) return;
+        old_value = std::move(*removed);
+        apply_attribute(name, {});
+        if (name == atoms::kId) refresh_class_styles();
+    }
+    // Observers also hear of a value that did not change.
+    report_attribute_changed(*this, name.view(), old_value);
+}
+
+// A removed attribute acts like an empty one.
+void H5ElementTag::apply_attribute(Atom name, std::string_view text) {
+    switch (name.id()) {
+        case atoms::kId.id(): apply_id(text); break;
+        case atoms::kDraggable.id(): tag_flags_.draggable = text == "true"; break;
+        case atoms::kNoclip.id(): tag_flags_.no_clip = text == "true"; break;
+        case atoms::kClass.id():
+            class_list_.clear();
+            split_string(text, class_list_, " ");
+            refresh_class_styles();
+            break;
+        case atoms::kStyle.id():
+            inline_style_.clear();
+            inline_style_.parse(text);
+            reset_declared_style();
+            refresh_class_styles();
+            declared_style_.combine(inline_style_);
+            set_dirty_recursive(Dirty::Styles);
+            break;
+        default: break;
+    }
+}
+
+AttributeValue H5ElementTag::find_attribute(Atom name) const {
+    if (const std::string* text = attributes_.find(name)) return *text;
+    return std::nullopt;
+}
+
+std::string_view H5ElementTag::get_style_attribute() const {
+    return get_attribute(atoms::kStyle);
+}
+
+bool H5ElementTag::has_state(std::string_view name) const {
+    return std::ranges::find(states_, name) != states_.end();
+}
+
+bool H5ElementTag::set_state(std::string_view name, bool on) {
+    if (!on) return std::erase(states_, name) != 0;
+    if (has_state(name)) return false;
+    states_.emplace_back(name);
+    return true;
+}
+
+const H5PropertyValue* H5ElementTag::find_style_property(Atom name, bool inherit) const {
+    for (const H5ElementTag* element = this;; element = element->parent_) {
+        const H5PropertyValue* declaration = element->declared_style_.find(name);
+        const bool climbs = declaration ? declaration->is_inherit() : inherit;
+        if (!climbs || !element->parent_) return declaration;
+    }
+}
+
+void H5ElementTag::set_style_property(Atom name, std::string_view value) {
+    inline_style_.add_parsed_property(name, value);
+    declared_style_.add_parsed_property(name, value);
+    report_style_changed();
+}
+
+void H5ElementTag::report_style_changed() {
+    report_attribute_changed(*this, "style", get_style_attribute());
+}
+
+}  // namespace orvane

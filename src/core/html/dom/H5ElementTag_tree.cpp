@@ -1,0 +1,222 @@
+// The child list. Every change keeps the children, their parent links and the layout tree in step.
+#include <algorithm>
+
+#include "common/public/Profiler.h"
+#include "common/public/log.h"
+#include "core/html/document/H5Document.h"
+#include "core/html/dom/H5ElementPseudo.h"
+#include "core/html/dom/H5ElementTag.h"
+#include "core/html/layout/H5CssLayout.h"
+#include "core/html/mutation/MutationReporting.h"
+
+namespace orvane {
+namespace {
+
+H5ElementTag* tag_if_named(H5Element* node, std::string_view name) {
+    return node && node->get_tag_name() == name ? node->as_tag() : nullptr;
+}
+
+}  // namespace
+
+bool H5ElementTag::has_only_text_children() const {
+    return std::ranges::all_of(children_,
+                               [](const auto& child) { return child->is_kind(ElementKind::Text); });
+}
+
+H5ElementTag* H5ElementTag::get_first_element_child() const {
+    for (const auto& child : children_) {
+        if (H5ElementTag* tag = child->as_tag()) return tag;
+    }
+    return nullptr;
+}
+
+ObjectPtr<H5Element> H5ElementTag::appendChild(H5Element* child) {
+    if (!child || child == this) return nullptr;
+    const ObjectPtr<H5ElementTag> self(this);
+    ObjectPtr<H5Element> added(child);
+
+    if (child->is_kind(ElementKind::Fragment)) {
+        if (is_descendant_of(child)) return nullptr;
+        child->as_tag()->for_each_child([this](H5Element& node) { appendChild(&node); });
+        return nullptr;
+    }
+    if (!take_from_parent(*child, nullptr)) return nullptr;
+
+    const ObjectPtr<H5Element> previous(get_last_child());
+    link_child(*child, children_.size());
+    if (child->is_in_document()) join_document(*child);
+    if (child->is_observed()) ChildListMutationScope(*this).child_added(*child, previous.get(), nullptr);
+    return added;
+}
+
+ObjectPtr<H5Element> H5ElementTag::insertBefore(H5Element* child, H5Element* reference) {
+    if (!child || child == reference) return nullptr;
+    const ObjectPtr<H5ElementTag> self(this);
+    const ObjectPtr<H5Element> next(reference);
+    ObjectPtr<H5Element> added(child);
+    if (!take_from_parent(*child, reference)) return nullptr;
+
+    link_child(*child, reference ? reference->get_index_in_parent() : children_.size());
+    const ObjectPtr<H5Element> previous(child->get_previous_sibling());
+    // Unlike appendChild, this styles, initialises and reports the child wherever the element hangs.
+    join_document(*child);
+    ChildListMutationScope(*this).child_added(*child, previous.get(), reference);
+    return added;
+}
+
+ObjectPtr<H5Element> H5ElementTag::insertChildAt(size_t index, H5Element* child) {
+    if (index > children_.size()) return nullptr;
+    return index == children_.size() ? appendChild(child) : insertBefore(child, children_[index].get());
+}
+
+ObjectPtr<H5Element> H5ElementTag::removeChild(H5Element* child) {
+    OV_PROFILE_ZONE("orvane::H5ElementTag::removeChild", "removeChild");
+    if (!child || child->parent_ != this) return nullptr;
+    const ObjectPtr<H5ElementTag> self(this);
+    ObjectPtr<H5Element> removed(child);
+
+    child->detach_from_document();
+    if (child->parent_ != this) return removed;  // a blur handler has taken it away already
+
+    add_transient_observers(*child);
+    unlink_child(*child);
+    ChildListMutationScope(*this).child_removed(*child);
+    return removed;
+}
+
+void H5ElementTag::clearRecursive() {
+    const ObjectPtr<H5ElementTag> self(this);
+    // A dying body runs its unload handler, so nothing is released until the tree is consistent again.
+    ElementList released;
+    take_apart(released);
+}
+
+void H5ElementTag::take_apart(ElementList& released) {
+    for (const auto& child : children_) {
+        ChildListMutationScope scope(*this);
+        scope.child_removed(*child);
+        if (H5ElementTag* tag = child->as_tag()) tag->take_apart(released);
+        child->parent_ = nullptr;
+    }
+    released.insert(released.end(), children_.begin(), children_.end());
+    children_.clear();
+    paint_order_children_.clear();
+    height_bound_ = 0;
+    layout_remove_all_children();
+}
+
+// False when the child is this element or one of its ancestors, or when the tree would get too deep.
+bool H5ElementTag::can_adopt(H5Element& child) {
+    uint32_t depth = 1;  // of the child, counting the root as 1
+    for (const H5Element* node = this; node; node = node->parent_, ++depth) {
+        if (node == &child) return false;
+    }
+    H5ElementTag* tag = child.as_tag();
+    if (!tag || depth + tag->height_bound_ <= kMaxTreeDepth) return true;
+    if (depth + tag->measure_height() <= kMaxTreeDepth) return true;
+    log::error("elements cannot be nested deeper than %u levels", kMaxTreeDepth);
+    return false;
+}
+
+// Removals leave the bound too high; this makes it exact again.
+uint32_t H5ElementTag::measure_height() {
+    uint32_t height = 0;
+    for (const auto& child : children_) {
+        if (H5ElementTag* tag = child->as_tag()) height = std::max(height, tag->measure_height() + 1);
+    }
+    return height_bound_ = static_cast<uint16_t>(height);
+}
+
+// Frees the child for insertion before `reference`. Leaving the old parent can run blur handlers, which may
+// rearrange anything, so the conditions are tested again afterwards.
+bool H5ElementTag::take_from_parent(H5Element& child, const H5Element* reference) {
+    const auto can_insert = [&] { return (!reference || reference->parent_ == this) && can_adopt(child); };
+    if (!can_insert()) return false;
+    if (!child.parent_) return true;
+    child.parent_->removeChild(&child);
+    return !child.parent_ && can_insert();
+}
+
+void H5ElementTag::link_child(H5Element& child, size_t index) {
+    children_.emplace(children_.begin() + static_cast<ptrdiff_t>(index), &child);
+    child.parent_ = this;
+    child.index_hint_ = static_cast<uint32_t>(index);
+    paint_order_children_.clear();
+
+    for (H5ElementTag* below = child.as_tag(); below && below->parent_; below = below->parent_) {
+        uint16_t& bound = below->parent_->height_bound_;
+        if (bound > below->height_bound_) break;
+        bound = static_cast<uint16_t>(below->height_bound_ + 1);
+    }
+    layout_insert_child(child);
+}
+
+// The caller holds a reference to the child.
+void H5ElementTag::unlink_child(H5Element& child) {
+    children_.erase(children_.begin() + static_cast<ptrdiff_t>(child.get_index_in_parent()));
+    child.parent_ = nullptr;
+    paint_order_children_.clear();
+    layout_remove_child(child);
+}
+
+void H5ElementTag::join_document(H5Element& child) {
+    child.on_content_changed();
+    if (H5Document* document = get_document()) document->register_subtree(child);
+    child.init();
+}
+
+void H5ElementTag::layout_insert_child(H5Element& child) {
+    H5CssLayout* layout = get_layout();
+    if (!layout) return;
+
+    // Comments, scripts and fixed elements have no node here, so the next sibling that has one gives the
+    // place.
+    uint32_t place = H5CssLayout::kNotAChild;
+    for (size_t i = child.get_index_in_parent() + 1; i < children_.size() && place == H5CssLayout::kNotAChild;
+         ++i) {
+        const H5CssLayout* sibling = children_[i]->get_layout();
+        if (sibling && sibling->has_parent()) place = layout->index_of_child(sibling);
+    }
+    layout->insert_child(place, child.get_layout());
+    set_dirty(Dirty::LayoutStyles);
+}
+
+void H5ElementTag::layout_remove_child(H5Element& child) {
+    if (H5CssLayout* layout = get_layout()) layout->remove_child(child.get_layout());
+    for (H5ElementTag* element = this; element; element = element->parent_) {
+        element->dirty_ |= Dirty::LayoutStyles;
+        element->mark_need_update(false);
+    }
+}
+
+void H5ElementTag::layout_remove_all_children() {
+    if (H5CssLayout* layout = get_layout()) {
+        layout->remove_all_children();
+        set_dirty(Dirty::LayoutStyles);
+    }
+}
+
+ObjectPtr<H5ElementTag> H5ElementTag::get_before_element() {
+    if (H5ElementTag* existing = tag_if_named(get_first_child(), H5ElementPseudo::kBefore)) return existing;
+    auto before = make_object<H5ElementPseudo>(get_document(), H5ElementPseudo::kBefore);
+    insertChildAt(0, before.get());
+    return before;
+}
+
+ObjectPtr<H5ElementTag> H5ElementTag::get_after_element() {
+    if (H5ElementTag* existing = tag_if_named(get_last_child(), H5ElementPseudo::kAfter)) return existing;
+    auto after = make_object<H5ElementPseudo>(get_document(), H5ElementPseudo::kAfter);
+    appendChild(after.get());
+    return after;
+}
+
+void H5ElementTag::remove_pseudo_elements() {
+    if (const ObjectPtr<H5ElementTag> before = tag_if_named(get_first_child(), H5ElementPseudo::kBefore)) {
+        unlink_child(*before);
+    }
+    if (const ObjectPtr<H5ElementTag> after = tag_if_named(get_last_child(), H5ElementPseudo::kAfter)) {
+        unlink_child(*after);
+    }
+}
+
+}  // namespace orvane
