@@ -18,6 +18,13 @@ int parse_int(std::string_view text, size_t* consumed = nullptr, int base = 10);
 // "12.5" is 12.5. A percentage is read as a whole number, so "12.5%" is 0.12.
 float parse_float_or_percent(std::string_view text);
 
+// Toward zero, like a cast, but defined for every number: values out of range saturate and NaN is 0.
+constexpr int32_t truncate_to_int(double number) {
+    if (number >= INT32_MAX) return INT32_MAX;
+    if (number <= INT32_MIN) return INT32_MIN;
+    return number == number ? static_cast<int32_t>(number) : 0;
+}
+
 // These test the characters only: the empty text and "--" pass.
 inline bool is_integer_text(std::string_view text) {
     return text.find_first_not_of("-0123456789") == text.npos;

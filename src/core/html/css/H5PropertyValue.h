@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "common/public/Atom.h"
+#include "common/public/ClassStats.h"
 #include "common/public/km_object.h"
 #include "core/html/css/H5CssLength.h"
 #include "core/html/css/WebColor.h"
@@ -16,7 +17,6 @@ namespace orvane {
 class H5PropertyValue final : public ReferrenceObject<0> {
 public:
     H5PropertyValue(Atom property, std::string_view value, bool important);
-    ~H5PropertyValue() override;
 
     Atom property() const { return property_; }
     const std::string& value() const { return value_; }
@@ -59,6 +59,7 @@ private:
     std::string value_;
     mutable std::any reading_;
     mutable const void* reading_variant_ = nullptr;
+    [[no_unique_address]] InstanceCounter<"H5PropertyValue"> instance_counter_;
 };
 
 }  // namespace orvane

@@ -31,10 +31,6 @@ class H5Style final : public ReferrenceObject<0> {
 public:
     using Declarations = std::vector<ObjectPtr<H5PropertyValue>>;
 
-    H5Style() = default;
-    H5Style(const H5Style& other);
-    H5Style& operator=(const H5Style& other);
-
     // Adds the declarations of a block: the text between a rule's braces, or a style attribute.
     void parse(std::string_view text, CssBaseUrl baseurl = {});
 

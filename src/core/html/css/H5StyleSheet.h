@@ -10,6 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "common/public/string_util.h"
 #include "core/html/css/H5CssKeyframes.h"
 #include "core/html/css/H5CssLinearGradient.h"
 #include "core/html/css/H5CssSelector.h"
@@ -60,10 +61,7 @@ public:
 private:
     friend class StyleSheetParser;
 
-    struct KeyHash : std::hash<std::string_view> {
-        using is_transparent = void;
-    };
-    using Index = std::unordered_map<std::string, Selectors, KeyHash, std::equal_to<>>;
+    using Index = std::unordered_map<std::string, Selectors, StringHash, std::equal_to<>>;
 
     static SelectorSpan lookup(const Index& index, std::string_view key);
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 namespace orvane {
@@ -28,8 +29,11 @@ struct WebColor {
     }
 
     // Reads #rgb, #rrggbb, #rrggbbaa, rgb(), rgba(), hsl(), hsla() and colour names. An unknown name or
-    // empty text gives `fallback`; a malformed # or function form gives transparent black.
-    static WebColor from_string(std::string_view text, WebColor fallback);
+    // empty text gives nothing; a malformed # or function form gives transparent black.
+    static std::optional<WebColor> parse(std::string_view text);
+    static WebColor from_string(std::string_view text, WebColor fallback) {
+        return parse(text).value_or(fallback);
+    }
     static WebColor from_string(std::string_view text) { return from_string(text, WebColor()); }
 
     // Tells the colour among the tokens of a shorthand: a name, "#..." or "rgb...", but not the hsl forms.

@@ -31,9 +31,6 @@ H5CssNumber<short> H5CssNumber<short>::from_string(std::string_view text);
 // "from" is 0, "to" is 1 and a percentage its fraction; anything else is 0.
 H5CssNumber<float> parse_keyframe_offset(std::string_view text);
 
-// Every character is a digit, a sign or a point.
-bool is_numeric_text(std::string_view text);
-
 struct H5CssAngle {
     float value = 0;  // radians
 

@@ -15,13 +15,8 @@ Enum parse_keyword(std::string_view text, std::string_view list, Enum fallback) 
 
 // The name at the position of `keyword` in `list`; empty when there is none.
 template <typename Enum>
-constexpr std::string_view keyword_name(std::string_view list, Enum keyword) {
-    for (int index = static_cast<int>(keyword); index != 0; --index) {
-        const size_t separator = list.find(';');
-        if (separator == std::string_view::npos) return {};
-        list.remove_prefix(separator + 1);
-    }
-    return list.substr(0, list.find(';'));
+std::string_view keyword_name(std::string_view list, Enum keyword) {
+    return value_at(static_cast<int>(keyword), list);
 }
 
 }  // namespace orvane
