@@ -40,7 +40,7 @@ enum class PseudoClass : uint8_t {
     Not,
     Lang,
     State,  // any other name: a dynamic state such as hover, named by the condition's whole `value`
-    Never,  // a :not() nested too deeply to be read
+    Never,  // stands for what was too long or too deeply nested to be read
 };
 
 // The positions a*n + b, counted from 1.

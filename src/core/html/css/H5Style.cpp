@@ -1,0 +1,108 @@
+#include "core/html/css/H5Style.h"
+
+#include <algorithm>
+
+#include "common/public/string_util.h"
+#include "core/html/css/css_text.h"
+
+namespace orvane {
+namespace {
+
+// Only comments that close on their own line are comments here.
+std::string without_line_comments(std::string_view text) {
+    std::string result;
+    size_t copied = 0;
+    for (size_t open = text.find("/*"); open != text.npos;) {
+        size_t end = open + 2;
+        while (end < text.size() && text[end] != '\n' && text[end] != '\r' && text.substr(end, 2) != "*/")
+            ++end;
+        if (text.substr(end, 2) == "*/") {
+            result += css_text::slice(text, copied, open);
+            copied = end += 2;
+        }
+        open = text.find("/*", end);
+    }
+    return result += text.substr(copied);
+}
+
+template <typename Iterator>
+Iterator first_not_before(Iterator begin, Iterator end, Atom name) {
+    return std::lower_bound(begin, end, name, [](const ObjectPtr<H5PropertyValue>& declaration, Atom wanted) {
+        return declaration->property() < wanted;
+    });
+}
+
+}  // namespace
+
+void H5Style::parse(std::string_view text, CssBaseUrl baseurl) {
+    std::string stripped;
+    if (contains(text, "/*")) text = stripped = without_line_comments(text);
+    // Only double quotes protect a ';', so a data URL needs them.
+    for (std::string_view declaration : css_text::split_quoted(text, ";"))
+        parse_property(declaration, baseurl);
+}
+
+void H5Style::parse_property(std::string_view declaration, CssBaseUrl baseurl) {
+    const size_t colon = declaration.find(':');
+    if (colon == declaration.npos) return;
+    const std::string_view name = trimmed(declaration.substr(0, colon));
+    std::string_view value = trimmed(declaration.substr(colon + 1));
+    if (name.empty() || value.empty()) return;
+
+    bool important = false;
+    if (contains(value, '!')) {
+        const css_text::Tokens pieces = css_text::split_quoted(value, "!");
+        if (pieces.empty()) return;
+        if (pieces.size() > 1) {
+            value = trimmed(pieces[0]);
+            important = equals_ignore_case(pieces[1], "important");
+        }
+    }
+    add_property(to_lower(name), value, baseurl, important);
+}
+
+void H5Style::add_property(std::string_view name, std::string_view value, CssBaseUrl baseurl,
+                           bool important) {
+    add_property(Atom(name), value, baseurl, important);
+}
+
+void H5Style::add_parsed_property(Atom name, std::string_view value, bool important) {
+    if (name.empty()) return;
+    // Scripts often write the same text again; the old declaration has been read already.
+    const H5PropertyValue* old = find(name);
+    if (old && old->important() == important && old->value() == value) return;
+    set(make_object<H5PropertyValue>(name, value, important));
+}
+
+void H5Style::set(const ObjectPtr<H5PropertyValue>& declaration) {
+    const Atom name = declaration->property();
+    const auto place = first_not_before(declarations_.begin(), declarations_.end(), name);
+    if (place == declarations_.end() || (*place)->property() != name) {
+        declarations_.insert(place, declaration);
+        maybe_present_[filter_slot(name)] = true;
+    } else if (declaration->important() || !(*place)->important()) {
+        *place = declaration;
+    }
+}
+
+void H5Style::combine(const H5Style& other) {
+    has_border_ |= other.has_border_;
+    if (empty()) {
+        declarations_ = other.declarations_;
+        maybe_present_ = other.maybe_present_;
+        return;
+    }
+    for (const ObjectPtr<H5PropertyValue>& declaration : other.declarations_) set(declaration);
+}
+
+void H5Style::clear() {
+    declarations_.clear();
+    maybe_present_.reset();
+}
+
+const H5PropertyValue* H5Style::search(Atom name) const {
+    const auto place = first_not_before(declarations_.begin(), declarations_.end(), name);
+    return place != declarations_.end() && (*place)->property() == name ? place->get() : nullptr;
+}
+
+}  // namespace orvane

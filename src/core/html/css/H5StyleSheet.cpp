@@ -1,0 +1,95 @@
+#include "core/html/css/H5StyleSheet.h"
+
+#include <algorithm>
+
+namespace orvane {
+namespace {
+
+constexpr std::string_view kDefaultStyleSheet = R"css(
+html { visibility: visible; }
+body { display: flex; margin: 0px; flex-direction: column; overflow: scroll; flex-shrink: 1; }
+h1 { font-family: sans-serif; font-weight: bold; margin-top: 0.67em; margin-bottom: 0; font-size: 2em; }
+h2 { font-family: sans-serif; font-weight: bold; margin-top: 0.83em; margin-bottom: 0; font-size: 1.5em; }
+h3 { font-family: sans-serif; font-weight: bold; margin-top: 1em; margin-bottom: 0; font-size: 1.17em; }
+h4 { font-family: sans-serif; font-weight: bold; margin-top: 1.33em; margin-bottom: 0; }
+h5 { font-family: sans-serif; font-weight: bold; margin-top: 1.67em; margin-bottom: 0; font-size: .83em; }
+h6 { font-family: sans-serif; font-weight: bold; margin-top: 2.33em; margin-bottom: 0; font-size: .67em; }
+flextext { flex-direction: row; flex-wrap: wrap; }
+input { border: 1px solid black; overflow: scroll; }
+textarea {
+    border: 1px solid rgb(118, 118, 118);
+    overflow: scroll;
+    width: 100px;
+    padding-left: 5px;
+    padding-right: 5px;
+}
+)css";
+
+void append_selectors(H5StyleSheet::Selectors& list, const H5StyleSheet::Selectors& more) {
+    list.insert(list.end(), more.begin(), more.end());
+}
+
+void sort_in_cascade_order(H5StyleSheet::Selectors& list) {
+    std::sort(list.begin(), list.end(),
+              [](const ObjectPtr<H5CssSelector>& a, const ObjectPtr<H5CssSelector>& b) {
+                  return H5StyleSheet::selector_less(*a, *b);
+              });
+}
+
+}  // namespace
+
+H5StyleSheet H5StyleSheet::make_default() {
+    H5StyleSheet sheet;
+    sheet.parse_stylesheet(kDefaultStyleSheet);
+    sheet.sort_selectors();
+    return sheet;
+}
+
+void H5StyleSheet::add_selector(const ObjectPtr<H5CssSelector>& selector) {
+    selector->order = static_cast<uint32_t>(all_selectors_.size());
+    all_selectors_.push_back(selector);
+
+    bool filed = false;
+    const auto file = [&](Index& index, const std::string& key) {
+        index[key].push_back(selector);
+        filed = true;
+    };
+    if (!selector->right.tag.empty()) file(tag_index_, selector->right.tag);
+    for (const H5CssAttributeSelector& condition : selector->right.conditions) {
+        if (condition.name_atom == atoms::kClass) file(class_index_, condition.value);
+        if (condition.name_atom == atoms::kId) file(id_index_, condition.value);
+    }
+    if (!filed) other_selectors_.push_back(selector);
+}
+
+void H5StyleSheet::append(const H5StyleSheet& other) {
+    append_selectors(all_selectors_, other.all_selectors_);
+    uint32_t order = 0;
+    for (const ObjectPtr<H5CssSelector>& selector : all_selectors_) selector->order = order++;
+
+    keyframes_.insert(other.keyframes_.begin(), other.keyframes_.end());
+    append_selectors(other_selectors_, other.other_selectors_);
+    for (Index H5StyleSheet::*index :
+         {&H5StyleSheet::tag_index_, &H5StyleSheet::class_index_, &H5StyleSheet::id_index_}) {
+        for (const auto& [key, list] : other.*index) append_selectors((this->*index)[key], list);
+    }
+}
+
+void H5StyleSheet::sort_selectors() {
+    for (Index* index : {&tag_index_, &class_index_, &id_index_}) {
+        for (auto& [key, list] : *index) sort_in_cascade_order(list);
+    }
+    sort_in_cascade_order(other_selectors_);
+    sort_in_cascade_order(all_selectors_);
+}
+
+bool H5StyleSheet::selector_less(const H5CssSelector& a, const H5CssSelector& b) {
+    return a.specificity == b.specificity ? a.order < b.order : a.specificity < b.specificity;
+}
+
+H5StyleSheet::SelectorSpan H5StyleSheet::lookup(const Index& index, std::string_view key) {
+    const auto entry = index.find(key);
+    return entry == index.end() ? SelectorSpan() : entry->second;
+}
+
+}  // namespace orvane
