@@ -95,6 +95,14 @@ void H5Style::combine(const H5Style& other) {
     for (const ObjectPtr<H5PropertyValue>& declaration : other.declarations_) set(declaration);
 }
 
+std::string H5Style::to_text() const {
+    std::string text;
+    for (const auto& declaration : declarations_) {
+        text.append(declaration->property().view()).append(":").append(declaration->value()).append(";");
+    }
+    return text;
+}
+
 void H5Style::clear() {
     declarations_.clear();
     maybe_present_.reset();

@@ -55,6 +55,8 @@ public:
 
     // In no promised order.
     const Declarations& declarations() const { return declarations_; }
+    // Every declaration as "name:value;".
+    std::string to_text() const;
     bool empty() const { return declarations_.empty(); }
 
     // A border shorthand was declared at some time, so the element needs its border record.

@@ -40,10 +40,18 @@ struct H5CssBackgroundSize {
     friend constexpr bool operator==(const H5CssBackgroundSize&, const H5CssBackgroundSize&) = default;
 };
 
-// One to four lengths, spread over the sides as in "margin". No text gives 0px everywhere.
-EdgesOf<H5CssLength> parse_border_image_slice(std::string_view text);
+struct H5CssBorderImageSlice {
+    EdgesOf<H5CssLength> edges{css_length_zero, css_length_zero, css_length_zero, css_length_zero};
 
-// x, y, width and height. A lone length is both x and y; whatever else is left out is 0px.
-RectOf<H5CssLength> parse_border_image_position(std::string_view text);
+    // One to four lengths, spread over the sides as in "margin".
+    static H5CssBorderImageSlice from_string(std::string_view text);
+};
+
+struct H5CssBorderImagePosition {
+    RectOf<H5CssLength> region{css_length_zero, css_length_zero, css_length_zero, css_length_zero};
+
+    // x, y, width and height. A lone length is both x and y; whatever else is left out is 0px.
+    static H5CssBorderImagePosition from_string(std::string_view text);
+};
 
 }  // namespace orvane

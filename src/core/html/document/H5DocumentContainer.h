@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "common/public/km_object.h"
+#include "core/helper/image/ImageHandler.h"
 #include "core/html/document/paint_types.h"
 
 namespace orvane {
@@ -66,6 +67,12 @@ public:
 
     // ---- Resources ----
 
+    // With `notify`, the requester is told when the image arrives. Null from a container that shows no
+    // images.
+    virtual ObjectPtr<ImageHandler> load_image(std::string_view /*url*/, bool /*notify*/,
+                                               H5Element* /*requester*/) {
+        return nullptr;
+    }
     // 0 by 0 for an image that is null or has not arrived.
     virtual Size get_image_size(ImageHandler* image) = 0;
     // Holds the page's "load" event back until the completion has run.

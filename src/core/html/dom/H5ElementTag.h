@@ -261,7 +261,8 @@ protected:
         bool no_clip : 1 = false;  // nothing below the element is culled
         bool has_visible_child : 1 = false;
         bool has_transition_name : 1 = false;
-        bool z_ordered : 1 = false;  // a child has had a z-index
+        bool laid_out_alone : 1 = false;  // its layout node left the parent's because it is fixed
+        bool z_ordered : 1 = false;       // a child has had a z-index
     };
 
     TagFlags tag_flags_;
@@ -274,6 +275,8 @@ protected:
     ContentBounds content_bounds_;
 
 private:
+    void parse_animation();
+    void place_layout_node();
     void write_markup(std::string& markup, bool outer) const;
     H5Element* get_only_text_child() const;
     int references_per_child() const;

@@ -2,6 +2,7 @@
 #include "core/html/document/H5Document.h"
 #include "core/html/dom/DomRect.h"
 #include "core/html/dom/H5ElementTag.h"
+#include "core/html/style/style_object.h"
 #include "core/script/ClassBuilder.h"
 #include "core/script/ElementEvent.h"
 
@@ -123,7 +124,7 @@ OV_BIND_CLASS(H5Element, EventTarget, "H5Element") {
 }
 
 OV_BIND_CLASS(H5ElementTag, H5Element, "H5ElementTag") {
-    members.accessor<nullptr, &assign_style>("style")
+    members.accessor<&new_style_object, &assign_style>("style")
         .accessor<&H5ElementTag::get_draggable, &H5ElementTag::set_draggable>("draggable")
         .accessor<&H5ElementTag::get_inner_html, &H5ElementTag::setInnerHTML>("innerHTML")
         .accessor<&H5ElementTag::get_text_content, &H5ElementTag::set_text_content>("innerText")

@@ -102,6 +102,11 @@ struct ComputedValues {
     H5CssBoxShadow box_shadow;
 };
 
+// Not-a-number gives 0.
+constexpr float clamp_opacity(float opacity) {
+    return opacity > 0 ? (opacity < 1 ? opacity : 1) : 0;
+}
+
 class H5CSSStyles : public ComputedValues {
 public:
     // The owner embeds the record. A copy keeps the owner, and must not outlive it.

@@ -1,0 +1,13 @@
+// A picture that the host holds as a texture. It is valid once the host has given it an id.
+#pragma once
+
+#include "common/public/Handler.h"
+
+namespace orvane {
+
+class ImageHandler : public Handler {
+public:
+    using Handler::Handler;
+};
+
+}  // namespace orvane

@@ -1,0 +1,45 @@
+#include "core/html/css/H5CssImageSource.h"
+
+#include <cmath>
+
+#include "common/public/string_util.h"
+#include "core/html/css/H5StyleSheet.h"
+
+namespace orvane {
+namespace {
+
+// 0 while the box has no size.
+float gradient_percent_per_pixel(float angle, Size box) {
+    if (box.width == 0 || box.height == 0) return 0;
+    const float line = std::abs(std::cos(angle) * box.height) + std::abs(std::sin(angle) * box.width);
+    return line == 0 ? 0 : 100 / line;
+}
+
+}  // namespace
+
+H5CssImageSource H5CssImageSource::from_string(std::string_view text) {
+    H5CssImageSource source;
+    if (text.starts_with("url")) {
+        source.url_ = H5StyleSheet::parse_css_url(text);
+    } else if (text.starts_with("linear-gradient")) {
+        H5StyleSheet::parse_linear_gradient(text, source.gradient_);
+    }
+    return source;
+}
+
+std::string H5CssImageSource::address(Size box) const {
+    if (gradient_.stops.empty()) return url_;
+
+    const float scale = gradient_percent_per_pixel(gradient_.angle.value, box);
+    std::vector<std::string> colors;
+    std::vector<std::string> positions;
+    for (const auto& [color, position] : gradient_.stops) {
+        colors.push_back(string_format("%02x%02x%02x%02x", color.red, color.green, color.blue, color.alpha));
+        positions.push_back(
+            string_format("%g", position.is_percent() ? position.value : position.value * scale));
+    }
+    return string_format("data:image/linear-gradient,%g,[%s],[%s]", gradient_.angle.value / kCssPi * 180,
+                         join_string(colors, ",").c_str(), join_string(positions, ",").c_str());
+}
+
+}  // namespace orvane

@@ -1,0 +1,125 @@
+// The cascade: from the rules of the style sheet to an element's declared style.
+#include <algorithm>
+#include <ranges>
+
+#include "common/public/Profiler.h"
+#include "core/html/css/H5StyleSheet.h"
+#include "core/html/document/H5Document.h"
+#include "core/html/dom/H5ElementTag.h"
+
+namespace orvane {
+namespace {
+
+// Merges the rule into the element, or into the pseudo element that it names, if its conditions hold now.
+// `flags` is the result of matching it without pseudo-classes. True when it went into the element itself.
+bool apply_rule(H5ElementTag& element, const H5CssSelector& selector, MatchFlags flags) {
+    if (flags == 0 || !selector.media_applies()) return false;
+    if ((flags & match_pseudo_class) && !element.select(selector, true)) return false;
+
+    if (flags & (match_before | match_after)) {
+        const auto pseudo =
+            (flags & match_after) ? element.get_after_element() : element.get_before_element();
+        if (pseudo) pseudo->apply_matched_style(*selector.style);
+        return false;
+    }
+    if (flags & match_other_pseudo_element) return false;
+    element.apply_matched_style(*selector.style);
+    return true;
+}
+
+}  // namespace
+
+void H5ElementTag::apply_stylesheet(const H5StyleSheet& sheet) {
+    if (is_kind(ElementKind::Head)) return;
+    OV_PROFILE_ZONE("orvane::H5ElementTag::apply_stylesheet");
+    remove_pseudo_elements();
+    reset_declared_style();
+    used_selectors_.clear();
+
+    // Each group outranks the ones before it; specificity counts only within a group.
+    const auto offer = [this](H5StyleSheet::SelectorSpan selectors) {
+        for (const auto& selector : selectors) try_select(*selector);
+    };
+    offer(sheet.selectors_for_tag("*"));
+    offer(sheet.selectors_for_tag(get_tag_name()));
+    for (const std::string& name : class_list_) offer(sheet.selectors_for_class(name));
+    if (!get_id().empty()) offer(sheet.selectors_for_id(get_id()));
+    offer(sheet.other_selectors());
+
+    for (const auto& child : children_) child->apply_stylesheet(sheet);
+    declared_style_.combine(inline_style_);
+    set_dirty(Dirty::Styles);
+}
+
+void H5ElementTag::try_select(const H5CssSelector& selector) {
+    OV_PROFILE_ZONE("orvane::H5ElementTag::try_select");
+    const MatchFlags flags = select(selector, false);
+    // A rule that waits for another state or medium is kept too, for find_styles_changes.
+    if (flags != 0) used_selectors_.push_back({&selector, apply_rule(*this, selector, flags)});
+}
+
+void H5ElementTag::apply_matched_style(const H5Style& style) {
+    declared_style_.combine(style);
+}
+
+void H5ElementTag::refresh_styles() {
+    OV_PROFILE_ZONE("orvane::H5ElementTag::refresh_styles");
+    remove_pseudo_elements();
+    reset_declared_style();
+    for (UsedSelector& used : used_selectors_) {
+        used.applied = apply_rule(*this, *used.selector, select(*used.selector, false));
+    }
+    declared_style_.combine(inline_style_);
+}
+
+void H5ElementTag::refresh_class_styles() {
+    OV_PROFILE_ZONE("orvane::H5ElementTag::refresh_class_styles");
+    if (const H5Document* document = get_document()) apply_stylesheet(document->style_sheet());
+}
+
+bool H5ElementTag::find_styles_changes() {
+    // The selectors belong to the document's sheet.
+    if (!get_document()) return false;
+
+    const bool changed = std::ranges::any_of(used_selectors_, [this](const UsedSelector& used) {
+        if (!used.selector->media_applies()) return false;
+        // Rules for pseudo elements are neither applied nor a plain match, so they never count.
+        const MatchFlags flags = select(*used.selector, true);
+        return used.applied ? flags == 0 : flags == match_found;
+    });
+    if (!changed) return false;
+
+    refresh_styles();
+    set_dirty_recursive(Dirty::Styles);
+    return true;
+}
+
+const H5Style* H5ElementTag::find_pseudo_element_style(std::string_view name) const {
+    if (!get_document()) return nullptr;
+
+    const auto names_it = [name](const H5CssAttributeSelector& condition) {
+        return condition.name_atom == atoms::kPseudoEl && condition.value == name;
+    };
+    for (const UsedSelector& used : std::views::reverse(used_selectors_)) {
+        if (!used.applied && std::ranges::any_of(used.selector->right.conditions, names_it)) {
+            return used.selector->style.get();
+        }
+    }
+    return nullptr;
+}
+
+bool H5ElementTag::activate() {
+    H5Document* document = get_document();
+    if (!document) return false;
+    document->set_active_element(this);
+
+    bool changed = false;
+    for (ObjectPtr<H5ElementTag> element = this; element; element = element->get_parent_element()) {
+        if (!element->set_state("active", true)) continue;
+        element->find_styles_changes();
+        changed = true;
+    }
+    return changed;
+}
+
+}  // namespace orvane
