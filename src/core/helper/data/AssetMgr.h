@@ -26,6 +26,7 @@ public:
     Asset get(int32_t window_id, std::string_view address) const;
 
     void removeWindow(int32_t window_id);
+    void clear();
     // Drops the assets that nothing else holds.
     void releaseUnused(int32_t window_id);
     void releaseUnusedAll();

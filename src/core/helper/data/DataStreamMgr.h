@@ -25,6 +25,7 @@ public:
 
     // The loader added last is asked first.
     void addLoader(ObjectPtr<DataLoader> loader);
+    void removeLoaders();
     ObjectPtr<DataLoader> findLoader(uint32_t object_id) const;
     void setOwnerLookup(OwnerLookup lookup) { owner_lookup_ = lookup; }
 

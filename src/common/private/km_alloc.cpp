@@ -1,0 +1,51 @@
+#include "common/public/km_alloc.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+
+#include "common/public/Profiler.h"
+
+void* ovMalloc(size_t size, const char* site) {
+    return ovRealloc(nullptr, size, site);
+}
+
+void ovFree(void* block, const char* site) {
+    orvane::Profiler::freeTag(block, site);
+    std::free(block);
+}
+
+void* ovRealloc(void* block, size_t size, const char* site) {
+    if (block) orvane::Profiler::freeTag(block, site);
+    // The system heap may answer a size of 0 with null, which would look like a failure.
+    void* resized = std::realloc(block, std::max<size_t>(size, 1));
+    if (!resized) std::abort();
+    orvane::Profiler::allocTag(resized, size, site);
+    return resized;
+}
+
+namespace orvane {
+
+char* ovStrdup(const char* text) {
+    return ovStrndup(text, std::strlen(text));
+}
+
+char* ovStrndup(const char* text, size_t length) {
+    auto* copy = static_cast<char*>(ovMalloc(length + 1, nullptr));
+    *std::copy_n(text, length, copy) = '\0';
+    return copy;
+}
+
+void* ovNewArray(size_t count, const char* site) {
+    if (count > UINT32_MAX) std::abort();
+    auto* header = static_cast<uint32_t*>(ovMalloc(sizeof(uint32_t) + count, site));
+    *header = static_cast<uint32_t>(count);
+    return std::memset(header + 1, 0, count);
+}
+
+void ovDeleteArray(void* array, const char* site) {
+    if (array) ovFree(static_cast<uint32_t*>(array) - 1, site);
+}
+
+}  // namespace orvane

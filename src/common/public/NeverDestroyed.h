@@ -1,0 +1,22 @@
+// Process-wide state that stays usable while static objects are being destroyed.
+#pragma once
+
+#include <new>
+
+namespace orvane {
+
+// For a function-local static: `static NeverDestroyed<Table> table; return *table;`
+template <class T>
+class NeverDestroyed {
+public:
+    NeverDestroyed() : object_(::new (storage_) T()) {}
+
+    T& operator*() { return *object_; }
+    T* operator->() { return object_; }
+
+private:
+    alignas(T) unsigned char storage_[sizeof(T)];
+    T* const object_;
+};
+
+}  // namespace orvane

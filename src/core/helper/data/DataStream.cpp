@@ -1,0 +1,63 @@
+#include "core/helper/data/DataStream.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "core/helper/codec/base64.h"
+#include "platform/files.h"
+
+namespace orvane {
+
+DataStream::DataStream(const void* bytes, uint32_t size, bool adopt) {
+    if (!bytes) return;
+    if (adopt) {
+        data_ = static_cast<uint8_t*>(const_cast<void*>(bytes));
+        size_ = capacity_ = size;
+    } else {
+        append(bytes, size);
+    }
+}
+
+DataStream::~DataStream() {
+    if (data_) ovFree(data_, OV_SITE);
+}
+
+bool DataStream::append(const void* bytes, uint32_t count) {
+    if (count > UINT32_MAX - size_) return false;
+    if (count == 0) return true;
+    if (size_ + count > capacity_) {
+        // Bodies arrive in many small pieces.
+        capacity_ = static_cast<uint32_t>(
+            std::clamp<uint64_t>(uint64_t{capacity_} * 3 / 2, size_ + count, UINT32_MAX));
+        data_ = static_cast<uint8_t*>(ovRealloc(data_, capacity_, OV_SITE));
+    }
+    std::memcpy(data_ + size_, bytes, count);
+    size_ += count;
+    return true;
+}
+
+KVMap& DataStream::headers() {
+    if (!headers_) headers_ = make_object<KVMap>();
+    return *headers_;
+}
+
+ObjectPtr<DataStream> decodeDataUrl(std::string_view address) {
+    if (!address.starts_with("data:")) return nullptr;
+    const size_t comma = address.find(',');
+    if (comma == address.npos) return nullptr;
+    const std::vector<uint8_t> bytes = base64_decode(address.substr(comma + 1));
+    return make_object<DataStream>(bytes.data(), static_cast<uint32_t>(bytes.size()));
+}
+
+ObjectPtr<DataStream> read_file_stream(std::string_view path) {
+    const std::optional<uint64_t> size = file_size(path);
+    if (!size || *size > UINT32_MAX) return nullptr;
+    const FilePtr file = open_file(path, "rb");
+    if (!file) return nullptr;
+
+    void* block = ovMalloc(*size, OV_SITE);
+    auto stream = make_object<DataStream>(block, static_cast<uint32_t>(*size), true);
+    return std::fread(block, 1, *size, file.get()) == *size ? stream : nullptr;
+}
+
+}  // namespace orvane

@@ -1,0 +1,40 @@
+// The calls into the C library that differ between systems.
+#include <locale.h>
+#include <time.h>
+
+#include <cstdio>
+
+#include "platform/c_locale.h"
+#include "platform/files.h"
+#include "platform/native.h"
+
+namespace orvane {
+
+std::tm native::local_time(std::time_t time) {
+    std::tm local{};
+    localtime_r(&time, &local);
+    return local;
+}
+
+std::filesystem::path native::to_path(std::string_view utf8) {
+    return utf8.find('\0') == utf8.npos ? utf8 : std::string_view();
+}
+
+std::string native::from_path(const std::filesystem::path& path) {
+    return path.native();
+}
+
+FilePtr open_file(std::string_view path, const char* mode) {
+    // "e" keeps the file from child processes.
+    return FilePtr(std::fopen(native::to_path(path).c_str(), (std::string(mode) + 'e').c_str()));
+}
+
+int vformat_c_locale(char* buffer, size_t size, const char* format, va_list arguments) {
+    static const locale_t c_locale = newlocale(LC_ALL_MASK, "C", locale_t{});
+    const locale_t previous = uselocale(c_locale);
+    const int length = std::vsnprintf(buffer, size, format, arguments);
+    uselocale(previous);
+    return length;
+}
+
+}  // namespace orvane
