@@ -97,6 +97,12 @@ struct Matrix2D {
 
     constexpr Matrix2D& multiply(const Matrix2D& n) { return *this = *this * n; }
 
+    // The same as `*this * translation(offset)`.
+    constexpr Matrix2D translated(Point offset) const {
+        const Point origin = map(offset);
+        return {a, b, c, d, origin.x, origin.y, turns};
+    }
+
     constexpr Point map(Point p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
 
     // The smallest axis-aligned rectangle that holds the mapped corners of `rect`.

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <string_view>
 
 namespace orvane {
@@ -19,10 +20,15 @@ int parse_int(std::string_view text, size_t* consumed = nullptr, int base = 10);
 float parse_float_or_percent(std::string_view text);
 
 // Toward zero, like a cast, but defined for every number: values out of range saturate and NaN is 0.
+template <class Integer, class Float>
+constexpr Integer truncate_to(Float value) {
+    using Limits = std::numeric_limits<Integer>;
+    if (value >= static_cast<Float>(Limits::max())) return Limits::max();
+    if (value > static_cast<Float>(Limits::min())) return static_cast<Integer>(value);
+    return value < 0 ? Limits::min() : 0;
+}
 constexpr int32_t truncate_to_int(double number) {
-    if (number >= INT32_MAX) return INT32_MAX;
-    if (number <= INT32_MIN) return INT32_MIN;
-    return number == number ? static_cast<int32_t>(number) : 0;
+    return truncate_to<int32_t>(number);
 }
 
 // These test the characters only: the empty text and "--" pass.

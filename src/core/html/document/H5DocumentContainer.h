@@ -8,6 +8,7 @@
 #include <string_view>
 #include <utility>
 
+#include "common/public/TextMeasurer.h"
 #include "common/public/km_object.h"
 #include "core/helper/image/ImageHandler.h"
 #include "core/html/document/paint_types.h"
@@ -24,7 +25,7 @@ namespace script {
 class ScriptState;
 }
 
-class H5DocumentContainer {
+class H5DocumentContainer : public TextMeasurer {
 public:
     // Receives a null stream when nothing was loaded, the final URL, and the result code (0 on success).
     using ResourceCompletion = std::function<void(ObjectPtr<DataStream> stream, const Uri& uri, int code)>;
@@ -35,8 +36,6 @@ public:
     // handle and metrics.
     virtual void create_font(std::string_view face, FontRecord& font) = 0;
     virtual void delete_font(FontHandle font) = 0;
-    virtual float text_width(std::string_view text, FontHandle font) = 0;
-    virtual float char_width(char32_t character, FontHandle font) = 0;
     virtual int points_to_pixels(int points) = 0;
     virtual int get_default_font_size() = 0;
     virtual std::string_view get_default_font_name() = 0;

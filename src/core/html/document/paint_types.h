@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "common/public/geometry.h"
+#include "common/public/number_util.h"
 #include "core/html/css/WebColor.h"
 
 namespace orvane {
@@ -87,6 +88,11 @@ static_assert(sizeof(HostCapabilities) == 12, "hosts write 12 bytes");
 using CornerRadii = std::array<float, 8>;
 
 inline constexpr WebColor kNoTint{255, 255, 255};
+
+constexpr WebColor faded(WebColor color, float opacity) {
+    color.alpha = truncate_to<std::uint8_t>(static_cast<float>(color.alpha) * opacity);
+    return color;
+}
 
 // A clip: a rectangle in an element's own coordinates and the matrix that places it in the window.
 struct ClipBox {

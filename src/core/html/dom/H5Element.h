@@ -208,8 +208,10 @@ public:
     const Rect& get_layout_box() const { return layout_box_; }
     Rect get_local_box() const { return {0, 0, layout_box_.width, layout_box_.height}; }
     void set_layout_rect(const Rect& box);
-    virtual void on_box_changed() { flags_.geometry_valid = false; }
-    virtual void invalidate_geometry(bool /*recursive*/) { flags_.geometry_valid = false; }
+    // The layout box has a new size.
+    virtual void on_box_changed() {}
+    // For the node and its whole subtree.
+    void invalidate_geometry();
     void update_geometry();
 
     // The node's own transform.
@@ -227,6 +229,9 @@ public:
     virtual Rect get_clip_rect();
     virtual Matrix2D get_clip_matrix();
 
+    // False for a node that is not displayed, and for a flat one that hides its overflow.
+    bool has_box() const;
+    bool is_hittable() const;
     // Tests the node's own box, without its children, and remembers where it was hit.
     bool contains_point(int x, int y);
     bool is_clipped_at(int x, int y);
@@ -238,8 +243,8 @@ public:
     // The node, or something below it, is positioned absolute or fixed, so it is never culled.
     bool is_out_of_flow() const { return flags_.out_of_flow; }
     virtual bool has_visible_child() const { return false; }
-    bool is_painted_by_text_field() const { return flags_.painted_by_text_field; }
-    void set_painted_by_text_field(bool painted) { flags_.painted_by_text_field = painted; }
+    bool should_paint_self(const PaintContext& context) const;
+    bool shows_a_child() const;
 
     // ---- Events. Every one of these may run script, and so destroy the node. ----
 
@@ -329,7 +334,6 @@ protected:
         bool geometry_valid : 1 = false;
         bool matrix_fixed : 1 = false;  // script set the global matrix
         bool out_of_flow : 1 = false;
-        bool painted_by_text_field : 1 = false;
     };
 
     Flags flags_;

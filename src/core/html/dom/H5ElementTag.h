@@ -206,14 +206,16 @@ public:
     void calculate_layout(float width, float height);
     void apply_layout(float dt) override;
     void get_box_size(Size& size) override;
-    void invalidate_geometry(bool recursive) override;
     Matrix2D get_transform_matrix() const override;
 
     Edges get_margins() const;
     Edges get_paddings() const;
     Edges get_border_widths() const;
+    // Inside the borders, which count in whole pixels.
+    Rect get_padding_rect() const;
     // Inside border and padding, in the element's own coordinates.
     Rect get_content_rect() const;
+    // Only kept up to date for an element that scrolls.
     const ContentBounds& get_content_bounds() const { return content_bounds_; }
     // How far the content reaches.
     virtual Size get_scroll_range() const;
@@ -226,7 +228,7 @@ public:
 
     // The topmost element at a point of the window, or null.
     virtual H5ElementTag* hit_test(int x, int y);
-    H5Element* hit_test_children(int x, int y);
+    virtual H5ElementTag* hit_test_children(int x, int y);
 
     // ---- Painting (layout/) ----
 
@@ -234,6 +236,10 @@ public:
     void paint_box(PaintContext& context);
     virtual void paint_children(PaintContext& context);
     bool has_visible_child() const override { return tag_flags_.has_visible_child; }
+
+    // For images in a text field, which the field places and paints itself.
+    virtual Size get_natural_size() const { return {}; }
+    virtual void paint_inline(PaintContext& /*context*/, const Rect& /*box*/, const Matrix2D& /*matrix*/) {}
 
     // From now on the children are painted by z-index. The sorting itself waits for the next reader.
     void sort_children() {
@@ -253,6 +259,9 @@ public:
     void dispatch_to_ancestors(ElementEvent& event);
 
 protected:
+    // True when the element has been put off to the second paint pass.
+    bool defer_if_fixed(PaintContext& context);
+
     // False for what the element's markup must not show.
     virtual bool serialises_attribute(const AttributeMap::Entry& /*attribute*/) const { return true; }
 
@@ -280,6 +289,11 @@ private:
     void write_markup(std::string& markup, bool outer) const;
     H5Element* get_only_text_child() const;
     int references_per_child() const;
+
+    void update_styles();
+    void update_children(float dt);
+    void lay_out_fixed(float dt);
+
     bool can_adopt(H5Element& child);
     uint32_t measure_height();
     bool take_from_parent(H5Element& child, const H5Element* reference);

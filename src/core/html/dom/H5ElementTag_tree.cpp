@@ -141,6 +141,7 @@ void H5ElementTag::link_child(H5Element& child, size_t index) {
     children_.emplace(children_.begin() + static_cast<ptrdiff_t>(index), &child);
     child.parent_ = this;
     child.index_hint_ = static_cast<uint32_t>(index);
+    child.invalidate_geometry();
     paint_order_children_.clear();
 
     for (H5ElementTag* below = child.as_tag(); below && below->parent_; below = below->parent_) {
@@ -155,6 +156,7 @@ void H5ElementTag::link_child(H5Element& child, size_t index) {
 void H5ElementTag::unlink_child(H5Element& child) {
     children_.erase(children_.begin() + static_cast<ptrdiff_t>(child.get_index_in_parent()));
     child.parent_ = nullptr;
+    child.invalidate_geometry();
     paint_order_children_.clear();
     layout_remove_child(child);
 }

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "common/public/geometry.h"
+#include "common/public/km_alloc.h"
 #include "core/html/css/H5CssLength.h"
 
 struct YGNode;
@@ -15,7 +16,7 @@ namespace orvane {
 class H5Element;
 class H5ElementTag;
 
-class H5CssLayout {
+class H5CssLayout : public TrackedAllocation {
 public:
     enum class Edge : uint8_t { Left, Top, Right, Bottom };
     enum class Axis : uint8_t { Width, Height };
@@ -47,16 +48,22 @@ public:
 
     // ---- Style ----
 
-    // Copies the element's computed layout values into the node and marks it dirty.
+    // Copies the element's computed layout values into the node. Values that did not change cause no layout.
     void setup_style(H5ElementTag& element);
     // Writes one offset without a style pass.
     void set_offset(Edge edge, const H5CssLength& offset);
     // The node's content changed, so it and its ancestors must be laid out again.
     void mark_dirty();
+    bool is_dirty() const;
+
+    // The size that a fixed element is laid out in: its own width and height, where a percentage refers to
+    // the viewport and "auto" is 0.
+    static Size fixed_size(const H5ElementTag& element);
 
     // ---- Layout ----
 
-    // Lays out the tree below this node, unless it is clean.
+    // Lays out the tree below this node, unless it is clean and was last laid out in the same space. Results
+    // are not rounded to whole pixels.
     void calculate(float width, float height);
     // For a root that was laid out in `laid_out` but is shown in `target`: keeps a box that is placed by
     // `right` or `bottom` alone at that edge of the target.
@@ -66,7 +73,7 @@ public:
 
     float layout_position(Edge edge) const;
     float layout_size(Axis axis) const;
-    // The computed box grown by the margins.
+    // The computed box grown by the margins; one that is unset counts 0.
     Rect margin_box() const;
 
     // ---- For computed-style text. Lengths are pixels, and NaN when unset. ----
@@ -87,8 +94,11 @@ public:
     std::string_view position_type_text() const;
 
 private:
+    H5Element& element() const;
+
     YGNode* node_;
     Size applied_size_;
+    Size available_size_{-1, -1};
 };
 
 }  // namespace orvane

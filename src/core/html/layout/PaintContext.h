@@ -1,7 +1,7 @@
 // What a paint hands down the tree. An element may change it for its children, and puts it back afterwards.
 #pragma once
 
-#include "core/html/css/H5CssTransform.h"
+#include "core/html/css/css_values.h"
 #include "core/html/document/paint_types.h"
 
 namespace orvane {

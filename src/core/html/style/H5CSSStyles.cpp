@@ -48,7 +48,7 @@ void H5CSSStyles::set_box_shadow(const H5CssBoxShadow& shadow) {
 void H5CSSStyles::set_transform(const H5CssTransform& value) {
     if (transform == value) return;
     transform = value;
-    if (owner_) owner_->invalidate_geometry(false);
+    if (owner_) owner_->invalidate_geometry();
 }
 
 }  // namespace orvane

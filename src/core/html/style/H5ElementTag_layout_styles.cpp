@@ -107,7 +107,7 @@ void read_transform(const H5CssStyleReader& reader, H5ElementTag& element) {
     H5CSSStyles& styles = element.get_styles();
     constexpr H5CssTransformOrigin kCentre{H5CssLength::percent(50), H5CssLength::percent(50)};
     const H5CssTransformOrigin origin = reader.read(atoms::kTransformOrigin, kCentre);
-    if (origin != styles.transform_origin) element.invalidate_geometry(false);
+    if (origin != styles.transform_origin) element.invalidate_geometry();
     styles.transform_origin = origin;
 
     const H5PropertyValue* declaration = reader.find(atoms::kTransform);

@@ -1,0 +1,377 @@
+#include "core/html/layout/H5CssLayout.h"
+
+#include <yoga/YGNode.h>
+#include <yoga/Yoga.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "common/public/string_util.h"
+#include "core/html/document/H5Document.h"
+#include "core/html/dom/H5ElementTag.h"
+
+namespace orvane {
+namespace {
+
+using YogaLength = YGStyle::ValueRepr;
+
+// Each table is indexed by the engine's enumeration of the same name.
+constexpr YGEdge kYogaEdge[] = {YGEdgeLeft, YGEdgeTop, YGEdgeRight, YGEdgeBottom};
+constexpr YGDimension kYogaAxis[] = {YGDimensionWidth, YGDimensionHeight};
+constexpr YGDisplay kYogaDisplay[] = {YGDisplayFlex, YGDisplayNone};
+constexpr YGOverflow kYogaOverflow[] = {YGOverflowVisible, YGOverflowHidden,  YGOverflowScroll,
+                                        YGOverflowVisible, YGOverflowVisible, YGOverflowHidden};
+constexpr YGWrap kYogaFlexWrap[] = {YGWrapNoWrap, YGWrapWrap, YGWrapWrapReverse};
+constexpr YGFlexDirection kYogaFlexDirection[] = {YGFlexDirectionColumn, YGFlexDirectionColumnReverse,
+                                                  YGFlexDirectionRow, YGFlexDirectionRowReverse};
+constexpr YGJustify kYogaJustify[] = {YGJustifyFlexStart,    YGJustifyCenter,      YGJustifyFlexEnd,
+                                      YGJustifySpaceBetween, YGJustifySpaceAround, YGJustifySpaceEvenly};
+constexpr YGAlign kYogaAlign[] = {YGAlignAuto,    YGAlignFlexStart, YGAlignCenter,       YGAlignFlexEnd,
+                                  YGAlignStretch, YGAlignBaseline,  YGAlignSpaceBetween, YGAlignSpaceAround};
+
+template <typename Yoga, size_t Count, typename Enum>
+constexpr Yoga to_yoga(const Yoga (&table)[Count], Enum value) {
+    return table[static_cast<size_t>(value)];
+}
+
+MeasureMode from_yoga(YGMeasureMode mode) {
+    if (mode == YGMeasureModeExactly) return MeasureMode::Exactly;
+    return mode == YGMeasureModeAtMost ? MeasureMode::AtMost : MeasureMode::Undefined;
+}
+
+H5Element& element_of(YGNodeRef node) {
+    return *static_cast<H5Element*>(node->getContext());
+}
+
+YGSize measure_element(YGNodeRef node, float width, YGMeasureMode width_mode, float height,
+                       YGMeasureMode height_mode) {
+    const Size size =
+        element_of(node).on_measure(width, from_yoga(width_mode), height, from_yoga(height_mode));
+    return {size.width, size.height};
+}
+
+YGNodeRef new_unrounded_node() {
+    YGConfigSetPointScaleFactor(YGConfigGetDefault(), 0);
+    return YGNodeNew();
+}
+
+// The computed style holds every other unit as pixels already.
+float length_in_pixels(H5CssLength length, const H5Element& element) {
+    const bool of_viewport = length.unit == CssUnit::Vw || length.unit == CssUnit::Vh ||
+                             length.unit == CssUnit::Vmin || length.unit == CssUnit::Vmax;
+    const H5Document* document = of_viewport ? element.get_document() : nullptr;
+    return document ? static_cast<float>(document->to_pixels(length, element.get_font_size())) : length.value;
+}
+
+YogaLength to_yg_value(const H5CssLength& length, const H5Element& element) {
+    if (length.unit == CssUnit::Px) return YogaLength::ofMaybe<YGUnitPoint>(length.value);
+    if (length.unit == CssUnit::None) return YogaLength::ofUndefined();
+    if (length.unit == CssUnit::Percent) return YogaLength::ofMaybe<YGUnitPercent>(length.value);
+    return YogaLength::ofMaybe<YGUnitPoint>(length_in_pixels(length, element));
+}
+
+// Writes a node's style in place and notes whether that changed anything.
+class StyleWriter {
+public:
+    explicit StyleWriter(const H5Element& element) : element_(element) {}
+
+    bool changed() const { return changed_; }
+
+    template <typename Field, typename Value>
+    void write(Field field, Value value) {
+        const Value current = field;
+        if (current == value) return;
+        field = value;
+        changed_ = true;
+    }
+
+    template <typename Field>
+    void write_length(Field field, const H5CssLength& length) {
+        write(field, to_yg_value(length, element_));
+    }
+
+    template <typename Fields>
+    void write_size(Fields fields, const H5CssLength& width, const H5CssLength& height) {
+        write_length(fields[YGDimensionWidth], width);
+        write_length(fields[YGDimensionHeight], height);
+    }
+
+    template <typename Fields>
+    void write_edges(Fields fields, const LengthEdges& edges) {
+        write_length(fields[YGEdgeLeft], edges.left);
+        write_length(fields[YGEdgeTop], edges.top);
+        write_length(fields[YGEdgeRight], edges.right);
+        write_length(fields[YGEdgeBottom], edges.bottom);
+    }
+
+private:
+    const H5Element& element_;
+    bool changed_ = false;
+};
+
+void write_flex_style(StyleWriter& writer, YGStyle& style, const H5CSSStyles& styles) {
+    writer.write(style.display(), to_yoga(kYogaDisplay, styles.display));
+    writer.write(style.overflow(), to_yoga(kYogaOverflow, styles.overflow));
+    writer.write(style.positionType(), styles.position == H5CssPosition::Absolute ? YGPositionTypeAbsolute
+                                                                                  : YGPositionTypeRelative);
+    writer.write(style.flexDirection(), to_yoga(kYogaFlexDirection, styles.flex_direction));
+    writer.write(style.flexWrap(), to_yoga(kYogaFlexWrap, styles.flex_wrap));
+    writer.write(style.justifyContent(), to_yoga(kYogaJustify, styles.justify_content));
+    writer.write(style.alignContent(), to_yoga(kYogaAlign, styles.align_content));
+    writer.write(style.alignItems(), to_yoga(kYogaAlign, styles.align_items));
+    writer.write(style.alignSelf(), to_yoga(kYogaAlign, styles.align_self));
+    writer.write(style.flexGrow(), YGFloatOptional(styles.flex_grow));
+    writer.write(style.flexShrink(), YGFloatOptional(styles.flex_shrink));
+    writer.write_length(style.flexBasis(), styles.flex_basis);
+    writer.write(style.aspectRatio(),
+                 styles.aspect_ratio > 0 ? YGFloatOptional(styles.aspect_ratio) : YGFloatOptional());
+}
+
+void write_box_style(StyleWriter& writer, YGStyle& style, const H5ElementTag& element) {
+    const H5CSSStyles& styles = element.get_styles();
+    H5CssLength width = styles.width;
+    H5CssLength height = styles.height;
+    if (element.is_fixed_position()) {
+        // It is laid out in a space of its own size, of which yoga must not take the percentage again.
+        const Size size = H5CssLayout::fixed_size(element);
+        if (width.is_percent()) width = H5CssLength::px(size.width);
+        if (height.is_percent()) height = H5CssLength::px(size.height);
+    }
+    writer.write_size(style.dimensions(), width, height);
+    writer.write_size(style.minDimensions(), styles.min_width, styles.min_height);
+    writer.write_size(style.maxDimensions(), styles.max_width, styles.max_height);
+    writer.write_edges(style.margin(), styles.margin);
+    writer.write_edges(style.padding(), styles.padding);
+    writer.write_edges(style.position(), styles.offsets);
+    if (const H5CssBorder* border = styles.border()) {
+        writer.write_edges(style.border(), {border->left.width, border->top.width, border->right.width,
+                                            border->bottom.width});
+    }
+}
+
+const YGStyle& style_of(const YGNode* node) {
+    return node->getStyle();
+}
+
+// A percentage refers to the parent's computed size along `axis`.
+float resolve_style_length(const YGNode* node, YGValue length, YGDimension axis) {
+    if (length.unit == YGUnitPoint) return length.value;
+    if (length.unit != YGUnitPercent) return NAN;
+    const YGNode* parent = node->getOwner();
+    return parent ? length.value * parent->getLayout().dimensions[axis] / 100 : 0;
+}
+
+void shift_if_far_anchored(YGNodeRef node, YGEdge near_edge, YGEdge far_edge, float distance) {
+    const YGStyle::Edges& offsets = style_of(node).position();
+    const auto& computed = node->getLayout().position;
+    // The two computed edges stop being equal once the box has been shifted, so it is shifted only once.
+    if (offsets[near_edge].isUndefined() && !offsets[far_edge].isUndefined() &&
+        computed[near_edge] == computed[far_edge]) {
+        node->setLayoutPosition(computed[near_edge] + distance, near_edge);
+    }
+}
+
+}  // namespace
+
+H5CssLayout::H5CssLayout(H5Element& element) : node_(new_unrounded_node()) {
+    node_->setContext(&element);
+    node_->setDirtiedFunc([](YGNodeRef node) { element_of(node).on_layout_dirty(); });
+}
+
+H5CssLayout::~H5CssLayout() {
+    YGNodeFree(node_);
+}
+
+H5Element& H5CssLayout::element() const {
+    return element_of(node_);
+}
+
+void H5CssLayout::enable_measure() {
+    remove_all_children();
+    YGNodeSetMeasureFunc(node_, &measure_element);
+    YGNodeSetBaselineFunc(node_, [](YGNodeRef node, float width, float height) {
+        return element_of(node).get_font_metric(width, height);
+    });
+}
+
+// ---- The tree ----
+
+void H5CssLayout::insert_child(uint32_t index, H5CssLayout* child) {
+    if (!child) return;
+    child->detach();
+    // Yoga aborts when a measured node gets a child, so a canvas's fallback content stays outside the tree.
+    if (!node_->hasMeasureFunc()) YGNodeInsertChild(node_, child->node_, std::min(index, child_count()));
+}
+
+void H5CssLayout::append_child(H5CssLayout* child) {
+    insert_child(child_count(), child);
+}
+
+void H5CssLayout::remove_child(H5CssLayout* child) {
+    if (child && child->node_->getOwner() == node_) child->detach();
+}
+
+void H5CssLayout::remove_all_children() {
+    YGNodeRemoveAllChildren(node_);
+}
+
+uint32_t H5CssLayout::index_of_child(const H5CssLayout* child) const {
+    if (!child || child->node_->getOwner() != node_) return kNotAChild;
+    const YGVector& children = node_->getChildren();
+    return static_cast<uint32_t>(std::ranges::find(children, child->node_) - children.begin());
+}
+
+uint32_t H5CssLayout::child_count() const {
+    return YGNodeGetChildCount(node_);
+}
+
+bool H5CssLayout::has_parent() const {
+    return node_->getOwner() != nullptr;
+}
+
+void H5CssLayout::detach() {
+    if (has_parent()) YGNodeRemoveChild(node_->getOwner(), node_);
+}
+
+// ---- Style ----
+
+void H5CssLayout::setup_style(H5ElementTag& element) {
+    StyleWriter writer(element);
+    write_flex_style(writer, node_->getStyle(), element.get_styles());
+    write_box_style(writer, node_->getStyle(), element);
+    // A measured size also depends on fonts and text styles, and a root's place on the viewport.
+    if (writer.changed() || node_->hasMeasureFunc() || !has_parent()) mark_dirty();
+    // The position kind and the transform origin move the element without changing its layout box.
+    element.invalidate_geometry();
+}
+
+void H5CssLayout::set_offset(Edge edge, const H5CssLength& offset) {
+    node_->getStyle().position()[to_yoga(kYogaEdge, edge)] = to_yg_value(offset, element());
+    mark_dirty();
+}
+
+void H5CssLayout::mark_dirty() {
+    node_->markDirtyAndPropogate();
+}
+
+bool H5CssLayout::is_dirty() const {
+    return node_->isDirty();
+}
+
+Size H5CssLayout::fixed_size(const H5ElementTag& element) {
+    const H5Document* document = element.get_document();
+    if (!document) return {};
+    const auto resolve = [&](const H5CssLength& length, int viewport) {
+        return length.is_percent() ? length.resolve(static_cast<float>(viewport))
+                                   : length_in_pixels(length, element);
+    };
+    const H5CSSStyles& styles = element.get_styles();
+    return {resolve(styles.width, document->get_width()),
+            resolve(styles.height, document->get_viewport_height())};
+}
+
+// ---- Layout ----
+
+void H5CssLayout::calculate(float width, float height) {
+    const Size available{width, height};
+    if (std::exchange(available_size_, available) != available) mark_dirty();
+    if (is_dirty()) YGNodeCalculateLayout(node_, width, height, YGDirectionLTR);
+}
+
+void H5CssLayout::keep_far_edge_anchor(Size laid_out, Size target) {
+    shift_if_far_anchored(node_, YGEdgeLeft, YGEdgeRight, target.width - laid_out.width);
+    shift_if_far_anchored(node_, YGEdgeTop, YGEdgeBottom, target.height - laid_out.height);
+}
+
+Rect H5CssLayout::take_box() {
+    if (const float width = layout_size(Axis::Width); !std::isnan(width)) applied_size_.width = width;
+    if (const float height = layout_size(Axis::Height); !std::isnan(height)) applied_size_.height = height;
+    return {layout_position(Edge::Left), layout_position(Edge::Top), applied_size_.width,
+            applied_size_.height};
+}
+
+float H5CssLayout::layout_position(Edge edge) const {
+    return node_->getLayout().position[to_yoga(kYogaEdge, edge)];
+}
+
+float H5CssLayout::layout_size(Axis axis) const {
+    return node_->getLayout().dimensions[to_yoga(kYogaAxis, axis)];
+}
+
+Rect H5CssLayout::margin_box() const {
+    const auto room = [this](Edge edge) {
+        const float value = margin(edge);
+        return std::isnan(value) ? 0 : value;
+    };
+    const Edges margins{room(Edge::Left), room(Edge::Top), room(Edge::Right), room(Edge::Bottom)};
+    return {layout_position(Edge::Left) - margins.left, layout_position(Edge::Top) - margins.top,
+            layout_size(Axis::Width) + margins.horizontal(), layout_size(Axis::Height) + margins.vertical()};
+}
+
+// ---- For computed-style text ----
+
+float H5CssLayout::margin(Edge edge) const {
+    return resolve_style_length(node_, style_of(node_).margin()[to_yoga(kYogaEdge, edge)], YGDimensionWidth);
+}
+
+float H5CssLayout::padding(Edge edge) const {
+    return resolve_style_length(node_, style_of(node_).padding()[to_yoga(kYogaEdge, edge)], YGDimensionWidth);
+}
+
+float H5CssLayout::min_size(Axis axis) const {
+    const YGDimension dimension = to_yoga(kYogaAxis, axis);
+    return resolve_style_length(node_, style_of(node_).minDimensions()[dimension], dimension);
+}
+
+float H5CssLayout::max_size(Axis axis) const {
+    const YGDimension dimension = to_yoga(kYogaAxis, axis);
+    return resolve_style_length(node_, style_of(node_).maxDimensions()[dimension], dimension);
+}
+
+float H5CssLayout::flex_grow() const {
+    return YGNodeStyleGetFlexGrow(node_);
+}
+
+float H5CssLayout::flex_shrink() const {
+    return YGNodeStyleGetFlexShrink(node_);
+}
+
+std::string H5CssLayout::edges_text() const {
+    const double left = margin(Edge::Left);
+    const double top = margin(Edge::Top);
+    const double right = margin(Edge::Right);
+    const double bottom = margin(Edge::Bottom);
+    if (left != right) return string_format("%fpx %fpx %fpx %fpx", top, right, bottom, left);
+    if (top != bottom) return string_format("%fpx %fpx %fpx", top, left, bottom);
+    if (top != left) return string_format("%fpx %fpx", top, left);
+    return string_format("%fpx", top);
+}
+
+std::string_view H5CssLayout::align_items_text() const {
+    return YGAlignToString(style_of(node_).alignItems());
+}
+
+std::string_view H5CssLayout::align_content_text() const {
+    return YGAlignToString(style_of(node_).alignContent());
+}
+
+std::string_view H5CssLayout::align_self_text() const {
+    return YGAlignToString(style_of(node_).alignSelf());
+}
+
+std::string_view H5CssLayout::justify_content_text() const {
+    return YGJustifyToString(style_of(node_).justifyContent());
+}
+
+std::string_view H5CssLayout::flex_wrap_text() const {
+    // Pages read these three in this spelling, not as CSS keywords.
+    const YGWrap wrap = style_of(node_).flexWrap();
+    if (wrap == YGWrapNoWrap) return "NoWrap";
+    return wrap == YGWrapWrap ? "Wrap" : "WrapReverse";
+}
+
+std::string_view H5CssLayout::position_type_text() const {
+    return YGPositionTypeToString(style_of(node_).positionType());
+}
+
+}  // namespace orvane

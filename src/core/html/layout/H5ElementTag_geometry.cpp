@@ -1,0 +1,128 @@
+// A tag element's box model, transform and clip, and the hit test.
+#include <algorithm>
+#include <cmath>
+#include <ranges>
+
+#include "core/html/document/H5Document.h"
+#include "core/html/dom/DomRect.h"
+#include "core/html/dom/H5ElementTag.h"
+
+namespace orvane {
+namespace {
+
+// A percentage is not resolved here: it counts as its bare number.
+Edges bare_numbers(const LengthEdges& edges) {
+    return {edges.left.value, edges.top.value, edges.right.value, edges.bottom.value};
+}
+
+Rect inset_box(Size size, const Edges& insets) {
+    return {insets.left, insets.top, size.width - insets.horizontal(), size.height - insets.vertical()};
+}
+
+}  // namespace
+
+Edges H5ElementTag::get_margins() const {
+    return bare_numbers(styles_.margin);
+}
+
+Edges H5ElementTag::get_paddings() const {
+    return bare_numbers(styles_.padding);
+}
+
+Edges H5ElementTag::get_border_widths() const {
+    const H5CssBorder* border = styles_.border();
+    if (!border) return {};
+    return bare_numbers({border->left.width, border->top.width, border->right.width, border->bottom.width});
+}
+
+Rect H5ElementTag::get_padding_rect() const {
+    const Edges border = get_border_widths();
+    return inset_box(get_layout_box().size(), {std::trunc(border.left), std::trunc(border.top),
+                                               std::trunc(border.right), std::trunc(border.bottom)});
+}
+
+Rect H5ElementTag::get_content_rect() const {
+    const Edges border = get_border_widths();
+    const Edges padding = get_paddings();
+    return inset_box(get_layout_box().size(), {border.left + padding.left, border.top + padding.top,
+                                               border.right + padding.right, border.bottom + padding.bottom});
+}
+
+void H5ElementTag::get_box_size(Size& size) {
+    size = get_layout_box().size();
+    if (size.width > 0 && size.height > 0) return;
+    size = {};
+    for (const ObjectPtr<H5Element>& child : children_) {
+        Size child_size;
+        child->get_box_size(child_size);
+        size = {std::max(size.width, child_size.width), std::max(size.height, child_size.height)};
+    }
+}
+
+Size H5ElementTag::get_scroll_range() const {
+    if (content_bounds_.is_empty()) return {};
+    // Reversed content grows past the top or left edge.
+    Size range{content_bounds_.max.x, content_bounds_.max.y};
+    if (styles_.flex_direction == FlexDirection::RowReverse) range.width -= content_bounds_.min.x;
+    if (styles_.flex_direction == FlexDirection::ColumnReverse) range.height -= content_bounds_.min.y;
+    return range;
+}
+
+ObjectPtr<DomRect> H5ElementTag::getBoundingClientRect() {
+    H5Document* document = get_document();
+    if (!document) return nullptr;
+    document->update_body(0, true);
+    if (!client_rect_) client_rect_ = make_object<DomRect>();
+    client_rect_->set_rect(get_global_rect());
+    return client_rect_;
+}
+
+Matrix2D H5ElementTag::get_transform_matrix() const {
+    const Matrix2D& transform = styles_.transform.matrix();
+    if (transform == Matrix2D()) return transform;
+    const Point origin = styles_.transform_origin.resolve(get_layout_box().size());
+    return Matrix2D::translation(origin.x, origin.y) * transform *
+           Matrix2D::translation(-origin.x, -origin.y);
+}
+
+// ---- Clipping ----
+
+bool H5ElementTag::is_clipping() const {
+    return styles_.overflow == Overflow::Hidden || styles_.overflow == Overflow::Scroll;
+}
+
+Rect H5ElementTag::get_clip_rect() {
+    return is_clipping() ? get_padding_rect() : H5Element::get_clip_rect();
+}
+
+Matrix2D H5ElementTag::get_clip_matrix() {
+    return is_clipping() ? getGlobalMatrix() : H5Element::get_clip_matrix();
+}
+
+// ---- Hit testing ----
+
+H5ElementTag* H5ElementTag::hit_test(int x, int y) {
+    if (!is_hittable()) return nullptr;
+    if (H5ElementTag* descendant = hit_test_children(x, y)) return descendant;
+    return contains_point(x, y) && pointer_events_enabled() ? this : nullptr;
+}
+
+H5ElementTag* H5ElementTag::hit_test_children(int x, int y) {
+    if (styles_.overflow != Overflow::Visible && !contains_point(x, y)) return nullptr;
+
+    for (const ObjectPtr<H5Element>& node : get_paint_order_children() | std::views::reverse) {
+        H5ElementTag* child = node->as_tag();
+        // "pointer-events: none" takes the child's whole subtree out.
+        if (!child || child->is_pseudo_element() || !child->pointer_events_enabled() ||
+            !child->is_hittable()) {
+            continue;
+        }
+        const bool inside = child->contains_point(x, y);
+        if (!inside && child->is_clipped_at(x, y)) continue;
+        if (H5ElementTag* descendant = child->hit_test_children(x, y)) return descendant;
+        if (inside) return child;
+    }
+    return nullptr;
+}
+
+}  // namespace orvane

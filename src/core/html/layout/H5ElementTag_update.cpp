@@ -1,0 +1,83 @@
+// A tag element's share of a frame: bringing its styles up to date, and taking over the layout's results.
+#include <algorithm>
+
+#include "common/public/Profiler.h"
+#include "core/html/document/H5Document.h"
+#include "core/html/dom/H5ElementTag.h"
+#include "core/html/layout/H5CssLayout.h"
+
+namespace orvane {
+namespace {
+
+ContentBounds bounds_of(const ElementList& children) {
+    ContentBounds bounds;
+    for (const ObjectPtr<H5Element>& child : children) {
+        if (!child->get_layout() || child->is_comment()) continue;
+        const Rect box = child->get_layout()->margin_box();
+        bounds.min = {std::min(bounds.min.x, box.x), std::min(bounds.min.y, box.y)};
+        bounds.max = {std::max(bounds.max.x, box.right()), std::max(bounds.max.y, box.bottom())};
+    }
+    return bounds;
+}
+
+}  // namespace
+
+void H5ElementTag::update(float dt) {
+    OV_PROFILE_ZONE("orvane::H5ElementTag::update");
+    H5Element::update(dt);
+    if (is_dirty(Dirty::SiblingRules)) {
+        clear_dirty(Dirty::SiblingRules);
+        for (const ObjectPtr<H5Element>& child : children_) child->find_styles_changes();
+    }
+    if (is_dirty(Dirty::Styles)) update_styles();
+    if (is_dirty(Dirty::LayoutNode)) setup_yoga_style();
+    update_children(dt);
+    if (is_fixed_position() && get_parent_element()) lay_out_fixed(dt);
+}
+
+void H5ElementTag::update_styles() {
+    tag_flags_.has_transition_name =
+        declared_style_.find(atoms::kTransitionName) || inline_style_.find(atoms::kTransitionName);
+    const bool has_z_index = parse_layout_styles(false);
+    parse_render_styles(false);
+    if (H5ElementTag* parent = get_parent_element(); parent && has_z_index) parent->sort_children();
+}
+
+void H5ElementTag::update_children(float dt) {
+    bool out_of_flow = styles_.position != H5CssPosition::Relative;
+    bool visible_child = false;
+    for (const ObjectPtr<H5Element>& child : children_) {
+        if (child->needs_update()) child->update(dt);
+        out_of_flow |= child->is_out_of_flow();
+        visible_child = visible_child || child->get_visibility(true) == H5CssVisibility::Visible;
+    }
+    flags_.out_of_flow = out_of_flow;
+    tag_flags_.has_visible_child = visible_child;
+}
+
+// A fixed element is a layout root of its own. Its descendants get their boxes with the rest of the tree.
+void H5ElementTag::lay_out_fixed(float dt) {
+    OV_PROFILE_ZONE("orvane::H5ElementTag::update", "fixed layout");
+    const Size size = H5CssLayout::fixed_size(*this);
+    calculate_layout(size.width, size.height);
+    H5Element::apply_layout(dt);
+}
+
+void H5ElementTag::calculate_layout(float width, float height) {
+    H5CssLayout* layout = get_layout();
+    if (!layout) return;
+    layout->calculate(width, height);
+    if (const H5Document* document = is_fixed_position() ? get_document() : nullptr) {
+        const Size viewport{static_cast<float>(document->get_width()),
+                            static_cast<float>(document->get_viewport_height())};
+        layout->keep_far_edge_anchor({width, height}, viewport);
+    }
+}
+
+void H5ElementTag::apply_layout(float dt) {
+    if (!is_fixed_position()) H5Element::apply_layout(dt);
+    for (const ObjectPtr<H5Element>& child : children_) child->apply_layout(dt);
+    if (styles_.overflow == Overflow::Scroll) content_bounds_ = bounds_of(children_);
+}
+
+}  // namespace orvane

@@ -1,0 +1,119 @@
+// Where a node is in the window, and which points fall into it.
+#include <algorithm>
+
+#include "common/public/number_util.h"
+#include "core/html/dom/H5ElementTag.h"
+
+namespace orvane {
+namespace {
+
+// A box without any extent, and one that a matrix has flattened, hold no point at all.
+bool holds_point(const Rect& box, const Matrix2D& inverse, Point local) {
+    return !box.is_zero_sized() && inverse != Matrix2D::scaling(0, 0) && box.contains(local);
+}
+
+Point window_point(int x, int y) {
+    return {static_cast<float>(x), static_cast<float>(y)};
+}
+
+}  // namespace
+
+void H5Element::set_layout_rect(const Rect& box) {
+    if (box == layout_box_) return;
+    const bool resized = box.size() != layout_box_.size();
+    layout_box_ = box;
+    invalidate_geometry();
+    if (resized) on_box_changed();
+}
+
+void H5Element::invalidate_geometry() {
+    // A node only becomes valid after the parent that it depends on, so below a stale node all is stale.
+    if (!flags_.geometry_valid) return;
+    flags_.geometry_valid = false;
+    if (const H5ElementTag* tag = as_tag()) {
+        for (const ObjectPtr<H5Element>& child : tag->get_children()) child->invalidate_geometry();
+    }
+}
+
+void H5Element::update_geometry() {
+    if (flags_.geometry_valid) return;
+    flags_.geometry_valid = true;
+    if (flags_.matrix_fixed) return;
+
+    local_matrix_ = Matrix2D::translation(layout_box_.x, layout_box_.y) * get_transform_matrix();
+    global_matrix_ =
+        parent_ && !is_fixed_position() ? parent_->getGlobalMatrix() * local_matrix_ : local_matrix_;
+    inverse_global_matrix_ = global_matrix_.inverse();
+    window_box_ = global_matrix_.map_bounds(get_local_box());
+}
+
+const Matrix2D& H5Element::get_local_matrix() {
+    update_geometry();
+    return local_matrix_;
+}
+
+const Matrix2D& H5Element::getGlobalMatrix() {
+    update_geometry();
+    return global_matrix_;
+}
+
+const Matrix2D& H5Element::get_inverse_global_matrix() {
+    update_geometry();
+    return inverse_global_matrix_;
+}
+
+const Rect& H5Element::get_global_rect() {
+    update_geometry();
+    return window_box_;
+}
+
+void H5Element::set_global_matrix(const Matrix2D& matrix) {
+    invalidate_geometry();
+    global_matrix_ = matrix;
+    flags_.matrix_fixed = true;
+    mark_need_update();
+}
+
+IntPoint H5Element::global_to_local(IntPoint point) {
+    const Point local = get_inverse_global_matrix().map(window_point(point.x, point.y));
+    return {truncate_to<int32_t>(local.x), truncate_to<int32_t>(local.y)};
+}
+
+bool H5Element::is_clipping() const {
+    return parent_ && parent_->is_clipping();
+}
+
+Rect H5Element::get_clip_rect() {
+    return parent_ ? parent_->get_clip_rect() : get_local_box();
+}
+
+Matrix2D H5Element::get_clip_matrix() {
+    return parent_ ? parent_->get_clip_matrix() : getGlobalMatrix();
+}
+
+bool H5Element::has_box() const {
+    if (!layout_ || is_comment() || get_display() == Display::None) return false;
+    const bool flat = layout_box_.width == 0 || layout_box_.height == 0;
+    return !(flat && get_overflow() == Overflow::Hidden);
+}
+
+bool H5Element::is_hittable() const {
+    return has_box() && get_visibility(false) == H5CssVisibility::Visible;
+}
+
+bool H5Element::contains_point(int x, int y) {
+    if (!is_hittable()) return false;
+    const Matrix2D& inverse = get_inverse_global_matrix();
+    const Point local = inverse.map(window_point(x, y));
+    if (!holds_point(get_local_box(), inverse, local)) return false;
+    last_hit_point_ = local;
+    return true;
+}
+
+bool H5Element::is_clipped_at(int x, int y) {
+    if (!is_clipping()) return false;
+    const Matrix2D& inverse = get_inverse_global_matrix();
+    return !holds_point(get_clip_rect(), inverse, inverse.map(window_point(x, y)));
+}
+
+}  // namespace orvane

@@ -1,0 +1,175 @@
+#include "core/html/text/H5ElementTextField.h"
+
+#include <algorithm>
+
+#include "common/public/Profiler.h"
+#include "core/helper/services/Container.h"
+#include "core/html/layout/ChildFrameScope.h"
+#include "core/html/layout/H5CssLayout.h"
+#include "core/html/text/text_painting.h"
+#include "core/script/ClassBuilder.h"
+
+namespace orvane {
+
+OV_BIND_CLASS(H5ElementTextField, H5ElementDiv, "H5ElementTextField") {
+    members.method<&H5ElementTextField::calcHeight>("calcHeight");
+}
+
+H5ElementTextField::H5ElementTextField(H5Document* document)
+    : H5ElementDiv(document), draw_id_(Container::instance().id_pool.acquire()) {
+    add_kind(kKindBit);
+    enable_measure();
+}
+
+H5ElementTextField::~H5ElementTextField() {
+    if (Container* services = Container::get()) services->id_pool.release(draw_id_);
+}
+
+// ---- Layout ----
+
+void H5ElementTextField::invalidate_items() {
+    items_dirty_ = true;
+    get_layout()->mark_dirty();
+    mark_need_update();
+}
+
+void H5ElementTextField::layout_items(float max_width) {
+    lines_.run(*this, line_style_, max_width);
+    draws_rect_.reset();
+    items_dirty_ = false;
+}
+
+void H5ElementTextField::update(float dt) {
+    // Every change further down, be it of a text, a style or a child list, asks a child for an update.
+    if (std::ranges::any_of(children_, [](const auto& child) { return child->needs_update(); })) {
+        invalidate_items();
+    }
+    H5ElementDiv::update(dt);
+}
+
+void H5ElementTextField::setup_yoga_style() {
+    line_style_ = InlineStyle::read(*this);
+    H5ElementDiv::setup_yoga_style();
+}
+
+Size H5ElementTextField::on_measure(float width, MeasureMode, float, MeasureMode) {
+    OV_PROFILE_ZONE("orvane::H5ElementTextField::on_measure");
+    is_measured_ = true;
+    layout_items(width);
+    return lines_.size;
+}
+
+void H5ElementTextField::on_layout_dirty() {
+    H5ElementDiv::on_layout_dirty();
+    items_dirty_ = true;
+}
+
+void H5ElementTextField::on_box_changed() {
+    items_dirty_ = true;
+    // The new size may have come from yoga's cache, while the items are those of the last width it tried.
+    if (is_measured_) invalidate_items();
+}
+
+void H5ElementTextField::apply_layout(float dt) {
+    const bool laid_out = !get_layout()->is_dirty();
+    if (laid_out && items_dirty_) is_measured_ = false;
+    H5ElementDiv::apply_layout(dt);
+    if (laid_out && items_dirty_ && !is_measured_) layout_items(get_layout_box().width);
+}
+
+int H5ElementTextField::calcHeight() {
+    InlineLayout trial;
+    trial.run(*this, line_style_, get_layout_box().width);
+    mark_need_update();
+    return truncate_to<int>(trial.size.height + get_paddings().vertical() + get_border_widths().vertical() +
+                            get_margins().vertical());
+}
+
+// Insets, vertical alignment, rotation and scale are not taken into account.
+H5ElementTag* H5ElementTextField::hit_test_children(int x, int y) {
+    const Matrix2D& matrix = getGlobalMatrix();
+    if (matrix.determinant() == 0) return nullptr;
+    const Point point{static_cast<float>(x) - matrix.tx, static_cast<float>(y) - matrix.ty};
+    for (const InlineItem& item : lines_.items) {
+        H5Element* element = item.element.get();
+        if (!element || item.box.is_zero_sized() || !item.box.contains(point)) continue;
+        return item.is_image() ? element->as_tag() : element->get_parent_element();
+    }
+    return nullptr;
+}
+
+// ---- Painting ----
+
+// Unlike get_content_rect, this resolves percentages, against the field's own box.
+Rect H5ElementTextField::get_text_rect() const {
+    const Size size = get_layout_box().size();
+    const LengthEdges& padding = styles_.padding;
+    Edges insets{padding.left.resolve(size.width), padding.top.resolve(size.height),
+                 padding.right.resolve(size.width)};
+    if (const H5CssBorder* border = styles_.border()) {
+        insets.left += border->left.width.resolve(size.width);
+        insets.top += border->top.width.resolve(size.height);
+        insets.right += border->right.width.resolve(size.width);
+    }
+    return {insets.left, insets.top, size.width - insets.horizontal(), size.height - insets.top};
+}
+
+bool H5ElementTextField::paint(PaintContext& context) {
+    if (!should_paint_self(context)) return false;
+    if (defer_if_fixed(context)) return true;
+
+    const PaintElementScope scope(context.container, *this);
+    paint_box(context);
+    if (has_children()) {
+        const ChildFrameScope frame(context, *this);
+        paint_content(context);
+    }
+    return true;
+}
+
+void H5ElementTextField::paint_content(PaintContext& context) {
+    if (const Rect rect = get_text_rect(); draws_rect_ != rect) {
+        build_draw_list(lines_, line_style_, rect, context.container, draws_);
+        draws_rect_ = rect;
+    }
+
+    // Lines that begin below the box or the window are left out.
+    const float limit = std::min(get_layout_box().height, context.clip_rect.height - getGlobalMatrix().ty);
+    uint32_t last_segment = 0;
+    for (const InlineDraw& draw : draws_) {
+        if (draw.kind == InlineDraw::Kind::Text && draw.line_top <= limit) last_segment = draw.segment;
+    }
+    // Hosts know the last batch of a field as segment 0.
+    for (const InlineDraw& draw : draws_) {
+        if (draw.line_top <= limit)
+            paint_piece(context, draw, draw.segment == last_segment ? 0 : draw.segment);
+    }
+}
+
+void H5ElementTextField::paint_piece(PaintContext& context, const InlineDraw& draw, uint32_t segment) {
+    H5Element* element = draw.element.get();
+    if (!element) return;
+    const Matrix2D matrix = getGlobalMatrix().translated(draw.origin);
+    switch (draw.kind) {
+        case InlineDraw::Kind::Text:
+            if (const H5ElementTag* styled = element->get_parent_element()) {
+                const DrawId id = DrawId{draw_id_} << 16 | (segment & 0xFF);
+                paint_text(context, *styled, id, draw.text, matrix, draw.box.size(), draw.letter_spacing);
+            }
+            break;
+        case InlineDraw::Kind::Image:
+            // An image that has arrived since is drawn once more at its old size.
+            if (element->as_tag()->get_natural_size() != draw.box.size()) invalidate_items();
+            element->as_tag()->paint_inline(context, draw.box, matrix);
+            break;
+        case InlineDraw::Kind::Ellipsis: {
+            TextPaint paint = text_paint_of(context, *this);
+            paint.box = draw.box;
+            paint.letter_spacing = draw.letter_spacing;
+            context.container.draw_text(context.target, object_id(), matrix, draw.text, paint);
+            break;
+        }
+    }
+}
+
+}  // namespace orvane

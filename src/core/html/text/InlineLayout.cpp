@@ -1,0 +1,285 @@
+#include "core/html/text/InlineLayout.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <span>
+
+#include "common/public/number_util.h"
+#include "core/html/document/H5DocumentContainer.h"
+#include "core/html/dom/H5ElementTag.h"
+#include "core/html/style/H5CssStyleReader.h"
+#include "platform/utf.h"
+
+namespace orvane {
+namespace {
+
+class LineBreaker {
+public:
+    LineBreaker(InlineLayout& result, const H5ElementTag& field, H5DocumentContainer& container,
+                const InlineStyle& style, float max_width)
+        : result_(result),
+          field_(field),
+          container_(container),
+          style_(style),
+          max_width_(max_width),
+          wraps_(field.get_white_space() != WhiteSpace::Nowrap),
+          collapses_(field.get_white_space() == WhiteSpace::Normal && field.get_tag_name() != "pre"),
+          font_(field.get_font()) {}
+
+    void run() {
+        result_.ellipsis_width = font_ ? 3 * advance(U'.') : 0;
+        add_children(field_);
+        // After a final line break there is no further line to make room for.
+        close_line(line_is_open_);
+        for (size_t line = 0; line < lines_.size(); ++line) align_line(line);
+    }
+
+private:
+    struct Line {
+        size_t first_item;
+        float width;
+    };
+
+    void add_children(const H5ElementTag& parent) {
+        for (const ObjectPtr<H5Element>& child : parent.get_children()) {
+            if (child->is_kind(ElementKind::Text)) {
+                add_text(*child);
+            } else if (child->is_kind(ElementKind::BR)) {
+                new_line();
+                line_is_open_ = false;
+            } else if (child->is_kind(ElementKind::Image)) {
+                add_image(*child->as_tag());
+            } else if (const H5ElementTag* tag = child->as_tag()) {
+                add_children(*tag);
+            }
+        }
+    }
+
+    void add_image(H5ElementTag& image) {
+        node_ = &image;
+        line_is_open_ = true;
+        add_item({}, image.get_natural_size(), RunKind::Other);
+    }
+
+    void add_text(H5Element& node) {
+        node_ = &node;
+        font_ = node.get_font();
+        line_is_open_ = true;
+        runs_.clear();
+        const ComplexTextOptions options{.host_order = container_.get_texture_formats().shapes_text != 0,
+                                         .collapse = collapses_};
+        result_.has_complex = split_text_runs(utf8_to_utf32(node.get_text_content()), runs_, options);
+        for (const TextRun& run : runs_) add_run(run.text, run.kind);
+        ++segment_;
+    }
+
+    void add_run(std::u32string_view text, RunKind kind) {
+        const bool is_space = kind == RunKind::WhiteSpace;
+        if (text.empty() || (collapses_ && is_space && at_line_start())) return;
+        if (is_space && text.front() == U'\n' && wraps_ && !collapses_) return new_line();
+
+        // Joined letters are measured, placed and wrapped in one piece.
+        const bool joined = kind == RunKind::Arabic;
+        const float width = run_width(text, joined);
+        if (fits(width)) {
+            // The ellipsis may have to stand in the middle of this run.
+            const bool may_be_cut =
+                on_last_line() && !joined && width + pen_.x + 3 * advance(U'.') > max_width_;
+            return may_be_cut ? place_chars(text, kind) : place_item(text, width, kind);
+        }
+        if (style_.word_break == WordBreak::BreakWord) return wrap_word(text, width, kind);
+        if (joined) {
+            new_line();
+            return place_item(text, width, kind);
+        }
+        on_last_line() ? place_chars(text, kind) : break_between_chars(text, kind);
+    }
+
+    void wrap_word(std::u32string_view text, float width, RunKind kind) {
+        const auto may_be_cut = [&] { return on_last_line() && kind != RunKind::Arabic; };
+        if (may_be_cut() || width > max_width_) return place_chars(text, kind);
+        new_line();
+        if (kind == RunKind::WhiteSpace) return;
+        may_be_cut() ? place_chars(text, kind) : place_item(text, width, kind);
+    }
+
+    void break_between_chars(std::u32string_view text, RunKind kind) {
+        const bool hyphenates = style_.hyphens == Hyphens::Auto;
+        const float hyphen_width = hyphenates ? advance(U'-') : 0;
+        float available = max_width_ - pen_.x;
+        std::u32string piece;
+        float piece_width = 0;
+        for (size_t i = 0; i < text.size(); ++i) {
+            const float char_width = advance(text[i]);
+            if (char_width + piece_width + hyphen_width > available) {
+                if (!piece.empty())
+                    place_item(hyphenates ? piece + U'-' : piece, piece_width + hyphen_width, kind);
+                new_line();
+                if (on_last_line()) return place_chars(text.substr(i), kind);
+                available = max_width_;
+                piece.clear();
+                piece_width = 0;
+            }
+            piece += text[i];
+            piece_width += char_width;
+        }
+        place_item(piece, piece_width, kind);
+    }
+
+    void place_chars(std::u32string_view text, RunKind kind) {
+        for (size_t i = 0; i < text.size(); ++i) place_item(text.substr(i, 1), advance(text[i]), kind);
+    }
+
+    void place_item(std::u32string_view text, float width, RunKind kind) {
+        add_item(text, {width, font_ ? static_cast<float>(font_->metrics.height) : 0}, kind);
+        // Where the host cannot space letters, each piece is drawn on its own.
+        if (std::abs(style_.letter_spacing) >= FLT_EPSILON &&
+            !container_.get_texture_formats().applies_letter_spacing) {
+            ++segment_;
+        }
+    }
+
+    void add_item(std::u32string_view text, Size size, RunKind kind) {
+        if (!fits(size.width) && !at_line_start()) {
+            result_.size.width = max_width_;
+            new_line();
+        }
+        result_.items.push_back({.element = node_,
+                                 .box = {std::trunc(pen_.x), std::trunc(pen_.y), size.width, size.height},
+                                 .line = line_number(),
+                                 .segment = segment_,
+                                 .text_offset = static_cast<uint32_t>(result_.text.size()),
+                                 .text_length = static_cast<uint32_t>(text.size()),
+                                 .kind = kind});
+        result_.text += text;
+        pen_.x += size.width;
+        result_.size.width = std::max(result_.size.width, pen_.x);
+        tallest_item_ = std::max(tallest_item_, size.height);
+    }
+
+    void new_line() {
+        pen_ = {0, pen_.y + close_line(true)};
+        tallest_item_ = 0;
+        line_start_ = result_.items.size();
+        ++segment_;
+    }
+
+    // Gives the line's height.
+    float close_line(bool takes_room) {
+        const float height = std::max(tallest_item_, style_.line_height);
+        if (takes_room && style_.shows(line_number())) result_.size.height += height;
+        result_.line_heights.push_back(std::trunc(height));
+        lines_.push_back({line_start_, pen_.x});
+        return height;
+    }
+
+    void align_line(size_t index) {
+        const Line& line = lines_[index];
+        const bool is_final = index + 1 == lines_.size();
+        const size_t end = is_final ? result_.items.size() : lines_[index + 1].first_item;
+        const std::span<InlineItem> items =
+            std::span(result_.items).subspan(line.first_item, end - line.first_item);
+
+        const float available = field_.get_styles().width.has_units() ? max_width_ : result_.size.width;
+        const bool is_clamped = style_.is_last_shown(static_cast<int>(index + 1));
+        const bool ellipsis_fits = available >= line.width + result_.ellipsis_width;
+        const float reserved = is_clamped && ellipsis_fits && !is_final ? result_.ellipsis_width : 0;
+        const float free_width = available - line.width + trailing_space(items) - reserved;
+
+        const float center_shift = style_.text_align == TextAlign::Center ? free_width * 0.5f : 0;
+        float offset = style_.text_align == TextAlign::Right ? free_width : center_shift;
+        if (style_.is_rtl()) offset = is_clamped && !ellipsis_fits ? room_beside_cut_line(items) : free_width;
+        if (!(offset >= 0.001f)) return;
+        for (InlineItem& item : items) {
+            item.box.x = std::trunc(item.box.x + offset);
+            item.center_shift = center_shift;
+        }
+    }
+
+    // After an Arabic word a space is drawn on the other side, so it does not trail.
+    static float trailing_space(std::span<const InlineItem> items) {
+        float width = 0;
+        auto item = items.rbegin();
+        for (; item != items.rend() && item->kind == RunKind::WhiteSpace; ++item) width += item->box.width;
+        return item != items.rend() && item->kind == RunKind::Arabic ? 0 : width;
+    }
+
+    float room_beside_cut_line(std::span<const InlineItem> items) const {
+        float used = result_.ellipsis_width;
+        for (const InlineItem& item : items) {
+            if (!(used + item.box.width < max_width_)) break;
+            used += item.box.width;
+        }
+        return std::max(0.0f, max_width_ - used);
+    }
+
+    float advance(char32_t character) const {
+        return (font_ ? container_.measure_char_width(character, font_->handle) : 0) + style_.letter_spacing;
+    }
+
+    float run_width(std::u32string_view text, bool in_one_piece) const {
+        if (!font_) return 0;
+        const auto spacing = truncate_to<int16_t>(style_.letter_spacing);
+        return container_.measure_text_width(text, font_->handle, spacing, in_one_piece);
+    }
+
+    // Everything fits an unlimited width, which is NaN.
+    bool fits(float width) const { return !wraps_ || !(pen_.x + width > max_width_); }
+    bool at_line_start() const { return std::abs(pen_.x) < FLT_EPSILON; }
+    int line_number() const { return static_cast<int>(lines_.size() + 1); }
+    bool on_last_line() const { return style_.is_last_shown(line_number()); }
+
+    InlineLayout& result_;
+    const H5ElementTag& field_;
+    H5DocumentContainer& container_;
+    const InlineStyle& style_;
+    const float max_width_;
+    const bool wraps_;
+    const bool collapses_;
+
+    // The node that is being placed.
+    H5Element* node_ = nullptr;
+    const FontRecord* font_;
+    std::vector<TextRun> runs_;
+
+    std::vector<Line> lines_;  // The finished ones.
+    Point pen_;
+    float tallest_item_ = 0;
+    size_t line_start_ = 0;
+    bool line_is_open_ = false;
+    uint32_t segment_ = 1;
+};
+
+}  // namespace
+
+InlineStyle InlineStyle::read(const H5ElementTag& field) {
+    static const Atom kPrefixedLineClamp("-webkit-line-clamp");
+    const H5CssStyleReader reader(field);
+    const auto font_size = H5CssLength::px(static_cast<float>(field.get_font_size()));
+    return {
+        // Only absolute and font-relative units are converted, so 150% is 150 pixels.
+        .line_height = reader.read_length(atoms::kLineHeight, font_size).value,
+        .letter_spacing = reader.read_float(atoms::kLetterSpacing, 0),
+        .line_clamp = reader.read_int(atoms::kLineClamp, reader.read_int(kPrefixedLineClamp, 0)),
+        .vertical_align =
+            reader.read_keyword(atoms::kVerticalAlign, kVerticalAlignKeywords, VerticalAlign::Top),
+        .text_align = reader.read_keyword(atoms::kTextAlign, kTextAlignKeywords, TextAlign::Left),
+        .word_break = reader.read_keyword(atoms::kWordBreak, kWordBreakKeywords, WordBreak::BreakAll),
+        .direction = reader.read_keyword(atoms::kDirection, kTextDirectionKeywords, TextDirection::Ltr),
+        .hyphens = reader.read_keyword(atoms::kHyphens, kHyphensKeywords, Hyphens::None),
+    };
+}
+
+void InlineLayout::run(const H5ElementTag& field, const InlineStyle& style, float max_width) {
+    items.clear();
+    text.clear();
+    line_heights.clear();
+    size = {};
+    has_complex = false;
+    if (H5DocumentContainer* container = field.get_container()) {
+        LineBreaker(*this, field, *container, style, max_width).run();
+    }
+}
+
+}  // namespace orvane

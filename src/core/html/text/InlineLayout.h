@@ -1,0 +1,83 @@
+// Breaks the text and images below a text field into lines.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/public/geometry.h"
+#include "common/public/km_object.h"
+#include "core/html/text/shaping/complex_text.h"
+
+namespace orvane {
+
+class H5Element;
+class H5ElementTag;
+
+inline constexpr std::string_view kVerticalAlignKeywords =
+    "baseline;sub;super;top;text-top;middle;bottom;text-bottom";
+enum class VerticalAlign : uint8_t { Baseline, Sub, Super, Top, TextTop, Middle, Bottom, TextBottom };
+
+inline constexpr std::string_view kTextAlignKeywords = "left;right;center;justify";
+enum class TextAlign : uint8_t { Left, Right, Center, Justify };
+
+inline constexpr std::string_view kWordBreakKeywords = "break-all;break-word";
+enum class WordBreak : uint8_t { BreakAll, BreakWord };
+
+inline constexpr std::string_view kTextDirectionKeywords = "ltr;rtl";
+enum class TextDirection : uint8_t { Ltr, Rtl };
+
+inline constexpr std::string_view kHyphensKeywords = "none;manual;auto";
+enum class Hyphens : uint8_t { None, Manual, Auto };
+
+// What a text field declares about its lines. None of it is inherited.
+struct InlineStyle {
+    float line_height = 0;  // The least height of a line, in pixels.
+    float letter_spacing = 0;
+    int line_clamp = 0;  // The number of lines shown; 0 shows all.
+    VerticalAlign vertical_align = VerticalAlign::Top;
+    TextAlign text_align = TextAlign::Left;
+    WordBreak word_break = WordBreak::BreakAll;
+    TextDirection direction = TextDirection::Ltr;
+    Hyphens hyphens = Hyphens::None;
+
+    static InlineStyle read(const H5ElementTag& field);
+
+    bool is_rtl() const { return direction == TextDirection::Rtl; }
+    // `line` counts from 1.
+    bool is_last_shown(int line) const { return line == line_clamp; }
+    bool shows(int line) const { return line_clamp == 0 || line <= line_clamp; }
+};
+
+// A piece of text that is not broken any further, or an image.
+struct InlineItem {
+    WeakPtr<H5Element> element;  // The text node or the image.
+    Rect box;                    // In the field's content box; x and y are whole pixels.
+    float center_shift = 0;      // How far centring has moved the line.
+    int line = 1;
+    uint32_t segment = 0;  // Neighbours with the same number are drawn with one call.
+    uint32_t text_offset = 0;
+    uint32_t text_length = 0;  // 0 for an image.
+    RunKind kind = RunKind::Other;
+
+    bool is_image() const { return text_length == 0; }
+};
+
+struct InlineLayout {
+    std::vector<InlineItem> items;    // In reading order.
+    std::u32string text;              // That of all items.
+    std::vector<float> line_heights;  // Whole pixels.
+    Size size;                        // Of the lines that are shown.
+    float ellipsis_width = 0;
+    bool has_complex = false;  // The last text node holds a right-to-left script.
+
+    // Replaces the result. A `max_width` of NaN never wraps.
+    void run(const H5ElementTag& field, const InlineStyle& style, float max_width);
+
+    std::u32string_view text_of(const InlineItem& item) const {
+        return std::u32string_view(text).substr(item.text_offset, item.text_length);
+    }
+};
+
+}  // namespace orvane

@@ -1,0 +1,20 @@
+// Draws a piece of text in an element's style.
+#pragma once
+
+#include <string_view>
+
+#include "core/html/layout/PaintContext.h"
+
+namespace orvane {
+
+class H5ElementTag;
+
+// The element's font, colour and stroke, faded by its own and its ancestors' opacity.
+TextPaint text_paint_of(const PaintContext& context, const H5ElementTag& styled);
+
+// Draws the shadow, the text, and the underline and line-through. `matrix` places the text box, which has
+// the given size. The host adds `letter_spacing` after each character.
+void paint_text(const PaintContext& context, const H5ElementTag& styled, DrawId id, std::string_view text,
+                const Matrix2D& matrix, Size size, float letter_spacing = 0);
+
+}  // namespace orvane
