@@ -1,8 +1,9 @@
 orvane_fetch(quickjs)
-set(quickjs_sources quickjs.c libregexp.c libunicode.c cutils.c libbf.c quickjs-libc.c)
+set(quickjs_sources libregexp.c libunicode.c cutils.c libbf.c)
 list(TRANSFORM quickjs_sources PREPEND "${quickjs_SOURCE_DIR}/quickjs/")
 orvane_third_party(quickjs
     SOURCES ${quickjs_sources}
+            "${ORVANE_DEPS_DIR}/quickjs/engine.c" "${ORVANE_DEPS_DIR}/quickjs/std_module.c"
     INCLUDES "${quickjs_SOURCE_DIR}/quickjs" "${ORVANE_DEPS_DIR}/quickjs")
 target_compile_options(quickjs PRIVATE -fwrapv)
 target_compile_definitions(quickjs PUBLIC CONFIG_BIGNUM PRIVATE _GNU_SOURCE CONFIG_VERSION="2024-01-13")

@@ -8,15 +8,10 @@
 #include <stdbool.h>
 #include <stdint.h>
 
+#include "api.h"
 #include "draw_records.h"
 #include "host_callbacks.h"
 #include "vector_callbacks.h"
-
-#ifdef __ELF__
-#define OV_API __attribute__((visibility("default")))
-#else
-#define OV_API
-#endif
 
 #ifdef __cplusplus
 extern "C" {

@@ -10,6 +10,7 @@
 #include "common/public/Atom.h"
 #include "core/script/ScriptHost.h"
 #include "core/script/ScriptVar.h"
+#include "core/script/source_maps/SourceMap.h"
 
 namespace orvane::script {
 
@@ -43,6 +44,8 @@ public:
 
     // Whether stack traces of this page are looked up in source maps.
     bool use_source_map = false;
+    // By script file name.
+    std::unordered_map<std::string, SourceMap> source_maps;
     // Requested module name -> the name to load instead.
     std::unordered_map<std::string, std::string> module_aliases;
     // Property name of an element's `style` object, such as "backgroundColor" -> its CSS property.

@@ -1,0 +1,63 @@
+/* What the patch adds to the engine's private structures, and the functions its hook points call. */
+#ifndef ORVANE_QUICKJS_ENGINE_HOOKS_H
+#define ORVANE_QUICKJS_ENGINE_HOOKS_H
+
+#include "cutils.h"
+#include "quickjs_ext.h"
+
+struct JSDebugger;
+struct JSFunctionBytecode;
+struct JSJobEntry;
+struct JSStackFrame;
+
+typedef struct JSRuntimeExtras {
+    /* Chooses the interpreter's second dispatch table, which reports every instruction. */
+    BOOL debugging;
+    struct JSDebugger* debugger;
+    uint32_t exec_guard;
+    void* opaque[JS_OPAQUE_SLOT_COUNT - 1];
+    JSObjectFreeHook* free_hooks[2];
+    /* The "std" and "os" modules' state, which upstream keeps in the opaque slot that is the host's. */
+    void* std_state;
+    void (*free_std_state)(JSRuntime* rt);
+} JSRuntimeExtras;
+
+typedef struct JSContextExtras {
+    JSProfileHook* profile_hook;
+    uint32_t profile_settings[2];
+    void* profile_opaque;
+    void* opaque[JS_OPAQUE_SLOT_COUNT - 1];
+    int64_t guard_start_seconds;
+    uint32_t guard_checks;
+} JSContextExtras;
+
+/* Few objects have any of this, so it is allocated on first use. */
+typedef struct JSObjectExtras {
+    void* opaque[JS_OPAQUE_SLOT_COUNT - 1];
+    uint32_t tags[2];
+} JSObjectExtras;
+
+JSRuntimeExtras* js_runtime_extras(JSRuntime* rt);
+
+#ifdef ORVANE_QUICKJS_ENGINE
+
+static void hook_runtime_created(JSRuntime* rt);
+static void hook_runtime_closing(JSRuntime* rt);
+static void hook_object_freed(JSRuntime* rt, JSObjectExtras* extras);
+static JSValue hook_backtrace_text(JSContext* ctx, const char* text);
+static void hook_profile(JSContext* ctx, JSProfileHook* hook, struct JSStackFrame* frame, uint32_t event);
+static int hook_resolve_failed(JSContext* ctx);
+static void hook_rejection_consumed(JSContext* ctx, JSValueConst promise);
+
+/* These are called only while `debugging` is set; those that return int fail the instruction with -1. */
+static void debug_host_call(JSContext* ctx);
+static int debug_function_entered(JSContext* ctx);
+static int debug_instruction(JSContext* ctx, const uint8_t* position);
+static void debug_exception_thrown(JSContext* ctx);
+static void debug_module_linking(JSContext* ctx, JSModuleDef* module);
+static void debug_job_enqueued(JSContext* ctx, struct JSJobEntry* job);
+static void debug_job_running(JSContext* ctx, struct JSJobEntry* job, int finished);
+
+#endif
+
+#endif

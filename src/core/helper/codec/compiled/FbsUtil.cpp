@@ -1,0 +1,91 @@
+#include "core/helper/codec/compiled/FbsUtil.h"
+
+#include "core/helper/codec/compiled/compiled_document.h"
+#include "embedded/ofbs_missing.html.h"
+#include "platform/paths.h"
+#include "platform/process.h"
+
+namespace orvane {
+namespace {
+
+using NodeOffset = flatbuffers::Offset<fbsgen::Element>;
+
+// The page cannot ask where the tool was looked for, so the list is written into its tree.
+class SearchListPageWriter {
+public:
+    explicit SearchListPageWriter(const std::vector<std::string>& directories) : directories_(directories) {}
+
+    ObjectPtr<DataStream> write(const fbsgen::DocumentRoot& page) {
+        fbsgen::FinishDocumentRootBuffer(builder_, fbsgen::CreateDocumentRoot(builder_, copy(*page.root())));
+        return make_object<DataStream>(builder_.GetBufferPointer(), builder_.GetSize());
+    }
+
+private:
+    using Attributes = std::vector<flatbuffers::Offset<fbsgen::Attribute>>;
+
+    NodeOffset text(const char* content) {
+        return fbsgen::CreateElementDirect(builder_, nullptr, fbsgen::kTextNode, content);
+    }
+
+    NodeOffset element(const char* tag, const Attributes& attributes,
+                       const std::vector<NodeOffset>& children) {
+        return fbsgen::CreateElementDirect(builder_, tag, fbsgen::kElementNode, nullptr, &attributes,
+                                           &children);
+    }
+
+    NodeOffset copy(const fbsgen::Element& node) {
+        if (node.node_type() == fbsgen::kTextNode) return text(node.text()->c_str());
+        Attributes attributes;
+        std::vector<NodeOffset> children;
+        for (const fbsgen::Element* child : *node.children()) children.push_back(copy(*child));
+        for (const fbsgen::Attribute* attribute : *node.attributes()) {
+            attributes.push_back(fbsgen::CreateAttributeDirect(builder_, attribute->name()->c_str(),
+                                                               attribute->value()->c_str()));
+            if (fbsgen::text_of(attribute->value()) == "searchList") append_directories(children);
+        }
+        return element(node.tag()->c_str(), attributes, children);
+    }
+
+    void append_directories(std::vector<NodeOffset>& children) {
+        for (const std::string& directory : directories_) {
+            if (!children.empty()) children.push_back(element("br", {}, {}));
+            children.push_back(element("text", {}, {text(directory.c_str())}));
+        }
+    }
+
+    const std::vector<std::string>& directories_;
+    flatbuffers::FlatBufferBuilder builder_;
+};
+
+std::vector<std::string> default_search_list() {
+    std::string module_directory(path_directory(getModulePath()));
+    if (module_directory.size() > 1) module_directory.pop_back();
+    const std::string current = getCurrentDirectory();
+    return {module_directory, current, current + "/samples", current + "/test"};
+}
+
+}  // namespace
+
+FbsUtil::FbsUtil() : FbsUtil(default_search_list()) {}
+
+ObjectPtr<DataStream> FbsUtil::compile_html(std::string_view text) const {
+    ObjectPtr<DataStream> document = run_tool({}, text);
+    return document ? document : missing_tool_page();
+}
+
+ObjectPtr<DataStream> FbsUtil::compile_script(std::string_view text, bool is_module) const {
+    return run_tool({is_module ? "--mjs" : "--js"}, text);
+}
+
+ObjectPtr<DataStream> FbsUtil::run_tool(std::vector<std::string> arguments, std::string_view input) const {
+    const std::string tool = find_program("ofbs", search_list_);
+    if (tool.empty()) return nullptr;
+    arguments.insert(arguments.end(), {"--src", "stdin", "--out", "stdout"});
+    return make_object<DataStream>(run_filter(tool, arguments, input));
+}
+
+ObjectPtr<DataStream> FbsUtil::missing_tool_page() const {
+    return SearchListPageWriter(search_list_).write(*fbsgen::GetDocumentRoot(kOfbsMissingPage.data()));
+}
+
+}  // namespace orvane

@@ -1,0 +1,114 @@
+#include "platform/process.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "platform/files.h"
+
+namespace orvane {
+namespace {
+
+class Pipe {
+public:
+    Pipe() { opened_ = pipe2(ends_, O_CLOEXEC) == 0; }
+    Pipe(const Pipe&) = delete;
+    Pipe& operator=(const Pipe&) = delete;
+    ~Pipe() {
+        if (ends_[0] >= 0) close(ends_[0]);
+        close_writer();
+    }
+
+    bool opened() const { return opened_; }
+    int reader() const { return ends_[0]; }
+    int writer() const { return ends_[1]; }
+    void close_writer() {
+        if (ends_[1] >= 0) close(ends_[1]);
+        ends_[1] = -1;
+    }
+
+private:
+    int ends_[2] = {-1, -1};
+    bool opened_;
+};
+
+// posix_spawn, unlike fork, does not copy the page tables of a large game process.
+pid_t spawn_filter(const std::string& program, const std::vector<std::string>& arguments, int input,
+                   int output) {
+    std::vector<char*> argv{const_cast<char*>(program.c_str())};
+    for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, input, STDIN_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, output, STDOUT_FILENO);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    pid_t child = -1;
+    const int error = posix_spawn(&child, program.c_str(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    return error == 0 ? child : -1;
+}
+
+bool should_retry() {
+    return errno == EINTR || errno == EAGAIN;
+}
+
+// Writes and reads together, so that neither side waits for ever on a full pipe.
+std::string exchange_with_filter(Pipe& to_child, const Pipe& from_child, std::string_view input) {
+    fcntl(to_child.writer(), F_SETFL, O_NONBLOCK);
+    std::string output;
+    for (;;) {
+        if (input.empty()) to_child.close_writer();
+        pollfd ready[] = {{from_child.reader(), POLLIN, 0}, {to_child.writer(), POLLOUT, 0}};
+        if (poll(ready, 2, -1) < 0 && !should_retry()) return output;
+        if (ready[1].revents) {
+            const ssize_t written = write(to_child.writer(), input.data(), input.size());
+            if (written >= 0) input.remove_prefix(written);
+            if (written < 0 && !should_retry()) input = {};
+        }
+        if (ready[0].revents) {
+            char block[10240];
+            const ssize_t count = read(from_child.reader(), block, sizeof block);
+            if (count == 0 || (count < 0 && !should_retry())) return output;
+            if (count > 0) output.append(block, count);
+        }
+    }
+}
+
+void end_and_reap(pid_t child) {
+    if (waitpid(child, nullptr, WNOHANG) != 0) return;
+    kill(child, SIGKILL);
+    while (waitpid(child, nullptr, 0) < 0 && errno == EINTR) continue;
+}
+
+}  // namespace
+
+std::string find_program(std::string_view name, const std::vector<std::string>& directories) {
+    for (const std::string& directory : directories) {
+        const std::string path = directory + "/" + std::string(name);
+        if (!directory.empty() && is_regular_file(path)) return path;
+    }
+    return {};
+}
+
+std::string run_filter(const std::string& program, const std::vector<std::string>& arguments,
+                       std::string_view input) {
+    // We keep the reading end of the child's input open too: a child that quits early cannot raise SIGPIPE.
+    Pipe to_child;
+    Pipe from_child;
+    if (!to_child.opened() || !from_child.opened()) return {};
+    const pid_t child = spawn_filter(program, arguments, to_child.reader(), from_child.writer());
+    if (child < 0) return {};
+    from_child.close_writer();
+    std::string output = exchange_with_filter(to_child, from_child, input);
+    end_and_reap(child);
+    return output;
+}
+
+}  // namespace orvane
