@@ -36,7 +36,9 @@ public:
     // Gives the image at `address`, or null, and starts loading it if need be. When the image is not valid
     // yet, `on_settled` is called with it later, once, whether loading succeeds or fails.
     virtual ObjectPtr<Handler> preload_image(std::string_view address,
-                                             std::function<void(Handler&)> on_settled) = 0;
+                                             std::function<void(Handler&)> on_settled) {
+        return nullptr;
+    }
 
     // Both return false when `object` is not an element.
     virtual bool change_focus_element(script::ScriptBinding& object) = 0;

@@ -5,11 +5,14 @@
 #include "common/public/Profiler.h"
 #include "common/public/string_util.h"
 #include "core/helper/data/AssetMgr.h"
+#include "core/helper/data/DataStreamMgr.h"
 #include "core/helper/services/Container.h"
 #include "core/helper/services/GlobalVar.h"
 #include "core/helper/tasks/AsynQueue.h"
 #include "core/helper/tasks/MainThreadQueue.h"
 #include "core/helper/time/TimeMgr.h"
+#include "core/html/css/H5StyleSheet.h"
+#include "core/html/window/H5Window.h"
 #include "platform/paths.h"
 #include "platform/thread.h"
 
@@ -20,7 +23,15 @@ bool g_initialized = false;
 float g_frame_time = 0;
 
 // The services of the upper folders that have to exist from the start, and the hooks into those folders.
-void add_services(Container& container) {}
+void add_services(Container& container) {
+    container.service<H5StyleSheet>() = H5StyleSheet::make_default();
+    container.data_stream_mgr().setOwnerLookup(
+        [](uint32_t window_id) -> TimeMgr::Owner { return H5Window::find_window(window_id); });
+    TimeMgr::setTickObserver([](uint64_t clock_ticks) {
+        if (H5Window* oldest = H5Window::find_window(H5Window::kAnyWindow))
+            oldest->add_timer_time(clock_ticks);
+    });
+}
 
 }  // namespace
 

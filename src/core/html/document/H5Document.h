@@ -41,7 +41,7 @@ public:
 
     using ElementList = std::vector<ObjectPtr<H5Element>>;
 
-    // The window must outlive the document.
+    // The window owns the document and outlives it.
     explicit H5Document(H5Window& window);
     ~H5Document() override;
 
@@ -156,13 +156,16 @@ public:
     int get_width() const;
     int get_viewport_height() const;
 
-    // ---- Focus and visibility ----
+    // ---- Focus, hover and visibility ----
 
     H5Element* get_focus_element() const { return focus_element_.get(); }
     // Moves the focus to `element`, or takes it away when that is null.
     void change_focus_element(H5Element* element);
     // Drops the focus if `element` has it.
     void blur_element(H5Element& element);
+    // The pointer presses on `element`, which becomes the hovered and active one; null leaves the hovered
+    // element as it is. True when a hover or active state changed.
+    bool change_over_element(H5Element* element);
     void set_active_element(H5Element* element);
     bool is_hidden() const { return hidden_; }
 
@@ -174,10 +177,11 @@ public:
 private:
     ObjectPtr<H5Element> build_from_stream(const DataStream& data, std::string_view source_name);
     void restyle();
+    void insert_subtree_ids(H5Element& element);
     void on_web_font_loaded();
     H5ElementTag* attached_body() const;
     void run_pending_scripts();
-    void leave_focus();
+    bool begin_focus_notice(const H5Element* element, bool gains);
     void watch_visibility();
     void change_visibility(bool hidden);
 
@@ -188,7 +192,7 @@ private:
     WeakPtr<H5ElementTag> body_;
     std::map<std::string, WeakPtr<H5Element>, std::less<>> id_map_;
     std::map<Atom, std::string> meta_;
-    std::set<uint32_t> imported_hashes_;
+    std::set<size_t> imported_hashes_;
     uint8_t mutation_interest_ = 0;
     bool reading_attributes_ = false;  // The first pass over a new tree; the cascade follows it anyway.
     bool loaded_ = false;
@@ -208,6 +212,9 @@ private:
     std::vector<WeakPtr<H5ElementTag>> second_pass_;  // The fixed elements of the last paint, bottom first.
 
     WeakPtr<H5Element> focus_element_;
+    // Who is being told that it gains (true) or loses the focus; a handler must not have them told again.
+    std::vector<std::pair<const H5Element*, bool>> focus_notices_;
+    WeakPtr<H5Element> hover_element_;
     WeakPtr<H5Element> active_element_;
     bool hidden_ = false;
     int background_listener_id_ = kNotConnected;

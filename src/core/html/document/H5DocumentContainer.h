@@ -74,7 +74,8 @@ public:
     }
     // 0 by 0 for an image that is null or has not arrived.
     virtual Size get_image_size(ImageHandler* image) = 0;
-    // Holds the page's "load" event back until the completion has run.
+    // Holds the page's "load" event back until the data has arrived. With a requester, the completion is only
+    // called while that lives.
     virtual void load_resource(std::string_view url, H5Element* requester, ResourceCompletion completion) = 0;
     virtual std::string resolve_url(std::string_view url) = 0;
     virtual void open_link(std::string_view url, H5ElementTag& link) = 0;

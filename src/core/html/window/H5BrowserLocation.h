@@ -29,11 +29,9 @@ private:
     // Each of these changes the URL at once and loads it in the plug-in's next tick.
     void set_href(std::string_view reference);
     void set_part(script::Magic part, std::string_view text);
-    void set_pathname(std::string_view path);
     void navigate();
 
     std::string get_part(script::Magic part) const;
-    void rebuild_href();
     void push_state(std::string_view reference);
 
     WeakPtr<H5Window> window_;

@@ -200,8 +200,6 @@ public:
     void set_share_resource(bool share) override { share_resource_ = share; }
     uint32_t get_drag_shake_threshold() const override { return drag_shake_threshold_; }
     void set_drag_shake_threshold(uint32_t pixels) override { drag_shake_threshold_ = pixels; }
-    ObjectPtr<Handler> preload_image(std::string_view address,
-                                     std::function<void(Handler&)> on_settled) override;
     bool change_focus_element(script::ScriptBinding& object) override;
     bool change_over_element(script::ScriptBinding& object) override;
 
@@ -245,20 +243,23 @@ private:
     void show_error_page(std::string_view url);
     void close_page();
 
+    template <auto Setting>
+    static void bind_net_setting(script::ClassBuilder<H5Window>& members, std::string_view name);
     void setup_script();
     void define_globals(JSContext* ctx);
     void release_script_state();
-    JSValue get_opener(JSContext* ctx);
+    script::ScriptBinding* get_opener();
 
     void fire_load_events(H5Document& document);
+    void paint_document(PaintTarget target);
     void fire_after_two_ticks(const char* key, const char* type);
 
     uint32_t add_timer(script::ScriptVar callback, uint32_t delay_ms, bool repeats);
     void run_timer(uint32_t id);
     void clear_all_timers();
 
-    template <class Call>
-    void timed_draw(Call call);
+    template <auto Operation, class... Arguments>
+    void forward_draw(const Arguments&... arguments);
 
     IKMDraw* draw_ = nullptr;
     IKMWindow* host_window_ = nullptr;

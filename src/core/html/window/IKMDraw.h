@@ -2,6 +2,7 @@
 // it. Host thread only.
 #pragma once
 
+#include <functional>
 #include <string_view>
 
 #include "core/html/document/paint_types.h"
@@ -9,6 +10,14 @@
 namespace orvane {
 
 class Handler;
+
+// An @font-face rule.
+struct WebFontRequest {
+    std::string_view url;
+    std::string_view family;
+    std::string_view weight;
+    std::string_view style;
+};
 
 class IKMDraw {
 public:
@@ -22,6 +31,8 @@ public:
     // handle and metrics.
     virtual void create_font(std::string_view face, FontRecord& font) = 0;
     virtual void delete_font(FontHandle font) = 0;
+    // A host that loads web fonts calls `on_loaded`, from any thread, once the family can be created.
+    virtual void load_web_font(const WebFontRequest& request, std::function<void()> on_loaded) {}
     virtual float text_width(std::string_view text, FontHandle font) = 0;
     virtual float char_width(char32_t character, FontHandle font) = 0;
     virtual int points_to_pixels(int points) = 0;

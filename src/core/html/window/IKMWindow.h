@@ -61,6 +61,8 @@ public:
     virtual std::string get_clipboard_text() = 0;
     virtual void set_clipboard_text(std::string_view text) = 0;
 
+    // Where a plain `external` object sends the page's messages. A host with a subclass of its own gets none.
+    virtual void receive_page_message(std::string_view text) {}
     // Makes the `external` object of the current page.
     virtual ObjectPtr<ScriptExternal> create_external() = 0;
     // `has_source` is false when the text mentions "jsbytecode".

@@ -1,0 +1,70 @@
+// Making nodes: the table from tag names to element classes.
+#include "common/public/Profiler.h"
+#include "core/html/document/H5Document.h"
+#include "core/html/document/H5ElementLink.h"
+#include "core/html/document/H5ElementScript.h"
+#include "core/html/document/H5ElementStyle.h"
+#include "core/html/dom/structural_elements.h"
+#include "core/html/text/H5ElementBR.h"
+#include "core/html/text/H5ElementText.h"
+#include "core/html/text/H5ElementTextField.h"
+#include "core/script/ElementEvent.h"
+
+namespace orvane {
+namespace {
+
+struct TagClass {
+    std::string_view tag;
+    ObjectPtr<H5Element> (*construct)(H5Document*);
+};
+
+template <class Element>
+constexpr TagClass tag_class(std::string_view tag) {
+    return {tag, [](H5Document* document) -> ObjectPtr<H5Element> { return make_object<Element>(document); }};
+}
+
+// Matched case-sensitively, the most frequent first.
+constexpr TagClass kTagClasses[] = {
+    tag_class<H5ElementDiv>("div"),       tag_class<H5ElementTextField>("text"),
+    tag_class<H5ElementTextField>("pre"), tag_class<H5ElementBR>("br"),
+    tag_class<H5ElementAnchor>("a"),      tag_class<H5ElementHtml>("html"),
+    tag_class<H5ElementHead>("head"),     tag_class<H5ElementBody>("body"),
+    tag_class<H5ElementMeta>("meta"),     tag_class<H5ElementLink>("link"),
+    tag_class<H5ElementScript>("script"), tag_class<H5ElementStyle>("style"),
+};
+
+ObjectPtr<H5Element> construct_for_tag(std::string_view tag, H5Document* document) {
+    for (const TagClass& entry : kTagClasses) {
+        if (entry.tag == tag) return entry.construct(document);
+    }
+    return make_object<H5ElementTag>(document);
+}
+
+}  // namespace
+
+ObjectPtr<H5Element> H5Document::createElement(std::string_view tag) {
+    OV_PROFILE_ZONE("orvane::H5Document::createElement");
+    ObjectPtr<H5Element> element = construct_for_tag(tag, this);
+    if (element->is_kind(ElementKind::Body)) body_ = element->as_tag();
+    element->mark_need_update();
+    element->set_tag_name(tag);
+    return element;
+}
+
+ObjectPtr<H5Element> H5Document::createTextNode(std::string_view text) {
+    return make_object<H5ElementText>(text, this);
+}
+
+ObjectPtr<H5Element> H5Document::createComment(std::string_view text) {
+    return make_object<H5ElementComment>(text, this);
+}
+
+ObjectPtr<H5Element> H5Document::createDocumentFragment() {
+    return make_object<H5ElementFragment>(this);
+}
+
+ObjectPtr<ElementEvent> H5Document::createEvent(std::string_view type) {
+    return type == "Event" ? make_event<ElementEvent>(nullptr, "") : nullptr;
+}
+
+}  // namespace orvane

@@ -1,0 +1,116 @@
+// Finding elements: by role, id, class, tag, selector and position.
+#include "core/html/document/H5Document.h"
+#include "core/html/dom/H5ElementTag.h"
+#include "core/html/style/selector_query.h"
+
+namespace orvane {
+namespace {
+
+// Descendants before their ancestors, siblings in document order.
+template <class Visit>
+void walk_post_order(H5Element& node, const Visit& visit) {
+    if (const H5ElementTag* tag = node.as_tag()) {
+        for (const ObjectPtr<H5Element>& child : tag->get_children()) walk_post_order(*child, visit);
+    }
+    visit(node);
+}
+
+template <class Test>
+ElementList collect_post_order(H5Element& root, bool include_root, const Test& matches) {
+    ElementList found;
+    walk_post_order(root, [&](H5Element& node) {
+        if ((include_root || &node != &root) && matches(node)) found.emplace_back(&node);
+    });
+    return found;
+}
+
+}  // namespace
+
+H5ElementTag* H5Document::get_body() const {
+    if (H5ElementTag* body = body_.get()) return body;
+    if (!root_) return nullptr;
+    for (const ObjectPtr<H5Element>& child : root_->get_children()) {
+        if (child->is_kind(ElementKind::Body)) return child->as_tag();
+    }
+    return nullptr;
+}
+
+H5Element* H5Document::get_head() const {
+    return root_ && root_->get_child_count() == 2 ? root_->get_first_child() : nullptr;
+}
+
+void H5Document::register_subtree(H5Element& element) {
+    insert_subtree_ids(element);
+    element.apply_stylesheet(*style_sheet_);
+    if (H5ElementTag* parent = element.get_parent_element()) parent->set_dirty(Dirty::SiblingRules);
+    for (H5Element* node = &element; node; node = node->get_parent_element()) node->set_dirty(Dirty::Styles);
+}
+
+// In document order, so that of two equal ids the later one wins, as it does in a loaded page.
+void H5Document::insert_subtree_ids(H5Element& element) {
+    if (!element.get_id().empty()) insert_id(element.get_id(), element);
+    if (const H5ElementTag* tag = element.as_tag()) {
+        for (const ObjectPtr<H5Element>& child : tag->get_children()) insert_subtree_ids(*child);
+    }
+}
+
+void H5Document::insert_id(std::string_view id, H5Element& element) {
+    id_map_.insert_or_assign(std::string(id), &element);
+}
+
+void H5Document::update_id(std::string_view old_id, std::string_view new_id, H5Element& element) {
+    erase_id(old_id, element);
+    insert_id(new_id, element);
+}
+
+void H5Document::erase_id(std::string_view id, const H5Element& element) {
+    const auto entry = id_map_.find(id);
+    if (entry != id_map_.end() && entry->second.get() == &element) id_map_.erase(entry);
+}
+
+H5Element* H5Document::get_element_by_id(std::string_view id) const {
+    const auto entry = id_map_.find(id);
+    return entry == id_map_.end() ? nullptr : entry->second.get();
+}
+
+ElementList H5Document::get_elements_by_class_name(H5Element& root, std::string_view name,
+                                                   bool include_root) {
+    return collect_post_order(root, include_root,
+                              [name](H5Element& node) { return node.find_attribute(atoms::kClass) == name; });
+}
+
+ElementList H5Document::get_elements_by_tag_name(H5Element& root, std::string_view name, bool include_root) {
+    return collect_post_order(root, include_root,
+                              [name](H5Element& node) { return node.get_tag_name() == name; });
+}
+
+ObjectPtr<H5Element> H5Document::querySelector(std::string_view selectors) {
+    if (!root_) return nullptr;
+    for (const ObjectPtr<H5CssSelector>& selector : parse_selector_query(selectors)) {
+        if (root_->select(*selector, true)) return root_;
+        if (H5ElementTag* found = root_->querySelectorBySelector(*selector)) return found;
+    }
+    return nullptr;
+}
+
+ElementList H5Document::querySelectorAll(std::string_view selectors) {
+    ElementList found;
+    if (!root_) return found;
+    bool root_listed = false;
+    for (const ObjectPtr<H5CssSelector>& selector : parse_selector_query(selectors)) {
+        if (root_->select(*selector, true) && !std::exchange(root_listed, true)) found.push_back(root_);
+        root_->collect_matching(*selector, found);
+    }
+    return found;
+}
+
+H5ElementTag* H5Document::element_from_point(int x, int y) {
+    for (size_t index = second_pass_.size(); index-- > 0;) {
+        H5ElementTag* fixed = second_pass_[index].get();
+        if (!fixed || !fixed->is_in_document()) continue;
+        if (H5ElementTag* hit = fixed->hit_test(x, y)) return hit;
+    }
+    return root_ ? root_->hit_test(x, y) : nullptr;
+}
+
+}  // namespace orvane

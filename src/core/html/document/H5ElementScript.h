@@ -1,0 +1,52 @@
+// The script element. It runs its text, or else the file that "src" names, once, and then fires "load".
+//
+// While the page loads, scripts queue up in the document and run in order. One marked "immediate", and one
+// inserted after the page's "load", runs as soon as its code is at hand; so does an "async" file.
+#pragma once
+
+#include "core/html/dom/H5ElementTag.h"
+
+namespace orvane {
+
+class DataStream;
+
+class H5ElementScript final : public H5ElementTag {
+public:
+    static constexpr uint32_t kKindBit = ElementKind::Script;
+
+    explicit H5ElementScript(H5Document* document);
+    ~H5ElementScript() override;
+
+    // Takes a text node's text as the code. No child is ever inserted.
+    ObjectPtr<H5Element> appendChild(H5Element* child) override;
+    void parse_attributes() override;
+    void init() override;
+
+    std::string get_src() const override { return src_; }
+    // Also makes the script "async".
+    void set_src(std::string_view source) override;
+
+    // True for good when the file could not be loaded.
+    bool is_waiting_for_file() const { return !ready_ && !src_.empty(); }
+    // Does nothing before the code is at hand, and after it has run.
+    void execute_script();
+
+    bool parse_layout_styles(bool) override { return false; }
+    void apply_layout(float) override {}
+    bool paint(PaintContext&) override { return false; }
+
+private:
+    void load_source();
+    void use_inline_code();
+    void on_file_loaded(ObjectPtr<DataStream> stream, std::string_view url);
+
+    std::string src_;
+    std::string source_name_;  // What errors call this code.
+    ObjectPtr<DataStream> file_;
+    bool attributes_parsed_ = false;
+    bool runs_on_arrival_ = false;
+    bool ready_ = false;
+    bool executed_ = false;
+};
+
+}  // namespace orvane

@@ -1,0 +1,33 @@
+// Puts style sheets in the order in which their elements were made, however late each one arrives.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+
+namespace orvane {
+
+struct SheetRecord {
+    std::string text;
+    std::string source;  // What the sheet's relative URLs resolve against.
+    std::string media;
+};
+
+// Sheets are named by their element's serial, which grows with creation.
+class SheetQueue {
+public:
+    void reserve(uint32_t serial) { waiting_.try_emplace(serial); }
+    void deliver(uint32_t serial, SheetRecord sheet) { waiting_[serial] = std::move(sheet); }
+
+    // Takes out the first sheet, unless that one has not arrived yet.
+    std::optional<SheetRecord> take_next() {
+        if (waiting_.empty() || !waiting_.begin()->second) return std::nullopt;
+        return std::move(waiting_.extract(waiting_.begin()).mapped());
+    }
+
+private:
+    std::map<uint32_t, std::optional<SheetRecord>> waiting_;
+};
+
+}  // namespace orvane

@@ -1,0 +1,220 @@
+// A page's script world: the window as the global object, the other globals, and the prelude.
+#include "common/public/string_util.h"
+#include "core/helper/services/Container.h"
+#include "core/html/document/H5Document.h"
+#include "core/html/dom/H5ElementTag.h"
+#include "core/html/style/CSSStyleDeclaration.h"
+#include "core/html/style/element_style.h"
+#include "core/html/window/H5BrowserLocation.h"
+#include "core/html/window/H5OpenerWindow.h"
+#include "core/html/window/H5Window.h"
+#include "core/html/window/IKMWindow.h"
+#include "core/script/ClassBuilder.h"
+#include "core/script/ScriptState.h"
+#include "embedded/prelude.mjs.h"
+
+namespace orvane {
+namespace {
+
+using script::ScriptVar;
+
+// The handler properties of virtual nodes. Each is known in this spelling and in lower case.
+constexpr std::string_view kHandlerProperties[] = {
+    "onClick",
+    "onLoad",
+    "onMouseDown",
+    "onMouseMove",
+    "onMouseOut",
+    "onMouseOver",
+    "onMouseUp",
+    "onMouseLeave",
+    "onMouseEnter",
+    "onWheel",
+    "onAnimationStart",
+    "onAnimationEnd",
+    "onAnimationIteration",
+    "onTransitionStart",
+    "onTransitionEnd",
+    "onDrag",
+    "onDragStart",
+    "onDragEnd",
+    "onDragEnter",
+    "onDragLeave",
+    "onDragOver",
+    "onDrop",
+    "onScroll",
+    "onTouchCancel",
+    "onTouchEnd",
+    "onTouchMove",
+    "onTouchStart",
+    "onChange",
+    "onInput",
+    "onKeyDown",
+    "onKeyPress",
+    "onKeyUp",
+};
+
+void fill_name_tables(script::ScriptState& state) {
+    const auto script_atom = [&](std::string_view name) {
+        return JS_NewAtomLen(state.context(), name.data(), name.size());
+    };
+    for (const StyleProperty& property : style_properties()) {
+        state.style_property_names.emplace(script_atom(property.script_name), property.name);
+    }
+    for (const std::string_view property : kHandlerProperties) {
+        const std::string key = to_lower(property);
+        state.handler_names.emplace(script_atom(property), event_type_of(key));
+        state.handler_names.emplace(script_atom(key), event_type_of(key));
+    }
+}
+
+// For functions that are no members of the window's class. A context never outlives its window.
+H5Window& calling_window(JSContext* ctx) {
+    return *static_cast<H5Window*>(script::get_script_host(ctx));
+}
+
+ObjectPtr<CSSStyleDeclaration> get_computed_style(JSContext* ctx, H5Element* element,
+                                                  script::ScriptBinding* pseudo) {
+    if (element) return CSSStyleDeclaration::create(element->as_tag(), pseudo);
+    script::throw_error(ctx, "parameter 1 is not of type 'Element'");
+    return nullptr;
+}
+
+void post_own_message(H5Window& window, std::string_view text) {
+    if (window.get_host_window()) window.receive_message(text);
+}
+
+void set_source_map(H5Window& window, bool enabled) {
+    window.get_script_state()->use_source_map = enabled;
+}
+
+void do_nothing() {}
+
+// The host does not tell where on the screen its window is.
+int screen_position() {
+    return 0;
+}
+
+}  // namespace
+
+template <auto Setting>
+void H5Window::bind_net_setting(script::ClassBuilder<H5Window>& members, std::string_view name) {
+    using Value = std::remove_reference_t<decltype(NetConfig().*Setting)>;
+    members.accessor<[](H5Window& window) { return window.net_config_.*Setting; },
+                     [](H5Window& window, Value value) { window.net_config_.*Setting = std::move(value); }>(
+        name);
+}
+
+OV_BIND_CLASS(H5Window, EventTarget, "H5Window") {
+    members.global_class()
+        .event_handlers({"onerror", "onload", "onunload", "onbeforeunload", "onclose", "onmessage", "onclick",
+                         "ongamepadconnected", "ongamepaddisconnected"})
+        .method<&H5Window::add_listener>("addEventListener")
+        .method<&post_own_message>("postMessage")
+        .method<&H5Window::close>("close")
+        .method<&H5Window::alert>("alert")
+        .method<&do_nothing>("blur")
+        .method<&H5Window::confirm>("confirm")
+        .method<&H5Window::prompt>("prompt")
+        .method<&do_nothing>("focus")
+        .method<&H5Window::request_animation_frame>("requestAnimationFrame")
+        .method<&H5Window::cancel_animation_frame>("cancelAnimationFrame")
+        .method<&H5Window::set_interval>("setInterval")
+        .method<&H5Window::clear_timer>("clearInterval")
+        .method<&H5Window::set_timeout>("setTimeout")
+        .method<&H5Window::clear_timer>("clearTimeout")
+        .method<&H5Window::move_by>("moveBy")
+        .method<&H5Window::move_to>("moveTo")
+        .method<&H5Window::resize_by>("resizeBy")
+        .method<&H5Window::resize_to>("resizeTo")
+        .method<&H5Window::scroll_by>("scrollBy")
+        .method<&H5Window::scroll_to>("scrollTo")
+        .method<&get_computed_style>("getComputedStyle")
+        .method<&do_nothing>("profileJS")
+        .method<&set_source_map>("setSourceMap")
+        .accessor<[](H5Window& window) { return window.repaint_.interval; },
+                  [](H5Window& window, int32_t interval) { window.repaint_.interval = interval; }>(
+            "repaintInterval")
+        .accessor<[](H5Window& window) { return static_cast<int32_t>(window.window_id_); }>("id")
+        .accessor<&H5Window::location_>("location")
+        .accessor<&H5Window::location_>("history")
+        .accessor<&H5Window::location_>("performance")
+        .accessor<[](H5Window& window) { return window.inner_size_.width; }>("innerWidth")
+        .accessor<[](H5Window& window) { return window.inner_size_.height; }>("innerHeight")
+        .accessor<&H5Window::get_opener>("opener")
+        .accessor<&H5Window::target_api_>("targetApi")
+        .accessor<&screen_position>("screenX")
+        .accessor<&screen_position>("screenY");
+    bind_net_setting<&NetConfig::protocol_version>(members, "httpVersion");
+    bind_net_setting<&NetConfig::timeout>(members, "netTimeout");
+    bind_net_setting<&NetConfig::thread_mode>(members, "netThreadMode");
+    bind_net_setting<&NetConfig::encoding_mode>(members, "netEncodingMode");
+    bind_net_setting<&NetConfig::enable_poll>(members, "netEnablePoll");
+}
+
+script::ScriptBinding* H5Window::get_opener() {
+    H5Window* opener = find_window(opener_id_);
+    if (!opener || opener == this) return opener;
+    if (!opener_ || opener_->window() != opener) opener_ = make_object<H5OpenerWindow>(*opener);
+    return opener_.get();
+}
+
+void H5Window::setup_script() {
+    script_state_ = std::make_unique<script::ScriptState>(this);
+    if (!script_state_->init()) return script_state_.reset();
+    JSContext* ctx = script_state_->context();
+    script::bind_global_object(ctx, *this);
+    if (host_window_) external_ = host_window_->create_external();
+
+    fill_name_tables(*script_state_);
+    define_globals(ctx);
+    script_state_->eval(kWindowPrelude, "<builtin.std>?line=0");
+
+    on_script_created.emit(this, script_state_.get());
+    Container::instance().sigOnScriptStateCreated.emit(this, script_state_.get());
+}
+
+void H5Window::define_globals(JSContext* ctx) {
+    const ScriptVar screen = ScriptVar::newObject(ctx);
+    script::define_property_getset<[](JSContext* caller) {
+        return calling_window(caller).screen_size_.width;
+    }>(ctx, screen.value(), "width");
+    script::define_property_getset<[](JSContext* caller) {
+        return calling_window(caller).screen_size_.height;
+    }>(ctx, screen.value(), "height");
+
+    const ScriptVar navigator = ScriptVar::newObject(ctx);
+    script::define_property_getset<[](JSContext* caller) {
+        return calling_window(caller).net_config_.user_agent;
+    },
+                                   [](JSContext* caller, std::string_view text) {
+                                       calling_window(caller).net_config_.user_agent = text;
+                                   }>(ctx, navigator.value(), "userAgent");
+
+    const ScriptVar global = ScriptVar::globalObject(ctx);
+    global.setProperty("screen", screen);
+    global.setProperty("navigator", navigator);
+    global.setProperty("external", external_);
+    for (const char* name : {"window", "global", "self"}) global.setProperty(name, global);
+    for (const char* name : {"isOrvani", "isOrvane"}) global.setProperty(name, true);
+    global.setProperty("platform", "windows");
+    global.setProperty("ovExtConfig", ext_config_);
+    global.setProperty("setNetReferer", script::new_function<[](JSContext* caller, std::string_view text) {
+                           calling_window(caller).net_config_.referer = text;
+                       }>(ctx));
+}
+
+void H5Window::release_script_state() {
+    if (!script_state_) return;
+    on_script_closing.emit(this, script_state_.get());
+    if (Container* services = Container::get())
+        services->sigOnScriptStateDestroyed.emit(this, script_state_.get());
+    clear_listeners();
+    clear_all_timers();
+    // From here on the elements and signals that the closing context lets go of find no script state.
+    std::exchange(script_state_, nullptr).reset();
+    external_.reset();
+    opener_.reset();
+}
+
+}  // namespace orvane

@@ -1,0 +1,49 @@
+// Runs in every new page before its document exists.
+import * as std from "std";
+import * as os from "os";
+
+globalThis.std = std;
+globalThis.os = os;
+
+const classAliases = {
+    HTMLDocument: "H5Document",
+    HTMLElement: "H5Element",
+    HTMLAudioElement: "H5ElementAudio",
+    HTMLCanvasElement: "H5ElementCanvas",
+    HTMLDivElement: "H5ElementDiv",
+    HTMLImageElement: "H5ElementImage",
+    HTMLInputElement: "H5ElementInput",
+    HTMLLinkElement: "H5ElementLink",
+    HTMLTextAreaElement: "H5ElementTextArea",
+    HTMLVideoElement: "H5ElementVideo",
+};
+for (const [alias, name] of Object.entries(classAliases)) globalThis[alias] = globalThis[name];
+
+// The developer tools list an object's contents through this: [name, value] pairs, inherited ones included.
+globalThis.__duda_entries = function (target) {
+    if (target.entries) return [...target.entries()];
+    const names = new Set();
+    for (let object = target; object !== null; object = Object.getPrototypeOf(object)) {
+        for (const name of Object.getOwnPropertyNames(object)) {
+            if (!name.startsWith("__") && name !== "innerHTML" && name !== "outerHTML") names.add(name);
+        }
+    }
+    return [...names].map((name) => [name, target[name]]);
+};
+
+// The page's URL may carry settings as URI-encoded JSON behind "__OvExtConfig=".
+function orvane_parseConfig() {
+    globalThis.ovExtConfig = decodeURIComponent(ovExtConfig);
+    if (!ovExtConfig) return;
+    const config = JSON.parse(ovExtConfig);
+    const server = config.devtoolsSrvUrl || config.devtoolsServerUrl;
+    if (server) startDevtools(server);
+    const hook = config.bSetJSHook || config.JSHook;
+    if (hook) setJSHook(hook);
+}
+
+try {
+    orvane_parseConfig();
+} catch {
+    // The text may be meant for the page itself, which finds it in ovExtConfig.
+}
