@@ -86,7 +86,7 @@ typedef struct OvHostCallbacks {
      * the engine tries request_load_sync, load_file and then the file system. */
     bool (*request_load)(uint32_t window_id, uint32_t loader_id, uint32_t request_id, const char* url);
 
-    /* Any thread. One line of at most 4,096 bytes; see OvLogChannel and OvLogLevel. */
+    /* Any thread. One message, which may span lines; see OvLogChannel and OvLogLevel. */
     void (*log_message)(int32_t channel, int32_t level, const char* text);
     int32_t (*points_to_pixels)(int32_t points);
 

@@ -1,0 +1,226 @@
+#include "unityplugin/CommandRecorder.h"
+
+#include "core/helper/image/ImageHandler.h"
+#include "core/html/document/H5DocumentContainer.h"
+#include "core/html/dom/H5ElementTag.h"
+#include "unityplugin/record_conversions.h"
+
+namespace orvane::unityPlugin {
+namespace {
+
+bool has_no_area(const Rect& rect) {
+    return rect.width == 0 || rect.height == 0;
+}
+
+bool is_invisible(const BorderPaint& b) {
+    return (b.left.width | b.right.width | b.top.width | b.bottom.width) == 0 ||
+           (b.left.color.alpha | b.right.color.alpha | b.top.color.alpha | b.bottom.color.alpha) == 0;
+}
+
+}  // namespace
+
+void CommandRecorder::start_frame(const H5DocumentContainer* painter) {
+    commands_.release_all();
+    std::apply([](auto&... pool) { (pool.release_all(), ...); }, pools_);
+    painter_ = painter;
+    frame_hash_ = kHashSeed;
+}
+
+template <class Record>
+Record& CommandRecorder::append(OvCommandType type) {
+    Record& record = std::get<ObjectPool<Record>>(pools_).acquire();
+    commands_.acquire() = {type, &record};
+    return record;
+}
+
+template <class Record>
+Record& CommandRecorder::append(OvCommandType type, DrawId id, const Matrix2D& matrix) {
+    Record& record = append<Record>(type);
+    record.element_id = id;
+    record.matrix = to_host_flipped(frame_inverses_.back() * matrix);
+    record.element = element_tail();
+    return record;
+}
+
+// The texts are the element's own. No script runs between painting and submission, so they last.
+OvElementTail CommandRecorder::element_tail() const {
+    const H5Element* element = painter_ ? painter_->painting_element() : nullptr;
+    if (!element) return {};
+    OvElementTail tail{element->get_kind_mask(), nullptr, element->get_id().c_str()};
+    if (const H5ElementTag* tag = element->as_tag()) {
+        const std::string* classes = tag->get_attribute_map().find(atoms::kClass);
+        tail.class_name = classes ? classes->c_str() : "";
+    }
+    return tail;
+}
+
+const Matrix2D& CommandRecorder::open_frame(const Matrix2D& matrix) {
+    return frame_inverses_.emplace_back(matrix.inverse());
+}
+
+void CommandRecorder::close_frame(OvCommandType type) {
+    // Hosts rely on pushes and pops being balanced.
+    if (frame_inverses_.size() == 1) return;
+    frame_inverses_.pop_back();
+    append<OvPopBuffer>(type);
+    add_to_hash(type);
+}
+
+void CommandRecorder::open_group(OvCommandType type, DrawId id, const Matrix2D& matrix, Size size) {
+    auto& record = append<OvPushGroupBuffer>(type, id, matrix);
+    record.page_matrix = to_host(matrix);
+    record.inverse_page_matrix = to_host(open_frame(matrix));
+    record.width = size.width;
+    record.height = size.height;
+    add_to_hash(hash_of(record.matrix));
+}
+
+void CommandRecorder::push_group(PaintTarget, DrawId id, const Matrix2D& matrix, Size size) {
+    open_group(OV_CMD_PUSH_GROUP, id, matrix, size);
+}
+
+void CommandRecorder::push_layer(PaintTarget, DrawId id, const Matrix2D& matrix, Size size) {
+    open_group(OV_CMD_PUSH_LAYER, id, matrix, size);
+}
+
+void CommandRecorder::push_clip(PaintTarget, DrawId id, const Matrix2D& matrix, const Rect& rect) {
+    const Matrix2D at_origin = matrix * Matrix2D::translation(rect.x, rect.y);
+    auto& record = append<OvPushClipBuffer>(OV_CMD_PUSH_CLIP, id, at_origin);
+    record.page_matrix = to_host(at_origin);
+    record.inverse_page_matrix = to_host(open_frame(at_origin));
+    record.rect = {0, 0, rect.width, rect.height};
+    add_to_hash(hash_of(record.page_matrix, record.rect));
+}
+
+void CommandRecorder::push_slot(PaintTarget, DrawId id, const Matrix2D& matrix, const Handler& attachment,
+                                const Rect& rect) {
+    auto& record = append<OvPushSlotCmd>(OV_CMD_PUSH_SLOT, id, matrix);
+    record.attachment_id = static_cast<uint32_t>(attachment.getId());
+    record.rect = to_host(rect);
+    open_frame(matrix);
+    add_to_hash(hash_of(id, record.matrix, to_host(matrix), record.rect, record.attachment_id));
+}
+
+void CommandRecorder::pop_group(PaintTarget) {
+    close_frame(OV_CMD_POP_GROUP);
+}
+void CommandRecorder::pop_layer(PaintTarget) {
+    close_frame(OV_CMD_POP_LAYER);
+}
+void CommandRecorder::pop_clip(PaintTarget) {
+    close_frame(OV_CMD_POP_CLIP);
+}
+void CommandRecorder::pop_slot(PaintTarget) {
+    close_frame(OV_CMD_POP_SLOT);
+}
+
+void CommandRecorder::draw_rect(PaintTarget, DrawId id, const Matrix2D& matrix, const Rect& rect,
+                                WebColor color, const CornerRadii& radii) {
+    if (has_no_area(rect) || color.alpha == 0) return;
+    auto& record = append<OvDrawRectBuffer>(OV_CMD_RECT, id, matrix);
+    record.rect = to_host_flipped(rect);
+    record.color = to_host(color);
+    record.radii = to_host(radii);
+    add_to_hash(hash_of(record.matrix, record.rect, record.color, record.radii));
+}
+
+void CommandRecorder::draw_border(PaintTarget, DrawId id, const Matrix2D& matrix, const BorderPaint& borders,
+                                  const Rect& box) {
+    if (has_no_area(box) || is_invisible(borders)) return;
+    auto& record = append<OvDrawBorderBuffer>(OV_CMD_BORDER, id, matrix);
+    record.box = to_host(box);
+    record.left = to_host(borders.left);
+    record.right = to_host(borders.right);
+    record.top = to_host(borders.top);
+    record.bottom = to_host(borders.bottom);
+    record.radii = to_host(borders.radii);
+    add_to_hash(hash_of(record.matrix, record.box, record.left, record.right, record.top, record.bottom,
+                        record.radii));
+}
+
+void CommandRecorder::draw_box_shadow(PaintTarget, DrawId id, const Matrix2D& matrix,
+                                      const BoxShadowPaint& shadow) {
+    if (has_no_area(shadow.box)) return;
+    auto& record = append<OvDrawBoxShadowBuffer>(OV_CMD_BOX_SHADOW, id, matrix);
+    record.box = to_host_flipped(shadow.box);
+    record.radii = to_host(shadow.radii);
+    record.blur = shadow.blur;
+    record.color = to_host(shadow.color);
+    record.inset = shadow.inset;
+    add_to_hash(hash_of(record.matrix, record.box, record.radii, record.blur, record.color, record.inset));
+}
+
+void CommandRecorder::draw_image(PaintTarget, DrawId id, const Matrix2D& matrix, const ImageDraw& image) {
+    if (has_no_area(image.destination) || has_no_area(image.source)) return;
+    record_image(id, static_cast<uint32_t>(image.image->getId()), matrix, image);
+}
+
+void CommandRecorder::draw_render_target(uint32_t texture_id, const Matrix2D& matrix, const Rect& destination,
+                                         Size size) {
+    // Hosts know a canvas by the texture id in place of the element's, and by the black tint.
+    record_image(texture_id, texture_id, matrix,
+                 {.destination = destination,
+                  .source = {0, 0, size.width, size.height},
+                  .attachment = BackgroundAttachment::Fixed,
+                  .tint = WebColor(0, 0, 0)});
+}
+
+void CommandRecorder::record_image(DrawId id, uint32_t texture_id, const Matrix2D& matrix,
+                                   const ImageDraw& image) {
+    auto& record = append<OvDrawImageBuffer>(OV_CMD_IMAGE, id, matrix);
+    record.texture_id = texture_id;
+    record.destination = to_host_flipped(image.destination);
+    record.source = to_host(image.source);
+    record.repeat = static_cast<uint32_t>(image.repeat);
+    record.attachment = static_cast<uint32_t>(image.attachment);
+    record.nine_slice = to_host(image.nine_slice);
+    record.tint = to_host(image.tint);
+    record.radii = to_host(image.radii);
+    record.border_widths = to_host(image.border_widths);
+    add_to_hash(hash_of(texture_id, record.matrix, record.destination, record.source, record.repeat,
+                        record.attachment, record.nine_slice, record.tint, record.radii,
+                        record.border_widths));
+}
+
+void CommandRecorder::draw_text(PaintTarget, DrawId id, const Matrix2D& matrix, std::string_view text,
+                                const TextPaint& paint) {
+    if (paint.shadow_blur > 0) {
+        auto& shadow = append<OvDrawTextShadowBuffer>(OV_CMD_TEXT_SHADOW, id, matrix);
+        shadow.color = to_host(paint.color);
+        shadow.blur = paint.shadow_blur;
+        return add_to_hash(hash_of(shadow.matrix, shadow.color, shadow.blur));
+    }
+
+    auto& record = append<OvDrawTextBuffer>(OV_CMD_TEXT, id, matrix);
+    const bool is_new = !record.text_storage;
+    if (is_new) record.text_storage = &text_storage_.emplace_back();
+    std::string& storage = *static_cast<std::string*>(record.text_storage);
+    // The record usually holds this very text from the last frame.
+    if (is_new || storage != text) {
+        storage = text.substr(0, text.find('\0'));
+        record.text = storage.c_str();
+        record.text_length = static_cast<uint32_t>(storage.size());
+        record.text_hash = hash_text(storage);
+    }
+    record.font = static_cast<int32_t>(paint.font);
+    record.color = to_host(paint.color);
+    record.box = to_host(paint.box);
+    record.letter_spacing = paint.letter_spacing;
+    record.stroke_width = paint.stroke_width;
+    record.stroke_color = to_host(paint.stroke_color);
+    add_to_hash(hash_of(record.font, record.matrix, record.text_hash, record.color, record.box,
+                        record.letter_spacing, record.stroke_width, record.stroke_color));
+}
+
+void CommandRecorder::draw_line(PaintTarget, DrawId id, const Matrix2D& matrix, const LinePaint& line) {
+    if (line.style <= BorderStyle::Hidden || line.color.alpha == 0) return;
+    auto& record = append<OvDrawLineBuffer>(OV_CMD_LINE, id, matrix);
+    record.width = line.width;
+    record.style = static_cast<uint32_t>(line.style);
+    record.color = to_host(line.color);
+    record.start = to_host_flipped(line.from);
+    record.end = to_host_flipped(line.to);
+    add_to_hash(hash_of(record.matrix, record.width, record.style, record.color, record.start, record.end));
+}
+
+}  // namespace orvane::unityPlugin

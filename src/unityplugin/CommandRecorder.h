@@ -1,0 +1,86 @@
+// The painting half of the draw interface: each call becomes a record in host memory, in the form that
+// orvane/draw_records.h describes, and is folded into the frame's hash.
+#pragma once
+
+#include <deque>
+#include <span>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "core/html/window/IKMDraw.h"
+#include "unityplugin/ObjectPool.h"
+#include "unityplugin/frame_hash.h"
+
+namespace orvane {
+class H5DocumentContainer;
+}
+
+namespace orvane::unityPlugin {
+
+// Calls that would draw nothing are dropped and leave the hash alone.
+class CommandRecorder : public IKMDraw {
+public:
+    // Takes back the records of the last frame. `painter`, which may be null, says which element is being
+    // painted; it must outlive the drawing calls that follow.
+    void start_frame(const H5DocumentContainer* painter);
+    std::span<CmdBufferItem* const> commands() const { return commands_.in_use(); }
+    uint32_t frame_hash() const { return frame_hash_; }
+
+    void push_clip(PaintTarget, DrawId id, const Matrix2D& matrix, const Rect& rect) override;
+    void pop_clip(PaintTarget) override;
+    void push_group(PaintTarget, DrawId id, const Matrix2D& matrix, Size size) override;
+    void pop_group(PaintTarget) override;
+    void push_layer(PaintTarget, DrawId id, const Matrix2D& matrix, Size size) override;
+    void pop_layer(PaintTarget) override;
+    void push_slot(PaintTarget, DrawId id, const Matrix2D& matrix, const Handler& attachment,
+                   const Rect& rect) override;
+    void pop_slot(PaintTarget) override;
+
+    void draw_rect(PaintTarget, DrawId id, const Matrix2D& matrix, const Rect& rect, WebColor color,
+                   const CornerRadii& radii) override;
+    void draw_border(PaintTarget, DrawId id, const Matrix2D& matrix, const BorderPaint& borders,
+                     const Rect& box) override;
+    void draw_box_shadow(PaintTarget, DrawId id, const Matrix2D& matrix,
+                         const BoxShadowPaint& shadow) override;
+    void draw_image(PaintTarget, DrawId id, const Matrix2D& matrix, const ImageDraw& image) override;
+    void draw_text(PaintTarget, DrawId id, const Matrix2D& matrix, std::string_view text,
+                   const TextPaint& paint) override;
+    void draw_line(PaintTarget, DrawId id, const Matrix2D& matrix, const LinePaint& line) override;
+
+    // Shows the whole of a canvas's render target in the page.
+    void draw_render_target(uint32_t texture_id, const Matrix2D& matrix, const Rect& destination, Size size);
+
+protected:
+    ~CommandRecorder() = default;
+
+private:
+    template <class Record>
+    Record& append(OvCommandType type);
+    // Also fills in what all records share: the element and the matrix.
+    template <class Record>
+    Record& append(OvCommandType type, DrawId id, const Matrix2D& matrix);
+    void add_to_hash(uint32_t call_hash) { frame_hash_ = fold_hash(frame_hash_, call_hash); }
+    OvElementTail element_tail() const;
+
+    void open_group(OvCommandType type, DrawId id, const Matrix2D& matrix, Size size);
+    const Matrix2D& open_frame(const Matrix2D& matrix);
+    void close_frame(OvCommandType type);
+    void record_image(DrawId id, uint32_t texture_id, const Matrix2D& matrix, const ImageDraw& image);
+
+    ObjectPool<CmdBufferItem> commands_;
+    std::tuple<ObjectPool<OvPushGroupBuffer>, ObjectPool<OvPushClipBuffer>, ObjectPool<OvPushSlotCmd>,
+               ObjectPool<OvPopBuffer>, ObjectPool<OvDrawRectBuffer>, ObjectPool<OvDrawBorderBuffer>,
+               ObjectPool<OvDrawBoxShadowBuffer>, ObjectPool<OvDrawImageBuffer>, ObjectPool<OvDrawTextBuffer>,
+               ObjectPool<OvDrawTextShadowBuffer>, ObjectPool<OvDrawLineBuffer>>
+        pools_;
+    // One for each text record, which keeps its address.
+    std::deque<std::string> text_storage_;
+
+    // From the page into each open group, layer, clip and slot. The page's own identity stays at the bottom.
+    std::vector<Matrix2D> frame_inverses_{Matrix2D()};
+    const H5DocumentContainer* painter_ = nullptr;
+    uint32_t frame_hash_ = kHashSeed;
+};
+
+}  // namespace orvane::unityPlugin

@@ -1,0 +1,145 @@
+// The engine's object for one window of the host. It shows one page window at a time, drives its frames, and
+// stands between it and the host's callbacks. Host thread only.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "common/public/km_object.h"
+#include "core/html/window/IKMWindow.h"
+#include "orvane/orvane.h"
+#include "unityplugin/CommandRecorder.h"
+
+namespace orvane {
+class H5Window;
+namespace script {
+class ScriptVar;
+}
+}  // namespace orvane
+
+namespace orvane::unityPlugin {
+
+// An operation on the page does nothing, or gives zero, while there is no page or it has no script state.
+class UnityWindow final : public ReferrenceObject<0>, public CommandRecorder, private IKMWindow {
+public:
+    explicit UnityWindow(uint32_t host_id);
+    ~UnityWindow() override;
+
+    // The host's handle is the object's address; null gives null.
+    static UnityWindow* from_handle(OvWindow* handle) { return reinterpret_cast<UnityWindow*>(handle); }
+    OvWindow* handle() { return reinterpret_cast<OvWindow*>(this); }
+
+    uint32_t host_id() const { return host_id_; }
+    WindowInfo* info() const { return info_; }
+    // Null before the first load. Hold the reference while script may run: it can replace the page.
+    ObjectPtr<H5Window> page() const;
+
+    // ---- Pages and frames ----
+
+    void load_url(std::string_view url);
+    void load_page_from_data(std::string_view bytes, std::string_view url);
+    void close_page();
+
+    void update(float dt);
+    void paint();
+    // Has the next frames submitted even though they repeat.
+    void repaint() { repeated_frames_ = 0; }
+    void update_memory();
+
+    // For the pages loaded from now on.
+    void set_resolution(uint32_t width, uint32_t height) { resolution_ = {width, height}; }
+    SizeOf<uint32_t> resolution() const { return resolution_; }
+    void set_default_font(std::string_view name, uint32_t size);
+
+    // For the present page only.
+    void update_resolution(uint32_t width, uint32_t height);
+    void set_screen_size(uint32_t width, uint32_t height);
+    void invalidate_font_char_cache();
+
+    // ---- Script (UnityWindow_script.cpp) ----
+
+    bool get_vm(void** vm) const;
+    // Script text or a compiled buffer.
+    void do_buffer(std::string_view buffer, std::string_view name);
+    void send_message(std::string_view text);
+    void on_rpc_message(std::string_view text);
+    void on_velkor_message(std::string_view json);
+
+    void create_global(const char* name);
+    bool get_global_bool(const char* object, const char* property);
+    float get_global_number(const char* object, const char* property);
+    // Valid until the next tick of any page.
+    const char* get_global_string(const char* object, const char* property);
+    void set_global_bool(const char* object, const char* property, bool value);
+    void set_global_number(const char* object, const char* property, float value);
+    void set_global_string(const char* object, const char* property, std::string_view value);
+
+    // ---- The rest of IKMDraw (UnityWindow_services.cpp) ----
+
+    void query_texture_formats(HostCapabilities& capabilities) override;
+    void set_cursor(std::string_view name) override;
+    void create_font(std::string_view face, FontRecord& font) override;
+    void delete_font(FontHandle font) override;
+    float text_width(std::string_view text, FontHandle font) override;
+    float char_width(char32_t character, FontHandle font) override;
+    int points_to_pixels(int points) override;
+    int get_default_font_size() const override { return static_cast<int>(default_font_size_); }
+    std::string_view get_default_font_name() const override { return default_font_name_; }
+
+private:
+    // ---- IKMWindow (UnityWindow_services.cpp) ----
+
+    void open(std::string_view url, bool in_place, OpenCompletion completion) override;
+    void close() override;
+    void alert(std::string_view message) override;
+    bool confirm(std::string_view message) override;
+    // Hosts have no such dialog.
+    std::string prompt(std::string_view, std::string_view) override { return {}; }
+    void move_by(int dx, int dy) override;
+    void move_to(int x, int y) override;
+    void resize_by(int dw, int dh) override;
+    void resize_to(int width, int height) override;
+    void scroll_by(int dx, int dy) override;
+    void scroll_to(int x, int y) override;
+    uint32_t get_window_id() const override { return object_id(); }
+    void set_window_pass(bool pass) override;
+    void set_window_priority(int priority) override;
+    bool show_input_method(const InputMethodRequest& request) override;
+    bool hide_input_method() override;
+    std::string get_clipboard_text() override;
+    void set_clipboard_text(std::string_view text) override;
+    ObjectPtr<ScriptExternal> create_external() override;
+    void report_script_error(bool has_source, std::string_view text) override;
+
+    ObjectPtr<H5Window> replace_page();
+    void submit_frame();
+
+    // Calls `action(global object)`, and drops an exception that it leaves pending.
+    template <class Action>
+    void with_global_object(Action action);
+    // The same for the global `name`, provided that it is an object.
+    template <class Action>
+    void with_global(const char* name, Action action);
+
+    const uint32_t host_id_;
+    WindowInfo* const info_;  // In host memory.
+    ObjectPtr<H5Window> page_;
+    SizeOf<uint32_t> resolution_;
+
+    uint32_t last_frame_hash_ = kHashSeed;
+    int repeated_frames_ = 0;
+
+    std::string default_font_name_;
+    uint32_t default_font_size_ = 12;
+    std::string measured_text_;  // Gives text_width's argument its NUL without allocating.
+};
+
+// Forwards an export to its window; a null window gives the zero of the result type.
+template <class Method, class... Arguments>
+auto call_window(OvWindow* handle, Method method, Arguments... arguments) {
+    using Result = std::invoke_result_t<Method, UnityWindow&, Arguments...>;
+    const ObjectPtr<UnityWindow> window = UnityWindow::from_handle(handle);
+    return window ? (*window.*method)(arguments...) : Result();
+}
+
+}  // namespace orvane::unityPlugin

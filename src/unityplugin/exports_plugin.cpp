@@ -1,0 +1,90 @@
+// The exports that take no window.
+#include <cstring>
+
+#include "common/public/Profiler.h"
+#include "common/public/string_util.h"
+#include "core/helper/data/DataStreamMgr.h"
+#include "core/helper/lifecycle/HtmlMgr.h"
+#include "core/helper/services/Container.h"
+#include "orvane/orvane.h"
+#include "unityplugin/UnityLoader.h"
+#include "unityplugin/UnityLogger.h"
+
+namespace orvane::unityPlugin {
+extern "C" {
+
+const char* OvGetVersion() {
+    return "1.9.13";
+}
+
+const char* OvGetUserAgent() {
+    static const std::string user_agent = HtmlMgr::get_user_agent();
+    return user_agent.c_str();
+}
+
+void OvInitPlugin(const HostCallbacks* callbacks, const char* writable_path) {
+    getHostCallbacks() = *callbacks;
+    log::setImplement(&UnityLogger::instance());
+    HtmlMgr::initialize(view_of(writable_path));
+    Container::instance().data_stream_mgr().addLoader(make_object<UnityLoader>());
+}
+
+void OvShutdownPlugin() {
+    HtmlMgr::shutdown();
+    // The host's functions need not be callable any longer.
+    log::setImplement(nullptr);
+}
+
+void OvTickPlugin(float dt) {
+    HtmlMgr::timeTick(dt);
+}
+void OvEnterBackground() {
+    HtmlMgr::enterBackground();
+}
+void OvEnterForeground() {
+    HtmlMgr::enterForeground();
+}
+void OvOnGamepadConnected(int32_t index, const char* id) {
+    HtmlMgr::onGamepadConnected(index, view_of(id));
+}
+void OvOnGamepadDisconnected(int32_t index) {
+    HtmlMgr::onGamepadDisconnected(index);
+}
+
+void OvUseSourceMap(bool enable) {
+    if (Container* container = Container::get()) container->use_source_map = enable;
+}
+
+void OvInitVideoDelegate(void* a, void* b, void* c, void* d) {
+    if (Container* container = Container::get()) container->video_delegate = {a, b, c, d};
+}
+
+void OvFrameStart() {
+    Profiler::frameMark();
+}
+void OvBeginProfile(const char* name) {
+    Profiler::begin(__LINE__, __FILE_NAME__, __func__, name);
+}
+void OvEndProfile() {
+    Profiler::end();
+}
+
+void OvDispatchCallback(uint32_t loader_id, uint32_t request_id, int32_t error_code, const HostBuffer* data) {
+    answer_load_request(loader_id, request_id, error_code, data);
+}
+
+int32_t OvLoadFile(const char* path, HostBuffer* out) {
+    const ObjectPtr<DataStream> file = path && out ? read_file_stream(path) : nullptr;
+    if (!file) return 0;
+    out->data = std::memcpy(ovMalloc(file->size(), OV_SITE), file->data(), file->size());
+    out->size = file->size();
+    return 1;
+}
+
+bool OvUnloadFile(void* data) {
+    if (data) ovFree(data, OV_SITE);
+    return data != nullptr;
+}
+
+}  // extern "C"
+}  // namespace orvane::unityPlugin

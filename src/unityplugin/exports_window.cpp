@@ -1,0 +1,138 @@
+// The exports for windows, their pages and their script.
+#include "common/public/string_util.h"
+#include "orvane/orvane.h"
+#include "unityplugin/UnityWindow.h"
+
+namespace orvane::unityPlugin {
+namespace {
+
+const char* text_or_empty(const char* text) {
+    return text ? text : "";
+}
+
+std::string_view host_bytes(const void* data, int32_t size) {
+    if (!data || size <= 0) return {};
+    return {static_cast<const char*>(data), static_cast<size_t>(size)};
+}
+
+}  // namespace
+
+extern "C" {
+
+OvWindow* OvCreateWindow(uint32_t window_id) {
+    return make_object<UnityWindow>(window_id).detach()->handle();
+}
+
+void OvDestroyWindow(OvWindow* window) {
+    if (!window) return;
+    // Closed while the window is whole: the page's last events let the host call back with this handle.
+    UnityWindow::from_handle(window)->close_page();
+    UnityWindow::from_handle(window)->release();
+}
+
+void OvSetResolution(OvWindow* window, uint32_t width, uint32_t height) {
+    call_window(window, &UnityWindow::set_resolution, width, height);
+}
+
+void OvUpdateResolution(OvWindow* window, uint32_t width, uint32_t height) {
+    call_window(window, &UnityWindow::update_resolution, width, height);
+}
+
+void OvSetScreenSize(OvWindow* window, uint32_t width, uint32_t height) {
+    call_window(window, &UnityWindow::set_screen_size, width, height);
+}
+
+void OvSetDefaultFont(OvWindow* window, const char* name, uint32_t size) {
+    call_window(window, &UnityWindow::set_default_font, view_of(name), size);
+}
+
+void OvInvalidateFontCharCache(OvWindow* window) {
+    call_window(window, &UnityWindow::invalidate_font_char_cache);
+}
+
+void OvLoadUrl(OvWindow* window, const char* url) {
+    call_window(window, &UnityWindow::load_url, view_of(url));
+}
+
+void OvLoadPageFromData(OvWindow* window, const uint8_t* data, int32_t size, const char* url) {
+    call_window(window, &UnityWindow::load_page_from_data, host_bytes(data, size), view_of(url));
+}
+
+void OvUpdateWindow(OvWindow* window, float dt) {
+    call_window(window, &UnityWindow::update, dt);
+}
+void OvPaintWindow(OvWindow* window) {
+    call_window(window, &UnityWindow::paint);
+}
+void OvRepaint(OvWindow* window) {
+    call_window(window, &UnityWindow::repaint);
+}
+WindowInfo* OvGetWindowInfo(OvWindow* window) {
+    return call_window(window, &UnityWindow::info);
+}
+void OvUpdateMemory(OvWindow* window) {
+    call_window(window, &UnityWindow::update_memory);
+}
+bool OvGetWindowVM(OvWindow* window, void** vm) {
+    return call_window(window, &UnityWindow::get_vm, vm);
+}
+
+void OvDoString(OvWindow* window, const char* code, const char* name, bool) {
+    call_window(window, &UnityWindow::do_buffer, view_of(code), view_of(name));
+}
+
+void OvDoBuffer(OvWindow* window, const uint8_t* data, int32_t length, const char* name, bool) {
+    call_window(window, &UnityWindow::do_buffer, host_bytes(data, length), view_of(name));
+}
+
+void OvSendMessage(OvWindow* window, const char* message) {
+    call_window(window, &UnityWindow::send_message, view_of(message));
+}
+
+void OvOnRpcMessage(OvWindow* window, const char* text) {
+    call_window(window, &UnityWindow::on_rpc_message, view_of(text));
+}
+
+void OvOnVelkorMessage(OvWindow* window, const char* json) {
+    OvOnVelkorData(window, json, 0);
+}
+
+void OvOnVelkorData(OvWindow* window, const char* json, int32_t length) {
+    call_window(window, &UnityWindow::on_velkor_message,
+                length == 0 ? view_of(json) : host_bytes(json, length));
+}
+
+void OvCreateScriptGlobal(OvWindow* window, const char* name) {
+    call_window(window, &UnityWindow::create_global, text_or_empty(name));
+}
+
+float OvGetScriptGlobalNumber(OvWindow* window, const char* object, const char* property) {
+    return call_window(window, &UnityWindow::get_global_number, text_or_empty(object),
+                       text_or_empty(property));
+}
+
+void OvSetScriptGlobalNumber(OvWindow* window, const char* object, const char* property, float value) {
+    call_window(window, &UnityWindow::set_global_number, text_or_empty(object), text_or_empty(property),
+                value);
+}
+
+const char* OvGetScriptGlobalString(OvWindow* window, const char* object, const char* property) {
+    return call_window(window, &UnityWindow::get_global_string, text_or_empty(object),
+                       text_or_empty(property));
+}
+
+void OvSetScriptGlobalString(OvWindow* window, const char* object, const char* property, const char* value) {
+    call_window(window, &UnityWindow::set_global_string, text_or_empty(object), text_or_empty(property),
+                view_of(value));
+}
+
+bool OvGetScriptGlobalBoolean(OvWindow* window, const char* object, const char* property) {
+    return call_window(window, &UnityWindow::get_global_bool, text_or_empty(object), text_or_empty(property));
+}
+
+void OvSetScriptGlobalBoolean(OvWindow* window, const char* object, const char* property, bool value) {
+    call_window(window, &UnityWindow::set_global_bool, text_or_empty(object), text_or_empty(property), value);
+}
+
+}  // extern "C"
+}  // namespace orvane::unityPlugin

@@ -1,0 +1,91 @@
+#!/usr/bin/env python3
+"""Runs one test page through orvane-host: run_page.py HOST PAGE.html [more host options].
+
+The page passes when harness.js reports that all of its tests passed, every text given to expectLog
+was logged, no other warning or error was, and the host ended cleanly.
+
+Beside the page may lie:
+  <name>.args   more host options; "--system-fonts" there turns the fixed-advance font off
+  <name>.input  an input script for the host's --input
+The host runs in the page's folder.
+"""
+
+import os
+import re
+import shlex
+import subprocess
+import sys
+from pathlib import Path
+
+TIME_LIMIT_SECONDS = 60
+HARNESS = "harness: "
+EXPECT = HARNESS + "expect "
+FAILED = HARNESS + "FAILED "
+DONE = HARNESS + "done"
+# Keeps a sanitizer's report apart from the host's own exit codes.
+SANITIZER_EXIT = "exitcode=70"
+
+
+def host_command(host, page, extra):
+    args_file, input_file = page.with_suffix(".args"), page.with_suffix(".input")
+    options = (shlex.split(args_file.read_text(), comments=True) if args_file.exists() else []) + extra
+    if "--system-fonts" in options:
+        options.remove("--system-fonts")
+    else:
+        options.append("--fixed-font")
+    if "--frames" not in options:
+        options = ["--seconds", str(TIME_LIMIT_SECONDS)] + options
+    if input_file.exists():
+        options += ["--input", str(input_file)]
+    return [str(host), str(page), "--until", DONE] + options
+
+
+def run_host(command, folder):
+    """Returns the exit code and the log as (label, text) entries, which may span lines."""
+    environment = dict(os.environ)
+    for name in ("ASAN_OPTIONS", "UBSAN_OPTIONS"):
+        environment[name] = environment.get(name, "") + ":" + SANITIZER_EXIT
+    entries = []
+    with subprocess.Popen(command, cwd=folder, env=environment, stdout=subprocess.PIPE) as host:
+        for line in host.stdout:
+            sys.stdout.buffer.write(line)
+            sys.stdout.flush()
+            text = line.decode(errors="replace").rstrip("\n")
+            if start := re.match(r"\[(info|debug|warning|error|host)\] (.*)", text):
+                entries.append(list(start.groups()))
+            elif entries:
+                entries[-1][1] += "\n" + text
+    return host.returncode, entries
+
+
+def find_problems(exit_code, entries):
+    reports = [text for _, text in entries if text.startswith(HARNESS)]
+    log = [(label, text) for label, text in entries if not text.startswith(HARNESS)]
+    expected = [text.removeprefix(EXPECT) for text in reports if text.startswith(EXPECT)]
+
+    yield from (text.removeprefix(HARNESS) for text in reports if text.startswith(FAILED))
+    if not any(text.startswith(DONE) for text in reports):
+        yield "the tests did not finish"
+    for wanted in expected:
+        if not any(wanted in text for _, text in log):
+            yield f"never logged: {wanted}"
+    for label, text in log:
+        if label in ("warning", "error") and not any(wanted in text for wanted in expected):
+            yield f"unannounced {label}: {text}"
+    # An announced script error or failed load still makes the host exit with 1.
+    if exit_code != 0 and not (exit_code == 1 and any(label == "error" for label, _ in log)):
+        yield f"the host exited with {exit_code}"
+
+
+def main():
+    if len(sys.argv) < 3:
+        sys.exit(__doc__)
+    host, page = Path(sys.argv[1]).resolve(), Path(sys.argv[2]).resolve()
+    problems = list(find_problems(*run_host(host_command(host, page, sys.argv[3:]), page.parent)))
+    for problem in problems:
+        print(f"{page.name}: {problem}")
+    sys.exit(1 if problems else 0)
+
+
+if __name__ == "__main__":
+    main()

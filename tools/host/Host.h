@@ -1,0 +1,74 @@
+// What a game would be to the engine: it starts the plug-in, owns the windows, answers the callbacks and
+// drives the frames. The callbacks carry no context, so there is one Host at a time.
+#pragma once
+
+#include <atomic>
+#include <list>
+#include <string>
+#include <string_view>
+
+#include "Options.h"
+#include "Painter.h"
+#include "orvane/orvane.h"
+
+namespace host {
+
+inline constexpr int kFramesPerSecond = 60;
+
+struct Window {
+    uint32_t id;
+    OvWindow* handle;
+    Frame frame;  // The last one submitted.
+    bool loaded = false;
+    bool closing = false;
+};
+
+class Host {
+public:
+    // Starts the engine and the load of the options' page.
+    explicit Host(const Options& options);
+    ~Host();
+    Host(const Host&) = delete;
+    Host& operator=(const Host&) = delete;
+
+    static Host& current() { return *current_; }
+
+    void run_frame();
+
+    Window& main_window() { return windows_.front(); }
+    Window& window(uint32_t id);
+    Window& open_window(const char* url);
+
+    // Draws the main window's last frame. Throws UsageError when the file cannot be written.
+    void save_screenshot(const std::string& path);
+
+    // Prints one line of the log, as "[label] text". Any thread.
+    void print(std::string_view label, std::string_view text);
+
+    bool is_loading_in_background();
+    // The page closed its window, or logged what --until waits for.
+    bool should_stop() { return main_window().closing || saw_final_line_; }
+
+    const Options& options;
+    Resources resources;
+    int frames_since_submission = 0;
+    bool failed = false;
+
+private:
+    inline static Host* current_ = nullptr;
+
+    std::list<Window> windows_;
+    // Has no page, which makes reading the engine's task count through it cheap.
+    OvWindow* probe_ = nullptr;
+    uint32_t last_window_id_ = 0;
+    std::atomic<bool> saw_final_line_ = false;
+};
+
+// Each of these fills in one topic of the callback table.
+void add_core_callbacks(OvHostCallbacks& callbacks);
+void add_window_callbacks(OvHostCallbacks& callbacks);
+void add_font_callbacks(OvHostCallbacks& callbacks);
+void add_texture_callbacks(OvHostCallbacks& callbacks);
+void add_text_input_callbacks(OvHostCallbacks& callbacks);
+
+}  // namespace host

@@ -1,0 +1,44 @@
+#include "Host.h"
+
+namespace host {
+namespace {
+
+Texture* find_texture(uint32_t id) {
+    auto& textures = Host::current().resources.textures;
+    const auto found = textures.find(id);
+    return found == textures.end() ? nullptr : &found->second;
+}
+
+void create_texture(uint32_t, const char*, uint32_t id, uint32_t width, uint32_t height, uint32_t flags,
+                    uint32_t format, const void* pixels, uint32_t size) {
+    Texture texture(width, height, format, flags);
+    texture.set_pixels({static_cast<const uint8_t*>(pixels), size});
+    Host::current().resources.textures.insert_or_assign(id, std::move(texture));
+}
+
+void update_texture(uint32_t, uint32_t id, uint32_t, const void* pixels, int32_t size) {
+    if (Texture* texture = find_texture(id)) {
+        texture->set_pixels({static_cast<const uint8_t*>(pixels), static_cast<size_t>(size)});
+    }
+}
+
+void get_texture_size(uint32_t, uint32_t id, int32_t* size) {
+    const Texture* texture = find_texture(id);
+    size[0] = texture ? texture->width() : 0;
+    size[1] = texture ? texture->height() : 0;
+}
+
+}  // namespace
+
+void add_texture_callbacks(OvHostCallbacks& callbacks) {
+    callbacks.create_texture = create_texture;
+    callbacks.update_texture = update_texture;
+    callbacks.get_texture_size = get_texture_size;
+    callbacks.release_texture = [](uint32_t, uint32_t id) { Host::current().resources.textures.erase(id); };
+
+    // This host makes no render targets; "data:," is the data URL of an empty canvas.
+    callbacks.to_data_url = [](uint32_t, uint32_t, const char*) { return "data:,"; };
+    callbacks.free_data_url = [](uint32_t, uint32_t, const char*) {};
+}
+
+}  // namespace host
