@@ -46,13 +46,4 @@ Profiler::ExtProfiler* GlobalVar::getProfiler() const {
     return Profiler::backend();
 }
 
-void GlobalVar::addScriptState(JSContext* context) {
-    if (!script_states_.contains(context)) script_states_[context] = ++last_state_number_;
-}
-
-uint32_t GlobalVar::hasScriptState(JSContext* context) const {
-    const auto found = script_states_.find(context);
-    return found == script_states_.end() ? 0 : found->second;
-}
-
 }  // namespace orvane

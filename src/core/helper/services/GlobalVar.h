@@ -1,13 +1,9 @@
 // The engine-wide state that has to exist before any service does. Made first at start-up, destroyed last.
 #pragma once
 
-#include <cstdint>
 #include <memory>
-#include <unordered_map>
 
 #include "common/public/km_alloc.h"
-
-struct JSContext;
 
 namespace orvane {
 
@@ -18,16 +14,10 @@ struct WorkerPoolState;
 namespace Profiler {
 class ExtProfiler;
 }
-namespace script {
-class ScriptBinding;
-}
 
 // Main thread only, except for the two task states, which have locks of their own.
 class GlobalVar : public TrackedAllocation {
 public:
-    // For each context, its attached bindings by object id.
-    using LiveBindings = std::unordered_map<JSContext*, std::unordered_map<uint32_t, script::ScriptBinding*>>;
-
     // Creates the record on first use.
     static GlobalVar& instance();
     // Null before start-up and after shutdown.
@@ -45,14 +35,6 @@ public:
     IInputDelegate* getInputDelegate() const { return input_delegate_; }
     void setInputDelegate(IInputDelegate* delegate) { input_delegate_ = delegate; }
 
-    LiveBindings& getLiveBindings() { return live_bindings_; }
-
-    // Gives the context the next state number, unless it has one.
-    void addScriptState(JSContext* context);
-    void removeScriptState(JSContext* context) { script_states_.erase(context); }
-    // The context's state number; 0 for a context that is gone.
-    uint32_t hasScriptState(JSContext* context) const;
-
 private:
     GlobalVar();
     ~GlobalVar();
@@ -60,9 +42,6 @@ private:
     std::unique_ptr<MainQueueState> main_queue_;
     std::unique_ptr<WorkerPoolState> worker_pool_;
     IInputDelegate* input_delegate_ = nullptr;
-    LiveBindings live_bindings_;
-    std::unordered_map<JSContext*, uint32_t> script_states_;
-    uint32_t last_state_number_ = 0;
 };
 
 }  // namespace orvane

@@ -1,0 +1,97 @@
+#include "common/public/dllmgr.h"
+#include "fixtures.h"
+#include "platform/IdPool.h"
+#include "platform/thread.h"
+
+namespace orvane {
+
+constexpr char kSampleLibrary[] = SAMPLE_LIBRARY_DIR "/foundation_sample.dll";
+
+TEST(Libraries, LoadCallAndUnload) {
+    const LogCapture log;
+    const DllHandle library = dllmgr::LoadDllHandle(kSampleLibrary, true);
+    ASSERT_TRUE(library.handle);
+    EXPECT_FALSE(library.already_loaded);
+    EXPECT_EQ(reinterpret_cast<int (*)()>(dllmgr::GetDllProcAddress(library, "sample_answer"))(), 42);
+    EXPECT_FALSE(dllmgr::GetDllProcAddress(library, "missing"));
+
+    EXPECT_TRUE(dllmgr::FreeDllHandle(library));
+    ModuleHandle existing;
+    EXPECT_FALSE(dllmgr::IsModuleLoaded(kSampleLibrary, existing));
+    EXPECT_FALSE(dllmgr::GetDllProcAddress(library, "sample_answer"));
+    EXPECT_FALSE(dllmgr::FreeDllHandle(library));
+    EXPECT_THAT(log.lines, ElementsAre("0 3 FreeDllHandle error, can not found handle process"));
+
+    EXPECT_FALSE(dllmgr::LoadDllHandle("", true).handle);
+    EXPECT_FALSE(dllmgr::LoadDllHandle("missing.dll", true).handle);
+    EXPECT_THAT(log.lines, testing::Contains(testing::EndsWith(", FileName:missing.dll")));
+}
+
+TEST(Libraries, OneThatTheHostLoadedIsReusedAndLeftLoaded) {
+    LibraryError error;
+    const ModuleHandle hosts = open_library(kSampleLibrary, error);
+    const DllHandle library = dllmgr::LoadDllHandle("any\\where/foundation_sample.dll", false);
+    EXPECT_EQ(library.handle, hosts);
+    EXPECT_TRUE(library.already_loaded);
+    EXPECT_TRUE(dllmgr::FreeDllHandle(library));
+    EXPECT_EQ(find_loaded_library("foundation_sample.dll"), hosts);
+    EXPECT_TRUE(close_library(hosts));
+}
+
+TEST(Libraries, ALaterProcessIsAskedFirstAndFreesItsOwn) {
+    struct Process : OvDllProcess {
+        ModuleHandle load(const char*) override { return this; }
+        bool free(ModuleHandle) override { return ++attempts == 2; }
+        int attempts = 0;
+    } process;
+    dllmgr::register_process(&process);
+    const DllHandle library = dllmgr::LoadDllHandle(kSampleLibrary, true);
+    EXPECT_EQ(library.handle, &process);
+    EXPECT_FALSE(dllmgr::FreeDllHandle(library));
+    EXPECT_TRUE(dllmgr::FreeDllHandle(library));
+    EXPECT_TRUE(dllmgr::unregister_process(&process));
+    EXPECT_FALSE(dllmgr::unregister_process(&process));
+}
+
+TEST(Paths, AreFoundAndNormalised) {
+    EXPECT_THAT(std::string(path_file_name(getExecutablePath())), testing::StartsWith("foundation_tests"));
+    EXPECT_EQ(getModulePath(), getExecutablePath());
+    EXPECT_EQ(normalize_path("C:\\a\\.\\b//..\\c"), "C:/a/c");
+    EXPECT_EQ(normalize_path("../a/../../b"), "../../b");
+}
+
+TEST(Files, AreRenamedListedAndRemoved) {
+    const ScratchDirectory scratch;
+    EXPECT_TRUE(rename_file(scratch.write("new", "fresh"), scratch.write("old", "stale")));
+    EXPECT_TRUE(create_directories(scratch.path + "/a/b"));
+    EXPECT_FALSE(create_directories(scratch.path + "/old"));
+    EXPECT_THAT(list_directory(scratch.path), ElementsAre("a", "old"));
+    EXPECT_EQ(read_file(scratch.path + "/old"), "fresh");
+    EXPECT_FALSE(read_file(scratch.path + "/a"));
+    EXPECT_FALSE(write_file(scratch.path + "/a", "x"));
+    EXPECT_TRUE(remove_path(scratch.path + "/a"));
+    EXPECT_FALSE(path_exists(scratch.path + "/a"));
+}
+
+TEST(Thread, RunsOnAStackOfItsOwn) {
+    constexpr size_t kStackBytes = 3 << 20;
+    StackLimits limits;
+    uintptr_t frame = 0;
+    Thread thread;
+    ASSERT_TRUE(thread.start("a name longer than the system takes", kStackBytes, [&] {
+        limits = current_stack_limits();
+        frame = reinterpret_cast<uintptr_t>(__builtin_frame_address(0));
+    }));
+    thread.join();
+    EXPECT_GT(frame, limits.low + kStackBytes / 2);
+    EXPECT_LT(frame, limits.high);
+}
+
+TEST(IdPool, ReusesTheLastReturnedIdAndRunsOut) {
+    IdPool pool;
+    for (int id = 0; id < 32767; ++id) ASSERT_EQ(pool.acquire(), id);
+    for (const int id : {3, 7, 7, 65535}) pool.release(static_cast<uint16_t>(id));
+    for (const int id : {7, 3, 65535}) EXPECT_EQ(pool.acquire(), id);
+}
+
+}  // namespace orvane
