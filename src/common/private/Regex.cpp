@@ -3,7 +3,7 @@
 #include <climits>
 #include <cstring>
 
-#include "common/private/quickjs_text.h"
+#include "common/public/quickjs_text.h"
 
 namespace orvane {
 namespace {

@@ -156,32 +156,19 @@ private:
     int negation_depth_;
 };
 
-// The last compound of a selector, and what stands before it.
-struct SelectorTail {
-    std::string_view left;
-    Combinator combinator = Combinator::Descendant;
-    std::string_view right;
-};
+bool is_combinator_token(std::string_view token) {
+    return token.size() == 1 && contains(kCombinatorCharacters, token.front());
+}
 
-SelectorTail cut_last_compound(std::string_view text) {
-    css_text::Tokens tokens;
-    split_string(text, tokens, {}, kCombinatorCharacters, "([");
-    if (tokens.empty()) return {};
-
-    SelectorTail tail{.right = trimmed(tokens.back())};
-    size_t left_size = text.size() - tokens.back().size();
-    tokens.pop_back();
-    // A space gives way to any other combinator beside it; a tab does not.
-    char combinator = ' ';
-    while (!tokens.empty() && tokens.back().size() == 1 &&
-           contains(kCombinatorCharacters, tokens.back()[0])) {
-        if (combinator == ' ') combinator = tokens.back()[0];
-        tokens.pop_back();
-        --left_size;
+// Removes the combinator at the end of `tokens`, and the white space before it. A space gives way to any
+// other combinator beside it; a tab does not.
+Combinator take_last_combinator(css_text::Tokens& tokens) {
+    std::string_view combinator = " ";
+    for (; !tokens.empty() && is_combinator_token(tokens.back()); tokens.pop_back()) {
+        if (combinator == " ") combinator = tokens.back();
     }
-    tail.combinator = parse_keyword({&combinator, 1}, " ;>;+;~", Combinator::Descendant);
-    tail.left = trimmed(text.substr(0, left_size));
-    return tail;
+    while (!tokens.empty() && trimmed(tokens.back()).empty()) tokens.pop_back();
+    return parse_keyword(combinator, " ;>;+;~", Combinator::Descendant);
 }
 
 }  // namespace
@@ -209,14 +196,17 @@ H5CssElementSelector H5CssSelector::parse_compound(std::string_view text) {
 }
 
 bool H5CssSelector::parse(std::string_view text) {
+    css_text::Tokens tokens;
+    split_string(text, tokens, {}, kCombinatorCharacters, "([");
+    if (tokens.empty() || trimmed(tokens.back()).empty()) return false;
+
     H5CssSelector* link = this;
     for (int count = 1;; ++count) {
-        const SelectorTail tail = cut_last_compound(text);
-        if (tail.right.empty()) return false;
-        link->right = parse_compound(tail.right);
-        link->combinator = tail.combinator;
+        link->right = parse_compound(trimmed(tokens.back()));
+        tokens.pop_back();
+        link->combinator = take_last_combinator(tokens);
         link->left = nullptr;
-        if (tail.left.empty()) return true;
+        if (tokens.empty()) return true;
         if (count == kMaxCompounds) {
             // Queries match with what a failed parse leaves, and half a selector would match too much.
             link->right.conditions.push_back(
@@ -225,7 +215,6 @@ bool H5CssSelector::parse(std::string_view text) {
         }
         link->left = make_object<H5CssSelector>();
         link = link->left.get();
-        text = tail.left;
     }
 }
 

@@ -5,10 +5,7 @@
 #include <utility>
 #include <vector>
 
-extern "C" {
-#include "cutils.h"
-#include "libregexp.h"
-}
+#include "common/public/quickjs_text.h"
 
 namespace orvane {
 namespace {

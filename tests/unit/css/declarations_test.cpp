@@ -1,0 +1,156 @@
+// The declaration store and shorthand expansion.
+#include <gmock/gmock.h>
+
+#include "core/html/css/H5CssTransform.h"
+#include "css_test_support.h"
+
+namespace orvane {
+namespace {
+
+TEST(Declarations, ParsesBlocks) {
+    const std::pair<const char*, DeclarationTexts> cases[] = {
+        {" COLOR : Red ;; top:1px;", {{"color", "Red"}, {"top", "1px"}}},
+        {"top:1; top:2; left:1 !IMPORTANT; left:2", {{"top", "2"}, {"left", "1 !"}}},
+        {"top:1 ! important; left:1!; right:!!", {{"top", "1"}, {"left", "1!"}}},
+        {"top; :1; left: ", {}},
+        {"a:url(x;y); b:\"x;y!z\"; c:'x;y'", {{"a", "url(x"}, {"b", "\"x;y!z\""}, {"c", "'x"}}},
+        {"/* a */top:/*/;*/1; /* b\n*/left:2", {{"top", "1"}, {"/* b\n*/left", "2"}}},
+    };
+    for (const auto& [block, expected] : cases) EXPECT_EQ(texts_of(style_of(block)), expected) << block;
+}
+
+TEST(Declarations, CascadeRespectsImportanceAndSharesValues) {
+    const H5Style first = style_of("top:1; left:1!important; right:1!important; width:1");
+    const H5Style second = style_of("top:2; left:2; right:2!important; color:red");
+    H5Style declared;
+    declared.combine(first);
+    declared.combine(second);
+    EXPECT_EQ(texts_of(declared),
+              (DeclarationTexts{
+                  {"top", "2"}, {"left", "1 !"}, {"right", "2 !"}, {"width", "1"}, {"color", "red"}}));
+    EXPECT_EQ(declared.find(atoms::kColor), second.find(atoms::kColor));
+
+    declared.add_parsed_property(atoms::kColor, "blue");
+    EXPECT_EQ(second.find(atoms::kColor)->value(), "red");
+    declared.clear();
+    EXPECT_EQ(declared.find(atoms::kTop), nullptr);
+}
+
+TEST(Declarations, FindsEachOfManyProperties) {
+    H5Style style;
+    const auto name = [](int i) { return Atom("--custom-" + std::to_string(i)); };
+    for (int i = 600; i >= 0; --i) {
+        if (const Atom atom = name(i); i % 3 == 0) style.add_parsed_property(atom, std::to_string(i));
+    }
+    for (int i = 0; i <= 600; ++i) {
+        const H5PropertyValue* found = style.find(name(i));
+        EXPECT_EQ(found ? found->as_integer() : -1, i % 3 == 0 ? i : -1);
+    }
+}
+
+TEST(Declarations, BorderFlagSpreadsAndStays) {
+    EXPECT_FALSE(style_of("border-left-width:1px; border-top-left-radius:1px").has_border());
+    for (const char* block :
+         {"border:0", "border-left:0", "border-color:red", "border-radius:1px", "border-image-slice:1"}) {
+        H5Style declared;
+        declared.combine(style_of(block));
+        declared.clear();
+        EXPECT_TRUE(declared.has_border()) << block;
+    }
+}
+
+TEST(Declarations, RememberedReadingDependsOnHowItIsRead) {
+    const H5PropertyValue percent(atoms::kOpacity, "50%", false);
+    const H5PropertyValue word(atoms::kWidth, "medium", false);
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_EQ(percent.as_number(), 50);
+        EXPECT_EQ(percent.as_number_or_percent(), 0.5f);
+        EXPECT_EQ(percent.as_keyword("a;b", 1), 1);
+        EXPECT_EQ(percent.as_integer(), 50);
+        EXPECT_EQ(percent.as<H5CssTransformOrigin>().x, H5CssLength::percent(50));
+        EXPECT_EQ(word.as_length(kBorderWidthKeywords), css_length_medium);
+        EXPECT_EQ(word.as_length(), css_length_auto);
+        EXPECT_EQ(word.as_color(web_color_zero), web_color_zero);
+        EXPECT_EQ(word.as_color(), WebColor());
+    }
+}
+
+// The values of `names`, in which '*' stands for each of `parts`, joined by '|'; "-" for an undeclared one.
+std::string longhands(const H5Style& style, std::string_view names, std::string_view parts) {
+    std::vector<std::string> values;
+    for (const std::string& part : split_string(parts, " ", false)) {
+        const H5PropertyValue* found = style.find(Atom(string_replace_all(names, "*", part)));
+        values.push_back(found ? found->value() : "-");
+    }
+    return join_string(values, "|");
+}
+
+TEST(Shorthands, WriteTheirLonghands) {
+    constexpr const char* kSides = "top right bottom left";
+    constexpr const char* kCorners = "top-left top-right bottom-right bottom-left";
+    constexpr const char* kFont = "font-style font-variant font-weight font-size line-height font-family";
+    constexpr const char* kShadow = "inset color offset-x offset-y blur-radius spread-radius";
+    constexpr const char* kImage = "source slice repeat model";
+    constexpr const char* kBackground = "color image image-baseurl repeat attachment origin clip position";
+    constexpr const char* kTransition = "name duration delay timing-function";
+    constexpr const char* kAnimation =
+        "name duration delay timing-function iteration-count direction fill-mode play-state";
+    const struct {
+        const char *block, *names, *parts, *expected;
+    } cases[] = {
+        {"margin:1", "margin-*", kSides, "1|1|1|1"},
+        {"margin:1 2 3", "margin-*", kSides, "1|2|3|2"},
+        {"padding:1 2", "padding-*", kSides, "1|2|1|2"},
+        {"border-width:1 2 3 4 5", "border-*-width", kSides, "1|2|3|4"},
+        {"border:rgb(1, 2, 3) thick solid", "border-left-*", "width style color", "thick|solid|rgb(1, 2, 3)"},
+        {"border-bottom:2px dashed", "border-*-style", kSides, "-|-|dashed|-"},
+        {"margin:0; border:0; border-left:0; box-shadow:none", "*", "margin border border-left box-shadow",
+         "-|0|-|none"},
+        {"border-radius:4px 8px / 2px", "border-*-radius-x", kCorners, "4px|8px|4px|8px"},
+        {"border-radius:4px 8px / 2px", "border-*-radius-y", kCorners, "2px|2px|2px|2px"},
+        {"border-radius:1 2 3 4 5", "border-*-radius-x", kCorners, "-|-|-|-"},
+        {"border-bottom-left-radius:1 2 3", "border-bottom-left-radius-*", "x y", "1|2"},
+        {"border-spacing:1 2; border-spacing:3 4 5", "-orvane-border-spacing-*", "x y", "1|2"},
+        {"text-stroke:2px rgb(1, 2, 3)", "text-stroke-*", "width color", "2px|rgb(1, 2, 3)"},
+        {"text-stroke:2px", "text-stroke-*", "width color", "0|black"},
+        {"font:italic bold 12px/1.5 Times New Roman", "*", kFont,
+         "italic|normal|bold|12px|1.5|TimesNewRoman"},
+        {"font:italic normal small-caps 800 12px \"A B\"", "*", kFont,
+         "normal|small-caps|normal|12px|normal|\"A B\""},
+        {"box-shadow:2px inset 3px 4px #000", "-orvane-box-shadow-*", kShadow, "inset|#000|2px|3px|4px|0px"},
+        {"box-shadow:1px 1px, 2px 2px", "-orvane-box-shadow-*", kShadow, "-|-|none|none|none|none"},
+        {"border-image:x url( 'b.png' ) 10 20 round 30 border", "border-image-*", kImage,
+         "url( 'b.png' )|10 20|round|border"},
+        {"border-image:none 10", "border-image-*", kImage, "none|0|stretch|fill"},
+        {"border-image:url(a(1).png)5", "border-image-*", "source slice", "url(a(1).png)|5"},
+        {"border-image:linear-gradient(rgb(1, 2, 3), red) 1 url(a)", "border-image-*", "source slice",
+         "linear-gradient(rgb(1, 2, 3), red)|1"},
+        {"border-image:linear-gradient(a(b(c()))) url(a b) url(c)", "border-image-*", "source", "url(c)"},
+        {"background:red url(a b.png) no-repeat fixed content-box padding-box left -2px", "background-*",
+         kBackground, "red|url(a b.png)|base|no-repeat|fixed|content-box|padding-box|left -2px"},
+        {"background:red url(a) 1px; background:none", "background-*", kBackground,
+         "transparent|||repeat|scroll|padding-box|border-box|1px"},
+        {"background:1px 2px; background:3px 4px", "background-*", "position", "3px 4px"},
+        {"background-position:1px!important; background:3px 4px", "background-*", "position", "1px"},
+        {"background-image:url(a)", "background-*", "image image-baseurl", "url(a)|base"},
+        {"transition:opacity 1s, width 2s steps(2, end) 3s", "transition-*", kTransition,
+         "opacity width|1s 2s|0s 3s|ease steps(2, end)"},
+        {"transition:opacity 1s 2s 3s", "transition-*", kTransition, "opacity none|1s 0s|2s 0s|ease ease"},
+        {"animation:paused spin 2s ease-in 1s infinite alternate both", "animation-*", kAnimation,
+         "spin|2s|1s|ease-in|infinite|alternate|both|paused"},
+        {"animation:2s, b 3", "animation-*", "name duration iteration-count", "2s b|0s 0s|1 3"},
+        {"display-transition:ease-in 0.5, 1", "display-transition-*", "timing-function rate",
+         "ease-in ease|0.5 1"},
+    };
+    for (const auto& row : cases) {
+        EXPECT_EQ(longhands(style_of(row.block, "base"), row.names, row.parts), row.expected) << row.block;
+    }
+}
+
+TEST(Shorthands, PassOnTheirImportance) {
+    const H5Style style = style_of("border-radius:1px !important; border-top-left-radius:2px");
+    EXPECT_EQ(texts_of(style).at("border-top-left-radius-x"), "1px !");
+}
+
+}  // namespace
+}  // namespace orvane
