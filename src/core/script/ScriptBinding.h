@@ -82,6 +82,8 @@ public:
     // of counted references that the owner holds; a child that has other holders too is left alone.
     void mark_as_member(JSRuntime* runtime, JS_MarkFunc* mark, int owner_references = 1);
     // True when the native side is known to keep this object alive, which spares the collector the walk.
+    // It counts only while something besides the wrapper holds a reference: an object that must outlive
+    // its script references, such as a request in flight, holds one to itself.
     virtual bool is_in_use() const { return false; }
 
 protected:
@@ -99,7 +101,8 @@ private:
 // the object alive. One made by wrap_weak() does not, and `isValid` tells script when its object is gone.
 JSValue wrap(JSContext* ctx, ScriptBinding* object);
 JSValue wrap_weak(JSContext* ctx, ScriptBinding* object);
-// Makes the context's global object the (weak) wrapper of `object`.
+// Makes the context's global object the weak wrapper of `object`, whose class is a global_class(). Once for
+// each context.
 void bind_global_object(JSContext* ctx, ScriptBinding& object);
 
 // The living object behind a wrapper, provided that its class derives from `expected` (null: any class).

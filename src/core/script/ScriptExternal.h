@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -66,6 +67,8 @@ public:
     // Drops what the object keeps for the page: the preloads still waiting, whose callbacks never run.
     void release_retained();
 
+    // Null once the window is gone.
+    ExternalOwner* owner() const { return owner_window_.get() ? owner_ : nullptr; }
     // The owning window's id.
     uint32_t get_id() const;
     bool get_use_atlas() const { return use_atlas_; }
@@ -74,11 +77,10 @@ public:
 private:
     class Preload;
 
-    ExternalOwner* owner() const { return owner_window_.get() ? owner_ : nullptr; }
-
     void sweep_assets(std::string_view which);
     bool do_buffer(JSContext* ctx, JSValueConst data, std::string_view name);
     int preload_images(script::CallStack& frame);
+    void await_image(JSContext* ctx, Preload& preload, const std::string& address);
 
     ExternalOwner* owner_;
     WeakPtr<EventTarget> owner_window_;

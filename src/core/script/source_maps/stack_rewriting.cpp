@@ -1,7 +1,5 @@
 #include "core/script/source_maps/stack_rewriting.h"
 
-#include <cstring>
-
 #include "common/public/number_util.h"
 #include "common/public/string_util.h"
 #include "core/helper/data/DataStreamMgr.h"
@@ -98,18 +96,6 @@ char* rewrite_stack(JSRuntime* runtime, const char* text) {
 
 void install_stack_rewriter() {
     JS_SetBacktraceHook(rewrite_stack);
-}
-
-void adopt_source_map_trailer(ScriptState& state, std::string_view file_name, std::string_view container) {
-    constexpr size_t kFooterSize = 8;  // The record's length, then "pext".
-    if (container.size() < kFooterSize || !container.ends_with("pext")) return;
-    const size_t record_end = container.size() - kFooterSize;
-    uint32_t length;
-    std::memcpy(&length, container.data() + record_end, sizeof length);
-    if (length > record_end) return;
-    if (auto map = SourceMap::parse_line_map(container.substr(record_end - length, length))) {
-        state.source_maps.insert_or_assign(std::string(file_name), std::move(*map));
-    }
 }
 
 }  // namespace orvane::script

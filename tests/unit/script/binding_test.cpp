@@ -1,0 +1,106 @@
+#include "unit/script/Widget.h"
+
+namespace orvane {
+
+using Binding = ScriptTest;
+
+TEST_F(Binding, DefinesClassesWithTheirChainAndNames) {
+    expect_outcomes({
+        {"new Button() instanceof EventTarget", "true"},
+        {"[new Button(), Button, Button.prototype].join()",
+         "[Button object],[Button class],[Button proto object]"},
+        {"Object.keys(new Button()).join()", "__name"},
+        {"Widget.prototype.toString.call({})", "[undefined object]"},
+        {"Widget.prototype.toString.call({__name: 'x'.repeat(200)}).length", "127"},
+        {"[Widget.prototype.describe.length, Widget.prototype.append.length, Widget.length].join()", "6,1,2"},
+        {"new EventTarget()", "TypeError: The Class is not allowed for New!!"},
+        {"Widget()", "TypeError: must be called with new"},
+    });
+}
+
+TEST_F(Binding, ConvertsArgumentsAndReadsMissingOnesAsUndefined) {
+    eval("var w = new Widget()");
+    expect_outcomes({
+        {"w.describe('-3.9', -1, '1.5', 'no', 12, 4)", R"((-3, 4294967295, 1.5, true, "12", 4))"},
+        {"w.describe()", R"((0, 0, nan, false, "undefined", -1))"},
+        {"w.third(1)", "undefined"},
+        {"[Widget.sum([1, '2', 0.5]), Widget.sum('no array')].join()", "3.5,0"},
+        {"w.label = 'caf\\u00e9\\0!'; w.label.length", "6"},
+        {"w.height = 5; [w.width, w.height].join()", "10,5"},
+        {"var b = new Button(); w.append(b) === b && w.children[0] === b", "true"},
+        {"[w.append(null), w.append(), w.append({}), w.append(globalThis)].every(r => r === null)", "true"},
+        {"w.append(3)", "Error: expect object"},
+        {"w.label = Symbol()", "TypeError: cannot convert symbol to string"},
+        // Typed members pass on errors only, raw ones whatever was thrown.
+        {"w.label = {toString() { throw 'plain' }}; 'ignored'", "ignored"},
+        {"w.third(0, 0, {toString() { throw 'plain' }})", "plain"},
+    });
+}
+
+TEST_F(Binding, NumbersAreIntegersOnlyWhenExact) {
+    EXPECT_TRUE(ScriptVar(3.0).isInteger());
+    for (const double real : {-0.0, 0.5, 2147483648.0, -1e300, std::nan("")}) {
+        EXPECT_FALSE(ScriptVar(real).isInteger()) << real;
+    }
+    EXPECT_EQ(ScriptVar(uint64_t{5'000'000'000}).toDouble(), 5e9);
+    EXPECT_TRUE(ScriptVar::from(ctx, static_cast<const char*>(nullptr)).isUndefined());
+}
+
+TEST_F(Binding, ChecksTheRealClassOfThis) {
+    eval("var pressed = Object.getOwnPropertyDescriptor(Button.prototype, 'pressed').get");
+    expect_outcomes({
+        {"pressed.call(new Button())", "false"},
+        {"pressed.call(new Widget())", "Error: expect type Button, but got Widget or null"},
+        {"Button.prototype.pressed", "Error: expect type Button, but got Button proto or null"},
+        {"pressed.call(undefined)", "Error: expect type Button"},
+        {"pressed.call(Object.assign(new Widget(), {__name: 'Button'}))",
+         "Error: expect type Button, but got Button or null"},
+        {"pressed.call(Object.assign([1], {__name: 'Button'}))",
+         "Error: expect type Button, but got Button or null"},
+        {"pressed.call(Object.assign(new Button(), {__name: 'Renamed'}))", "false"},
+        {"[isValid(new Widget()), isValid([1]), isValid(new Map()), isValid(1), isValid()].join()",
+         "true,false,false,false,"},
+    });
+}
+
+TEST_F(Binding, GlobalClassOwnsItsMembersAndIgnoresThis) {
+    expect_outcomes({
+        {"[windowId(), windowId.call({}), globalThis.hasOwnProperty('onerror')].join()", "7,7,true"},
+        {"[globalThis, globalThis instanceof EventTarget, typeof TestWindow].join()",
+         "[TestWindow object],true,undefined"},
+    });
+}
+
+TEST_F(Binding, ReadsBuffersAndProperties) {
+    const ScriptVar view = eval("new Uint8Array([1, 2, 3, 4]).subarray(1, 3)");
+    const std::span<uint8_t> bytes = script::get_buffer_data(ctx, view.value());
+    EXPECT_THAT(std::vector(bytes.begin(), bytes.end()), ElementsAre(2, 3));
+
+    const ScriptVar object =
+        eval("Object.defineProperty({b: 1, 0: 'x', [Symbol()]: 2}, 'hidden', {value: 3})");
+    std::string seen;
+    for (script::PropertyEnum property(ctx, object.value()); property.next();) {
+        seen += property.name() + "=" + script::value_to_string(ctx, property.value()) + ";";
+    }
+    EXPECT_EQ(seen, "0=x;b=1;");
+}
+
+TEST_F(Binding, VariablesCallConstructAndReport) {
+    EXPECT_EQ(
+        eval("(function (a, b) { return this.x + a + b })").call(eval("({x: 1})").value(), 2, "3").toString(),
+        "33");
+    JSValue length = script::new_int32(ctx, 2);
+    EXPECT_EQ(eval("Array").doConstructor(1, &length).toJSON(), "[null,null]");
+    EXPECT_EQ(ScriptVar::null(ctx).docall(JS_UNDEFINED, 0, nullptr).toString(), "Error: Function is invalid");
+
+    ScriptVar thrower = eval("() => { throw 'up' }");
+    EXPECT_TRUE(thrower.call().isUndefined());
+    eval("5").call();
+    EXPECT_THAT(take_errors(), ElementsAre("[jserr] up", "ScriptVar is not a function, can't be called"));
+
+    thrower.setReportErrors(false);
+    EXPECT_TRUE(thrower.call().isException());
+    EXPECT_EQ(ScriptVar::adopt(ctx, script::get_exception(ctx)).toString(), "up");
+}
+
+}  // namespace orvane

@@ -1,0 +1,111 @@
+#include <filesystem>
+
+#include "core/helper/data/DataStreamMgr.h"
+#include "core/helper/services/Container.h"
+#include "core/helper/tasks/AsynQueue.h"
+#include "core/script/module_loader.h"
+#include "unit/script/ScriptTest.h"
+
+namespace orvane {
+
+class Modules : public ScriptTest {
+protected:
+    struct MemoryLoader : DataLoader {
+        ObjectPtr<DataStream> loadSync(uint32_t, const Uri& uri) override {
+            const auto file = files.find(uri.text);
+            return file == files.end() ? nullptr : make_object<DataStream>(file->second);
+        }
+
+        std::map<std::string, std::string> files;
+    };
+
+    Modules() {
+        const std::pair<std::string, const char*> sources[] = {
+            {"even.js", "import {odd} from './lib/odd'; export const even = n => n == 0 || odd(n - 1)"},
+            {"lib/odd.js", "import {even} from '../even.js'; export const odd = n => n != 0 && even(n - 1)"},
+            {"classic.js", "globalThis.runs = (globalThis.runs ?? 0) + 1"},
+            {"throws.js", "export {}; throw new Error('at top level')"},
+            {"broken.js", "import './missing'"},
+        };
+        const auto loader = make_object<MemoryLoader>();
+        loader->files["unity://ui/mapped.js.map"] =
+            R"({"version":3,"sources":["app.ts"],"mappings":"AAAA;AASA"})";
+        for (const auto& [name, source] : sources) loader->files["unity://ui/" + name] = compiled(source);
+        Container::instance().data_stream_mgr().addLoader(loader);
+        eval("var load = name => globalThis.import(name)", kMain);
+    }
+
+    static constexpr char kMain[] = "unity://ui/main.js";
+};
+
+TEST_F(Modules, NormalizesNames) {
+    eval("addModuleAlias('ui', './widgets/ui'); addModuleAlias()");
+    const std::string in_working_directory = "file://" + std::filesystem::current_path().string() + "/";
+    const Case cases[] = {
+        {"./b", "file:///game/ui/b.js"},
+        {"../b.mjs", "file:///game/b.mjs"},
+        {"./lib.2/b", "file:///game/ui/lib.2/b.js"},
+        {"std", "std"},
+        {"@scope/x", "@scope/x"},
+        {"http://host/x", "http://host/x"},
+        {"ui", "./widgets/ui"},
+    };
+    for (const auto& [requested, name] : cases) {
+        EXPECT_EQ(script::normalize_module_name(ctx, "file:///game/ui/a.js", requested), name);
+    }
+    EXPECT_THAT(script::normalize_module_name(ctx, "", "./b"), StartsWith(in_working_directory));
+}
+
+TEST_F(Modules, StaticImportsMayBeCyclicOrClassic) {
+    eval(
+        R"(import {even} from './even'; import './classic'; import './classic.js'; import * as std from 'std';
+        globalThis.result = [even(10), even(7), runs, std.sprintf('%02d', 5), import.meta.url].join())",
+        "unity://ui/entry.js");
+    EXPECT_EQ(outcome("result"), "true,false,1,05,unity://ui/entry.js");
+}
+
+TEST_F(Modules, AFailedStaticImportIsReportedOnce) {
+    eval("import './broken'", kMain);
+    eval("import './throws'", "unity://ui/second.js");
+    run_frame();
+    EXPECT_THAT(
+        take_errors(),
+        ElementsAre(StartsWith("[jserr] ReferenceError: could not load module[unity://ui/missing.js]"),
+                    StartsWith("[jserr] Error: at top level")));
+}
+
+TEST_F(Modules, DynamicImportsSettle) {
+    const Case cases[] = {
+        {"load('./lib/odd').then(m => m.odd(3))", "true"},
+        {"load('./even').then(m => m.even(3))", "false"},
+        {"Promise.all([load('./classic'), load('./classic')]).then(() => load('./classic'))"
+         ".then(m => [runs, Object.keys(m).length])",
+         "1,0"},
+        {"import('unity://ui/even.js').then(m => m.even(2))", "true"},
+        {"load('./throws')", "rejected: Error: at top level"},
+        {"load('./throws')", "rejected: Error: at top level"},
+        {"load('./broken')", "rejected: ReferenceError: could not load module[unity://ui/missing.js]"},
+        {"load('./broken')", "rejected: ReferenceError: could not load module[unity://ui/missing.js]"},
+        {"load('./missing')", "rejected: TypeError: can't open file: unity://ui/missing.js"},
+        {"load(5)", "rejected: TypeError: no function filename for import()"},
+    };
+    for (const auto& [promise, expected] : cases) EXPECT_EQ(settled(promise), expected) << promise;
+    EXPECT_THAT(outcome("globalThis.import()"), StartsWith("TypeError"));
+}
+
+TEST_F(Modules, StackTracesFollowSourceMapsWhenSwitchedOn) {
+    const std::string code = "function fail() {\n return new Error().stack }; fail()";
+    EXPECT_THAT(eval(code, "unity://ui/mapped.js").toString(), HasSubstr("at fail (unity://ui/mapped.js:2)"));
+    window->state.use_source_map = true;
+    EXPECT_THAT(eval(code, "unity://ui/mapped.js").toString(), HasSubstr("at fail (app.ts:10)"));
+}
+
+TEST_F(Modules, ALoadThatOutlivesItsPageIsDropped) {
+    eval("load('./even')");
+    window->state.tick();
+    window->state.shutdown();
+    while (AsynQueue::getTaskCount() > 0) std::this_thread::yield();
+    run_frame();
+}
+
+}  // namespace orvane
