@@ -9,7 +9,10 @@ namespace {
 void release_native_holders(ContextRecord& record) {
     while (record.bindings || record.variables) {
         if (record.bindings) {
-            ObjectPtr(static_cast<ScriptBinding*>(record.bindings))->detach();
+            const ObjectPtr binding(static_cast<ScriptBinding*>(record.bindings));
+            binding->detach();
+            // Whatever an override did, the binding must leave the list.
+            binding->ScriptBinding::detach();
         } else {
             static_cast<ScriptVar*>(record.variables)->reset();
         }
