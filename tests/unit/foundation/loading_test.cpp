@@ -128,6 +128,15 @@ TEST_F(Loading, AClosedWindowLosesItsWaitingCompletions) {
     EXPECT_THAT(settle(), IsEmpty());
 }
 
+TEST_F(Loading, ARequestThatShutdownFailsIsNotRetried) {
+    const auto loader = make_object<ScriptedLoader>();
+    streams.addLoader(loader);
+    load("unity://a");
+    Container::instance().sigOnShutdown.connect([&] { loader->answer(0, 500); });
+    HtmlMgr::shutdown();
+    EXPECT_EQ(loader->requests.size(), 1u);
+}
+
 TEST(DataStream, GrowsByAppending) {
     const auto stream = make_object<DataStream>("");
     EXPECT_EQ(stream->data(), nullptr);

@@ -51,6 +51,7 @@ void DataStreamMgr::loadWithRetry(uint32_t window_id, const Uri& uri, int retrie
 }
 
 void DataStreamMgr::loadAsync(uint32_t window_id, Uri uri, LoadCompletion completion) {
+    if (refusing_) return;
     ObjectPtr<DataStream> stream = decodeDataUrl(uri.text);
     sigBeforeLoad.emit(window_id, uri, stream);
     if (stream) {

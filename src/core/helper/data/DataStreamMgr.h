@@ -36,6 +36,10 @@ public:
     // loadSync on a worker.
     void loadAsync(uint32_t window_id, Uri uri, LoadCompletion completion);
 
+    // Drops every later asynchronous attempt, so that a request failed by the shutdown is not retried on a
+    // worker while the services are going away.
+    void refuse_requests() { refusing_ = true; }
+
     // Any thread. Null when nothing was read; "data:" addresses are not decoded.
     ObjectPtr<DataStream> loadSync(uint32_t window_id, const Uri& uri);
 
@@ -55,6 +59,7 @@ private:
     mutable std::mutex loaders_lock_;
     Loaders loaders_;
     OwnerLookup owner_lookup_ = nullptr;
+    bool refusing_ = false;
 };
 
 }  // namespace orvane

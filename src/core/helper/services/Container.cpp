@@ -33,6 +33,7 @@ Container& Container::create(void (*add_services)(Container&)) {
 
 void Container::destroy() {
     if (!g_container) return;
+    g_container->data_stream_mgr_->refuse_requests();
     g_container->sigOnShutdown.emit();
     g_container->release_services();
     delete std::exchange(g_container, nullptr);
