@@ -1,4 +1,5 @@
-// The exports that take no window.
+// The exports that take no window. Exports are defined outside any namespace: inside one, they would lose
+// the visibility that their declarations give them.
 #include <cstring>
 
 #include "common/public/Profiler.h"
@@ -10,7 +11,11 @@
 #include "unityplugin/UnityLoader.h"
 #include "unityplugin/UnityLogger.h"
 
-namespace orvane::unityPlugin {
+namespace HtmlMgr = orvane::HtmlMgr;
+namespace plugin = orvane::unityPlugin;
+using orvane::Container;
+using orvane::view_of;
+
 extern "C" {
 
 const char* OvGetVersion() {
@@ -22,17 +27,17 @@ const char* OvGetUserAgent() {
     return user_agent.c_str();
 }
 
-void OvInitPlugin(const HostCallbacks* callbacks, const char* writable_path) {
-    getHostCallbacks() = *callbacks;
-    log::setImplement(&UnityLogger::instance());
+void OvInitPlugin(const OvHostCallbacks* callbacks, const char* writable_path) {
+    plugin::getHostCallbacks() = *callbacks;
+    orvane::log::setImplement(&plugin::UnityLogger::instance());
     HtmlMgr::initialize(view_of(writable_path));
-    Container::instance().data_stream_mgr().addLoader(make_object<UnityLoader>());
+    Container::instance().data_stream_mgr().addLoader(orvane::make_object<plugin::UnityLoader>());
 }
 
 void OvShutdownPlugin() {
     HtmlMgr::shutdown();
     // The host's functions need not be callable any longer.
-    log::setImplement(nullptr);
+    orvane::log::setImplement(nullptr);
 }
 
 void OvTickPlugin(float dt) {
@@ -60,21 +65,22 @@ void OvInitVideoDelegate(void* a, void* b, void* c, void* d) {
 }
 
 void OvFrameStart() {
-    Profiler::frameMark();
+    orvane::Profiler::frameMark();
 }
 void OvBeginProfile(const char* name) {
-    Profiler::begin(__LINE__, __FILE_NAME__, __func__, name);
+    orvane::Profiler::begin(__LINE__, __FILE_NAME__, __func__, name);
 }
 void OvEndProfile() {
-    Profiler::end();
+    orvane::Profiler::end();
 }
 
-void OvDispatchCallback(uint32_t loader_id, uint32_t request_id, int32_t error_code, const HostBuffer* data) {
-    answer_load_request(loader_id, request_id, error_code, data);
+void OvDispatchCallback(uint32_t loader_id, uint32_t request_id, int32_t error_code,
+                        const OvHostBuffer* data) {
+    plugin::answer_load_request(loader_id, request_id, error_code, data);
 }
 
-int32_t OvLoadFile(const char* path, HostBuffer* out) {
-    const ObjectPtr<DataStream> file = path && out ? read_file_stream(path) : nullptr;
+int32_t OvLoadFile(const char* path, OvHostBuffer* out) {
+    const auto file = path && out ? orvane::read_file_stream(path) : nullptr;
     if (!file) return 0;
     out->data = std::memcpy(ovMalloc(file->size(), OV_SITE), file->data(), file->size());
     out->size = file->size();
@@ -87,4 +93,3 @@ bool OvUnloadFile(void* data) {
 }
 
 }  // extern "C"
-}  // namespace orvane::unityPlugin

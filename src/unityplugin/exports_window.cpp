@@ -3,7 +3,10 @@
 #include "orvane/orvane.h"
 #include "unityplugin/UnityWindow.h"
 
-namespace orvane::unityPlugin {
+using orvane::view_of;
+using orvane::unityPlugin::call_window;
+using orvane::unityPlugin::UnityWindow;
+
 namespace {
 
 const char* text_or_empty(const char* text) {
@@ -20,7 +23,7 @@ std::string_view host_bytes(const void* data, int32_t size) {
 extern "C" {
 
 OvWindow* OvCreateWindow(uint32_t window_id) {
-    return make_object<UnityWindow>(window_id).detach()->handle();
+    return orvane::make_object<UnityWindow>(window_id).detach()->handle();
 }
 
 void OvDestroyWindow(OvWindow* window) {
@@ -67,7 +70,7 @@ void OvPaintWindow(OvWindow* window) {
 void OvRepaint(OvWindow* window) {
     call_window(window, &UnityWindow::repaint);
 }
-WindowInfo* OvGetWindowInfo(OvWindow* window) {
+OvWindowInfo* OvGetWindowInfo(OvWindow* window) {
     return call_window(window, &UnityWindow::info);
 }
 void OvUpdateMemory(OvWindow* window) {
@@ -135,4 +138,3 @@ void OvSetScriptGlobalBoolean(OvWindow* window, const char* object, const char* 
 }
 
 }  // extern "C"
-}  // namespace orvane::unityPlugin

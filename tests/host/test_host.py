@@ -1,0 +1,129 @@
+"""Tests of orvane-host as a program, and of the page-test runner. ORVANE_HOST names the program."""
+
+import os
+import subprocess
+import sys
+import tempfile
+import unittest
+from pathlib import Path
+
+from screenshot import Screenshot
+
+HOST = os.environ["ORVANE_HOST"]
+ROOT = Path(__file__).resolve().parents[2]
+WHITE, BLACK, RED, LIME, BLUE = (255, 255, 255), (0, 0, 0), (255, 0, 0), (0, 255, 0), (0, 0, 255)
+
+
+class HostTest(unittest.TestCase):
+    def setUp(self):
+        folder = tempfile.TemporaryDirectory()
+        self.addCleanup(folder.cleanup)
+        self.folder = Path(folder.name)
+
+    def page(self, body):
+        path = self.folder / "page.html"
+        path.write_text(f"<html><body style='width:100%;height:100%'>{body}</body></html>", encoding="utf-8")
+        return path
+
+    def run_host(self, *arguments, code=0):
+        result = subprocess.run([HOST, *arguments], cwd=self.folder, capture_output=True, text=True)
+        self.assertEqual(result.returncode, code, result.stdout + result.stderr)
+        if code != 2:
+            self.assertEqual(result.stderr, "")
+        return result.stdout
+
+    def picture(self, body, *options):
+        self.run_host(self.page(body), "--size", "120x80", "--frames", "5", "--screenshot", "out.png", *options)
+        return Screenshot(self.folder / "out.png")
+
+    def assert_pixels(self, picture, expected):
+        self.assertEqual({point: picture[point] for point in expected}, expected)
+
+
+class CommandLine(HostTest):
+    def test_bad_usage(self):
+        self.assertIn("--screenshot", self.run_host("--help"))
+        for arguments in ["", "a b", "a --nonsense", "a --size 10", "a --size 0x5", "a --frames", "a --frames -1",
+                          "a --seconds nan", "a --frames 1 --seconds 1", "a --screenshot no/such/folder.png"]:
+            with self.subTest(arguments):
+                self.run_host(*arguments.split(), code=2)
+
+    def test_failures_exit_with_one(self):
+        self.assertIn("load failed with code 404", self.run_host("missing.html", code=1))
+        self.assertIn("[jserr] Error: broken", self.run_host(self.page("<script>throw Error('broken')</script>"), code=1))
+
+    def test_log_and_dump(self):
+        self.page("<div id=a style='margin:5px;width:20px;background-color:red'>Hi</div><script>console.warn('w')</script>")
+        self.assertIn("[warning] w\n", self.run_host("page.html", "--fixed-font", "--dump-frame", "frame.txt"))
+        dump = (self.folder / "frame.txt").read_text()
+        self.assertIn('rect id="a" matrix=(1 0 0 1 5 5) rect=(0 0 20 12) color=#ff0000ff', dump)
+        self.assertRegex(dump, r'\n +text "Hi" .*box=\(0 0 12 12\)')
+
+    def test_the_sample_runs_cleanly(self):
+        log = self.run_host(ROOT / "samples/inventory/index.html", "--dump-frame", "frame.txt")
+        self.assertNotRegex(log, r"\[(warning|error)\]")
+        self.assertIn('text "Twin Embers"', (self.folder / "frame.txt").read_text())
+
+
+class Pictures(HostTest):
+    def test_nested_transforms_and_clips(self):
+        picture = self.picture("""
+            <div style="margin:10px;width:40px;height:40px;overflow:hidden;-orvane-render-layer:composite">
+              <div style="margin:20px;width:90px;height:90px;background-color:red"></div></div>
+            <div style="position:absolute;left:70px;top:10px;width:40px;height:40px;transform:rotate(90deg)">
+              <div style="width:10px;height:10px;background-color:blue"></div></div>
+            <div style="transform:scale(0);overflow:hidden"><div>singular</div></div>
+            <div style="position:absolute;left:0px;top:70px;width:10px;height:10px;background-color:lime"></div>""")
+        self.assert_pixels(picture, {(29, 35): WHITE, (35, 29): WHITE, (30, 30): RED, (49, 49): RED, (50, 49): WHITE,
+                                     (49, 50): WHITE, (105, 15): BLUE, (75, 15): WHITE, (75, 45): WHITE, (5, 75): LIME})
+
+    def test_borders_radii_and_shadows(self):
+        picture = self.picture("""
+            <div style="margin:10px;width:40px;height:40px;border:6px solid red;border-top-color:blue;
+                        border-left-style:double;border-bottom-right-radius:16px"></div>
+            <div style="position:absolute;left:70px;top:10px;width:40px;height:20px;background-color:lime;
+                        box-shadow:0px 34px 6px 0px black"></div>""")
+        self.assert_pixels(picture, {(30, 12): BLUE, (47, 25): RED, (30, 30): WHITE, (10, 30): RED, (12, 30): WHITE,
+                                     (49, 49): WHITE, (10, 48): RED, (90, 20): LIME, (90, 54): BLACK, (90, 78): WHITE})
+        self.assertTrue(90 < picture[90, 64][0] < 190, "the shadow's edge is half dark")
+
+    def test_fixed_font_text(self):
+        picture = self.picture('<div style="margin:10px;font-size:20px;color:blue">a b</div>', "--fixed-font")
+        self.assert_pixels(picture, {(10, 10): BLUE, (19, 29): BLUE, (25, 20): WHITE, (35, 20): BLUE, (35, 30): WHITE})
+
+    def test_other_scripts_fall_back_to_fonts_that_have_them(self):
+        def ink(character):
+            return self.picture(f'<div style="font-size:40px">{character}</div>').rows
+
+        # A font that lacks two characters draws the same box for both.
+        for first, second in ["中文", "بح", "ကဂ"]:
+            with self.subTest(first):
+                self.assertTrue(ink(first) != ink(second))
+
+
+class PageRunner(HostTest):
+    def test_verdicts(self):
+        passing = "test('t', async () => { await frames(2); assertEqual([1, {a: 2}], [1, {a: 2}]); });"
+        cases = {
+            passing: None,
+            passing + "expectLog('boom'); throw Error('boom');": None,
+            passing + "console.warn('surprise');": "unannounced warning: surprise",
+            passing + "expectLog('absent');": "never logged: absent",
+            "": "has no tests",
+            "test('t', () => assertEqual([1, {a: 2}], [1, {a: 3}], 'deep'));": "deep: expected [1, {a: 3}]",
+            "test('t', () => assertEqual(document.body, document.body.parentNode));": "FAILED t",
+            "test('t', () => assertNear(NaN, 0, 1));": "FAILED t",
+            "test('t', () => assertThrows(() => {}));": "nothing was thrown",
+            "test('t', () => new Promise(() => {}));": "did not finish",
+        }
+        for script, problem in cases.items():
+            with self.subTest(script):
+                page = self.page(f"<script src='{ROOT}/tests/pages/harness.js'></script><script>{script}</script>")
+                command = [sys.executable, ROOT / "tests/pages/run_page.py", HOST, page, "--frames", "30"]
+                result = subprocess.run(command, capture_output=True, text=True)
+                self.assertEqual(result.returncode, 1 if problem else 0, result.stdout + result.stderr)
+                self.assertIn(problem or "passed t", result.stdout)
+
+
+if __name__ == "__main__":
+    unittest.main()

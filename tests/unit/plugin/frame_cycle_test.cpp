@@ -1,0 +1,249 @@
+// Windows, pages and frames, through the C interface.
+#include <gmock/gmock.h>
+
+#include <random>
+
+#include "support/RecordingHost.h"
+
+namespace orvane::test {
+namespace {
+
+using testing::Contains;
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::IsEmpty;
+
+constexpr char kCardPage[] = R"(<html><body>
+    <div id="card" class="rare item" style="width:40px; height:30px; background-color:red; border:1px solid blue">
+        <div>A label too long for a small string</div><div>Short</div>
+    </div></body></html>)";
+
+std::string page_saying(const std::string& text) {
+    return "<html><body><div>" + text + "</div></body></html>";
+}
+
+TEST(FrameCycle, AStaticPageSubmitsSixFramesAndThenNone) {
+    RecordingHost host;
+    TestWindow& window = host.create_window();
+    host.run_frames(2);
+    EXPECT_EQ(window.submissions, 0) << "there is no page";
+
+    OvLoadPageFromData(window.handle, reinterpret_cast<const uint8_t*>(kCardPage), sizeof kCardPage - 1,
+                       nullptr);
+    host.run_frames(20);
+    EXPECT_EQ(std::exchange(window.submissions, 0), 6);
+
+    OvRepaint(window.handle);
+    host.run_frames(20);
+    EXPECT_EQ(std::exchange(window.submissions, 0), 5);
+
+    window.eval("document.getElementById('card').style.backgroundColor = 'lime'");
+    host.run_frames(20);
+    EXPECT_EQ(window.submissions, 6);
+    EXPECT_THAT(window.dump(), HasSubstr(R"(rect id="card" class="rare item")"));
+    EXPECT_EQ(window.records<OvDrawRectBuffer>().at(0).color.g, 255);
+    EXPECT_EQ(window.records<OvDrawRectBuffer>().at(0).element.kind_mask,
+              OV_KIND_ELEMENT | OV_KIND_TAG | OV_KIND_DIV);
+}
+
+TEST(FrameCycle, ASteadyFrameAllocatesNothing) {
+    RecordingHost host;
+    TestWindow& window = host.show(kCardPage);
+    host.run_frames(10);
+    const size_t host_allocations = host.allocations;
+    const auto heap_allocations = count_heap_allocations([&] { host.run_frames(10); });
+    EXPECT_EQ(host.allocations, host_allocations);
+    EXPECT_EQ(heap_allocations.value_or(0), 0u);
+    EXPECT_EQ(window.texts().size(), 2u);
+}
+
+TEST(FrameCycle, ThrottledFramesDoNotBlankTheWindow) {
+    RecordingHost host;
+    host.capabilities.paint_throttling = 1;
+    TestWindow& window = host.show(page_saying("shown"));
+    window.eval("repaintInterval = 3");
+    OvRepaint(window.handle);
+    window.submissions = 0;
+    for (int frame = 0; frame < 9; ++frame) {
+        host.run_frames();
+        EXPECT_THAT(window.texts(), ElementsAre("shown"));
+    }
+    EXPECT_EQ(window.submissions, 3);
+}
+
+TEST(FrameCycle, TwoWindowsLiveSideBySide) {
+    RecordingHost host;
+    TestWindow& first = host.show(page_saying("first"));
+    TestWindow& second = host.create_window(320, 200);
+    OvSetDefaultFont(second.handle, "any", 20);
+    second.load_html(page_saying("second"));
+
+    first.eval("globalThis.mine = 1");
+    EXPECT_EQ(second.eval("[typeof mine, innerWidth, external.id]"), "undefined,320,2");
+    EXPECT_THAT(first.texts(), ElementsAre("first"));
+    EXPECT_EQ(first.records<OvDrawTextBuffer>().at(0).box.height, 12);
+    EXPECT_EQ(second.records<OvDrawTextBuffer>().at(0).box.height, 20);
+
+    second.eval("setTimeout(() => { document.body.firstChild.innerText = 'later'; }, 50)");
+    first.destroy();
+    host.run_frames(10);
+    EXPECT_THAT(second.texts(), ElementsAre("later"));
+}
+
+TEST(FrameCycle, SetResolutionIsForTheNextPageAndUpdateResolutionForThisOne) {
+    RecordingHost host;
+    TestWindow& window = host.show(kCardPage);
+    OvSetResolution(window.handle, 300, 200);
+    EXPECT_EQ(window.eval("innerWidth"), "800");
+    OvUpdateResolution(window.handle, 640, 480);
+    OvSetScreenSize(window.handle, 1920, 1080);
+    host.run_frames(3);
+    EXPECT_EQ(window.eval("[innerWidth, innerHeight, screen.width]"), "640,480,1920");
+    window.load_html(kCardPage);
+    EXPECT_EQ(window.eval("[innerWidth, innerHeight, screen.width]"), "300,200,0");
+}
+
+TEST(FrameCycle, TheSharedRecordReportsMemoryAndTheAtlasFlag) {
+    RecordingHost host;
+    TestWindow& window = host.create_window();
+    const OvWindowInfo& info = *OvGetWindowInfo(window.handle);
+    OvUpdateMemory(window.handle);
+    EXPECT_EQ(info.script_memory.obj_count, 0);
+
+    window.load_html(kCardPage);
+    OvUpdateMemory(window.handle);
+    const int64_t objects = info.script_memory.obj_count;
+    window.eval("globalThis.kept = Array.from({length: 1000}, () => ({})); external.useAtlas = true");
+    OvUpdateMemory(window.handle);
+    EXPECT_GE(info.script_memory.obj_count, objects + 900);
+    EXPECT_EQ(info.use_atlas, 0);
+    host.run_frames();
+    EXPECT_EQ(info.use_atlas, 1);
+}
+
+TEST(Pages, TheHostHearsOfEachStepInOrder) {
+    RecordingHost host;
+    host.files["unity://ui/a.html"] = page_saying("a");
+    TestWindow& window = host.create_window();
+    window.load_url("unity://ui/a.html");
+    window.load_html(page_saying("b"));
+    window.destroy();
+    EXPECT_THAT(host.calls, ElementsAre("script_created 1", "page_loaded 1 unity://ui/a.html 0",
+                                        "script_destroyed 1", "script_created 1", "script_destroyed 1"));
+}
+
+TEST(Pages, ABadPageIsReportedAndTheNextOneLoads) {
+    RecordingHost host;
+    TestWindow& window = host.create_window();
+    const auto expect_recovery = [&] {
+        window.load_html(page_saying("fine"));
+        EXPECT_THAT(window.texts(), ElementsAre("fine"));
+    };
+
+    window.load_url("file:///no/such/page.html");
+    EXPECT_THAT(window.load_codes, ElementsAre(404));
+    EXPECT_THAT(window.texts(), Contains("Can't find page!"));
+    EXPECT_THAT(window.texts(), Contains("file:///no/such/page.html"));
+    expect_recovery();
+
+    window.load_html("<html><body><div>kept</div><script>throw new Error('broken')</script></body></html>");
+    EXPECT_THAT(host.script_errors, ElementsAre(HasSubstr("broken")));
+    EXPECT_THAT(window.texts(), ElementsAre("kept"));
+    expect_recovery();
+
+    std::string noise(4096, '\0');
+    std::ranges::generate(noise, std::minstd_rand(1));
+    const std::string truncated("\x40\0\0\0ORV0\x10\0\x14\0\x04\0\x08\0", 16);
+    for (const std::string& bytes : {std::string(), noise, truncated}) {
+        host.files["unity://ui/bad.html"] = bytes;
+        window.load_url("unity://ui/bad.html");
+        EXPECT_EQ(window.load_codes.back(), 0) << "the bytes did arrive";
+        EXPECT_THAT(window.texts(), testing::Not(Contains("fine")));
+        expect_recovery();
+    }
+    OvLoadPageFromData(window.handle, nullptr, -1, nullptr);
+    expect_recovery();
+}
+
+TEST(Pages, ManyLoadsGiveEverythingBack) {
+    RecordingHost host;
+    host.files["unity://ui/style.css"] = "div { color: red }";
+    const std::string page =
+        R"(<html><head><link rel="stylesheet" href="style.css"></head><body><div>text</div>
+        <script>setInterval(() => document.body.appendChild(document.createElement("div")), 1000);
+                document.body.addEventListener("click", () => document.body);</script></body></html>)";
+    TestWindow& window = host.show(page);
+    const size_t blocks = host.live_blocks.size();
+    for (int load = 1; load < 200; ++load) window.load_html(page);
+    EXPECT_THAT(window.texts(), ElementsAre("text"));
+    EXPECT_EQ(host.live_blocks.size(), blocks);
+
+    window.destroy();
+    EXPECT_THAT(host.live_blocks, IsEmpty());
+    EXPECT_THAT(host.font_sizes, IsEmpty());
+    EXPECT_THAT(host.take_problems(), IsEmpty());
+}
+
+TEST(Pages, AWindowCanBeDestroyedAtAnyPointOfALoad) {
+    RecordingHost host;
+    host.files["unity://ui/a.html"] =
+        R"(<html><head><link rel="stylesheet" href="a.css"><script src="a.js"></script>
+        <script src="missing.js"></script></head><body>a</body></html>)";
+    host.files["unity://ui/a.css"] = "body { color: red }";
+    host.files["unity://ui/a.js"] = "requestAnimationFrame(() => console.log('frame'))";
+    for (const char* url : {"unity://ui/a.html", "file:///no/such/page.html"}) {
+        for (int frames = 0; frames < 6; ++frames) {
+            TestWindow& window = host.create_window();
+            OvLoadUrl(window.handle, url);
+            host.run_frames(frames);
+            window.destroy();
+            host.take_calls();
+            host.settle();
+            EXPECT_THAT(host.calls, IsEmpty()) << url << " after " << frames;
+        }
+    }
+    EXPECT_THAT(host.live_blocks, IsEmpty());
+}
+
+TEST(Exports, SurviveANullWindowAndAWindowWithoutAPage) {
+    EXPECT_STREQ(OvGetVersion(), "1.9.13");
+    EXPECT_STREQ(OvGetUserAgent(), "Orvane/0.4.0 Windows");
+    OvEnterBackground();
+    OvEnterForeground();
+
+    RecordingHost host;
+    for (OvWindow* window : {static_cast<OvWindow*>(nullptr), host.create_window().handle}) {
+        OvSetResolution(window, 1, 1);
+        OvUpdateResolution(window, 1, 1);
+        OvSetScreenSize(window, 1, 1);
+        OvSetDefaultFont(window, nullptr, 1);
+        OvInvalidateFontCharCache(window);
+        OvUpdateWindow(window, 1);
+        OvPaintWindow(window);
+        OvRepaint(window);
+        OvUpdateMemory(window);
+        OvDoString(window, "1", nullptr, false);
+        OvDoBuffer(window, nullptr, 0, nullptr, false);
+        OvSendMessage(window, nullptr);
+        OvOnRpcMessage(window, nullptr);
+        OvOnVelkorMessage(window, nullptr);
+        OvOnVelkorData(window, "{}", 2);
+        OvCreateScriptGlobal(window, "a");
+        OvSetScriptGlobalNumber(window, "a", "b", 1);
+        OvSetScriptGlobalString(window, "a", "b", nullptr);
+        OvSetScriptGlobalBoolean(window, "a", "b", true);
+        EXPECT_EQ(OvGetScriptGlobalNumber(window, "a", "b"), 0);
+        EXPECT_EQ(OvGetScriptGlobalString(window, "a", "b"), nullptr);
+        EXPECT_FALSE(OvGetScriptGlobalBoolean(window, "a", "b"));
+        void* vm[2];
+        EXPECT_FALSE(OvGetWindowVM(window, vm));
+    }
+    OvLoadUrl(nullptr, "a");
+    OvLoadPageFromData(nullptr, nullptr, 0, nullptr);
+    EXPECT_EQ(OvGetWindowInfo(nullptr), nullptr);
+    OvDestroyWindow(nullptr);
+    EXPECT_THAT(host.calls, IsEmpty());
+}
+
+}  // namespace
+}  // namespace orvane::test
