@@ -1,10 +1,11 @@
 # Thin targets over the CMake presets. PRESET is release or sanitize.
 PRESET ?= release
 JOBS ?= $(shell nproc)
+PAGE ?= samples/inventory/index.html
 BIN := build/$(PRESET)/bin
 SOURCES = $(shell git ls-files --cached --others --exclude-standard '*.c' '*.cpp' '*.h' '*.inc')
 
-.PHONY: build test setup format check-format clean
+.PHONY: run build test setup format check-format clean
 
 build: setup
 	cmake --preset $(PRESET)
@@ -12,6 +13,13 @@ build: setup
 
 test: build
 	ctest --preset $(PRESET) -j $(JOBS)
+
+# Renders PAGE, a path or a URL, to a picture.
+run: setup
+	cmake --preset $(PRESET)
+	cmake --build --preset $(PRESET) -j $(JOBS) --target orvane-host
+	$(BIN)/orvane-host '$(PAGE)' --screenshot build/$(PRESET)/page.png
+	@echo "$(CURDIR)/build/$(PRESET)/page.png"
 
 setup:
 	@scripts/install-packages deps/packages.txt

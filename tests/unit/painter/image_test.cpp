@@ -1,6 +1,8 @@
 // How orvane-host draws image records, pixel for pixel.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "host/Painter.h"
 
 namespace host {
