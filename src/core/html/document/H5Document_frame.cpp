@@ -60,7 +60,10 @@ void H5Document::paint(PaintTarget target) {
 
     context.pass = PaintPass::Fixed;
     for (const WeakPtr<H5ElementTag>& fixed : second_pass_) {
-        if (H5ElementTag* element = fixed.get()) element->paint(context);
+        H5ElementTag* element = fixed.get();
+        if (!element) continue;
+        context.visibility = element->get_visibility(false);
+        element->paint(context);
     }
 }
 

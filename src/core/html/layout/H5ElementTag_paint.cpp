@@ -79,9 +79,8 @@ bool H5ElementTag::paint(PaintContext& context) {
 
 void H5ElementTag::paint_children(PaintContext& context) {
     OV_PROFILE_ZONE("orvane::H5ElementTag::paint_children");
-    PaintContext inner = context;
+    PaintContext inner = context.faded_by(styles_.opacity);
     inner.paint_all |= tag_flags_.no_clip;
-    inner.opacity *= styles_.opacity;
     if (!(inner.opacity > 0)) return;
 
     const Rect& visible_area = is_clipping() ? get_global_rect() : context.clip_rect;

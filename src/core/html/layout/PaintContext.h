@@ -1,4 +1,4 @@
-// What a paint hands down the tree. An element may change it for its children, and puts it back afterwards.
+// What a paint hands down the tree. An element gives its children a changed copy.
 #pragma once
 
 #include "core/html/css/css_values.h"
@@ -21,6 +21,13 @@ struct PaintContext {
     bool paint_all = false;                                 // Inside a "noclip" element nothing is culled.
     H5CssVisibility visibility = H5CssVisibility::Visible;  // What "inherit" means here.
     float opacity = 1;                                      // The product of the ancestors' opacities.
+
+    // The context for the content of an element that has this opacity.
+    PaintContext faded_by(float own_opacity) const {
+        PaintContext inner = *this;
+        inner.opacity *= own_opacity;
+        return inner;
+    }
 };
 
 }  // namespace orvane

@@ -154,7 +154,9 @@ void H5ElementTextField::paint_piece(PaintContext& context, const InlineDraw& dr
         case InlineDraw::Kind::Text:
             if (const H5ElementTag* styled = element->get_parent_element()) {
                 const DrawId id = DrawId{draw_id_} << 16 | (segment & 0xFF);
-                paint_text(context, *styled, id, draw.text, matrix, draw.box.size(), draw.letter_spacing);
+                // The styled element need not be the field, whose own opacity then plays no part.
+                paint_text(context.faded_by(styled->get_styles().opacity), *styled, id, draw.text, matrix,
+                           draw.box.size(), draw.letter_spacing);
             }
             break;
         case InlineDraw::Kind::Image:
@@ -163,7 +165,7 @@ void H5ElementTextField::paint_piece(PaintContext& context, const InlineDraw& dr
             element->as_tag()->paint_inline(context, draw.box, matrix);
             break;
         case InlineDraw::Kind::Ellipsis: {
-            TextPaint paint = text_paint_of(context, *this);
+            TextPaint paint = text_paint_of(context.faded_by(styles_.opacity), *this);
             paint.box = draw.box;
             paint.letter_spacing = draw.letter_spacing;
             context.container.draw_text(context.target, object_id(), matrix, draw.text, paint);

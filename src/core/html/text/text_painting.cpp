@@ -28,11 +28,10 @@ void paint_decorations(const PaintContext& context, DrawId id, const Matrix2D& m
 TextPaint text_paint_of(const PaintContext& context, const H5ElementTag& styled) {
     const H5CSSStyles& styles = styled.get_styles();
     const FontRecord* font = styled.get_font();
-    const float opacity = context.opacity * styles.opacity;
     return {.font = font ? font->handle : 0,
-            .color = faded(styles.color, opacity),
+            .color = faded(styles.color, context.opacity),
             .stroke_width = styles.text_stroke.width,
-            .stroke_color = faded(styles.text_stroke.color, opacity)};
+            .stroke_color = faded(styles.text_stroke.color, context.opacity)};
 }
 
 void paint_text(const PaintContext& context, const H5ElementTag& styled, DrawId id, std::string_view text,
@@ -42,11 +41,9 @@ void paint_text(const PaintContext& context, const H5ElementTag& styled, DrawId 
     paint.box = {0, 0, size.width, size.height};
     paint.letter_spacing = letter_spacing;
 
-    const H5CSSStyles& styles = styled.get_styles();
-    if (const TextShadow& shadow = styles.text_shadow; shadow.is_visible()) {
+    if (const TextShadow& shadow = styled.get_styles().text_shadow; shadow.is_visible()) {
         TextPaint shadow_paint = paint;
-        shadow_paint.color = shadow_paint.stroke_color =
-            faded(shadow.color, context.opacity * styles.opacity);
+        shadow_paint.color = shadow_paint.stroke_color = faded(shadow.color, context.opacity);
         shadow_paint.shadow_blur = shadow.blur;
         const Point offset{static_cast<float>(shadow.x), static_cast<float>(shadow.y)};
         context.container.draw_text(context.target, id, matrix.translated(offset), text, shadow_paint);

@@ -1,4 +1,5 @@
-// Draws a piece of text in an element's style.
+// Draws a piece of text in an element's style. The context is the one for that element's content, so its
+// opacity includes the element's own: see PaintContext::faded_by.
 #pragma once
 
 #include <string_view>
@@ -9,7 +10,7 @@ namespace orvane {
 
 class H5ElementTag;
 
-// The element's font, colour and stroke, faded by its own and its ancestors' opacity.
+// The element's font, colour and stroke.
 TextPaint text_paint_of(const PaintContext& context, const H5ElementTag& styled);
 
 // Draws the shadow, the text, and the underline and line-through. `matrix` places the text box, which has
