@@ -138,7 +138,7 @@ public:
     bool update(float dt);
     // The style update alone. Geometry queries call update_body(0, true) to get a fresh layout at once.
     bool update_body(float dt, bool with_animation);
-    // Animations and layout; nothing unless the last update found work.
+    // Animations and layout; nothing unless an update has found work since the last call.
     void animate(float dt);
     void paint(PaintTarget target);
     // Puts a fixed element off to the second pass of the running paint.
@@ -205,7 +205,7 @@ private:
     std::set<std::string, std::less<>> requested_font_urls_;
 
     Size viewport_;
-    bool root_updated_ = false;
+    bool layout_pending_ = false;  // Styles were updated, and animate() has not followed yet.
     std::deque<WeakPtr<H5ElementScript>> pending_scripts_;
     std::vector<std::function<void()>> end_frame_tasks_;
     std::set<std::pair<const void*, std::string>> end_frame_keys_;

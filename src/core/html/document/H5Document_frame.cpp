@@ -25,16 +25,19 @@ bool H5Document::update(float dt) {
 
 bool H5Document::update_body(float dt, bool with_animation) {
     OV_PROFILE_ZONE("orvane::H5Document::update_body", "update_body");
-    root_updated_ = root_ && root_->needs_update();
-    if (!root_updated_) return false;
-    root_->update(dt);
+    const bool needs_update = root_ && root_->needs_update();
+    if (needs_update) {
+        root_->update(dt);
+        layout_pending_ = true;
+    }
+    // Also when nothing needed an update: the load events fire between a frame's styles and its layout.
     if (with_animation) animate(dt);
-    return true;
+    return needs_update;
 }
 
 void H5Document::animate(float dt) {
     OV_PROFILE_ZONE("orvane::H5Document::animate", "animate_body");
-    const ObjectPtr<H5ElementTag> body(root_updated_ ? get_body() : nullptr);
+    const ObjectPtr<H5ElementTag> body(std::exchange(layout_pending_, false) ? get_body() : nullptr);
     if (!body) return;
     body->animate(dt);
 

@@ -1,0 +1,98 @@
+// What the document asks of the host, and the parts of it that script cannot reach.
+#include <gmock/gmock.h>
+
+#include "core/html/document/H5Document.h"
+#include "core/html/dom/H5ElementTag.h"
+#include "core/html/window/H5Window.h"
+#include "support/RecordingHost.h"
+
+namespace orvane::test {
+namespace {
+
+H5Document& document_of(const TestWindow& window) {
+    return *H5Window::find_window(window.id)->get_document();
+}
+
+}  // namespace
+
+TEST(Document, ConvertsLengthsAndRewritesThoseThatAreSettled) {
+    RecordingHost host;  // 800 by 600 pixels, at 96 to the inch.
+    const H5Document& document = document_of(host.show("<html style='font-size:20px'><body></body></html>"));
+    const struct {
+        const char* text;
+        int pixels;
+        bool rewritten;
+    } cases[] = {
+        {"1.5em", 23, true},   {"2rem", 40, true},      {"1in", 96, true},
+        {"1cm", 37, true},     {"10mm", 37, true},      {"12.9pt", 16, true},
+        {"12.9px", 12, false}, {"33%", 66, false},      {"10vw", 80, false},
+        {"10vh", 60, false},   {"100vmin", 600, false}, {"1vmax", 8, false},
+        {"3ex", 3, false},     {"auto", 0, false},      {"99999999999px", INT32_MAX, false},
+    };
+    for (const auto& [text, pixels, rewritten] : cases) {
+        const H5CssLength original = H5CssLength::fromString(text);
+        H5CssLength length = original;
+        EXPECT_EQ(document.to_pixels(length, 15, 200), pixels) << text;
+        EXPECT_EQ(length, rewritten ? H5CssLength::px(static_cast<float>(pixels)) : original) << text;
+    }
+}
+
+TEST(Document, MakesEachFontOnceAndGivesAllBack) {
+    RecordingHost host;
+    TestWindow& window = host.show("<body></body>");
+    H5Document& document = document_of(window);
+
+    const std::pair<const char*, uint32_t> weights[] = {{"normal", 400},  {"bold", 700}, {"bolder", 600},
+                                                        {"lighter", 300}, {"800", 800},  {"heavy", 400}};
+    for (const auto& [text, weight] : weights)
+        EXPECT_EQ(document.get_font("a", 9, text, "", "").weight, weight);
+
+    const FontRecord& font = document.get_font("", 0, "", "Italic", "UNDERLINE wavy overline");
+    EXPECT_EQ(font.size, 12u);
+    EXPECT_FALSE(font.italic);
+    EXPECT_EQ(font.decoration, kFontUnderline | kFontOverline);
+    EXPECT_EQ(&document.get_font("Inherit", 12, "", "Italic", "UNDERLINE wavy overline"), &font);
+
+    window.destroy();
+    EXPECT_THAT(host.font_sizes, testing::IsEmpty());
+}
+
+TEST(Document, KeepsOneEndFrameTaskForEachKeyAndName) {
+    RecordingHost host;
+    H5Document& document = document_of(host.show("<body></body>"));
+    std::string ran;
+    document.add_end_frame_task(&ran, "a", [&] {
+        ran += "1";
+        document.add_end_frame_task(&ran, "a", [&] { ran += "again"; });
+    });
+    document.add_end_frame_task(&ran, "a", [&] { ran += "dropped"; });
+    document.add_end_frame_task(&ran, "b", [&] { ran += "2"; });
+    document.add_end_frame_task(&host, "a", [&] { ran += "3"; });
+    host.run_frames();
+    EXPECT_EQ(ran, "123");
+    host.run_frames();
+    EXPECT_EQ(ran, "123again");
+}
+
+TEST(Document, HitTestsFixedElementsFirstWhileTheyAreAttached) {
+    RecordingHost host;
+    TestWindow& window = host.show(R"(<style>div { width: 50px; height: 50px; }</style><body>
+        <div id=fixed style="position:fixed; left:0; top:0"></div><div id=plain></div></body>)");
+    H5Document& document = document_of(window);
+    EXPECT_EQ(document.element_from_point(20, 20)->get_id(), "fixed");
+    window.eval("var kept = document.body.removeChild(document.getElementById('fixed'))");
+    EXPECT_EQ(document.element_from_point(20, 20)->get_id(), "plain");
+    window.eval("kept = null; std.gc()");
+    EXPECT_EQ(document.element_from_point(20, 20)->get_id(), "plain");
+}
+
+TEST(Document, FollowsTheHostIntoTheBackground) {
+    RecordingHost host;
+    TestWindow& window = host.show(R"(<body><script>var seen = [];
+        document.onvisibilitychange = (e) => seen.push(e.type, document.hidden);</script></body>)");
+    OvEnterBackground();
+    OvEnterForeground();
+    EXPECT_EQ(window.eval("seen"), "hidden,true,visible,false");
+}
+
+}  // namespace orvane::test
