@@ -25,7 +25,7 @@ JSValue CallStack::run(NativeFunction function, Rethrow rethrow) {
 }
 
 int throw_not_implemented(CallStack& frame) {
-    throw_error(frame.context(), "method not supported");
+    throw_error(frame.context(), "method not implemented");
     return 0;
 }
 

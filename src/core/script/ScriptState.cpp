@@ -7,6 +7,7 @@
 #include "core/script/ClassRegistrar.h"
 #include "core/script/ContextRecord.h"
 #include "core/script/RejectionTracker.h"
+#include "core/script/engine/debugger_transport.h"
 #include "core/script/evaluation.h"
 #include "core/script/module_loader.h"
 #include "core/script/source_maps/stack_rewriting.h"
@@ -63,6 +64,7 @@ bool ScriptState::init() {
 
     define_globals();
     install_stack_rewriter();
+    JS_DebuggerSetConnector(JS_DebuggerConnect);
     js_init_module_std(context_, "std");
     js_init_module_os(context_, "os");
     ClassRegistrar::register_all(context_);

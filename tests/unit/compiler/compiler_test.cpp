@@ -1,0 +1,124 @@
+// ofbs as the engine and a build pipeline run it.
+#include <gmock/gmock.h>
+
+#include <filesystem>
+
+#include "core/helper/codec/compiled/FbsUtil.h"
+#include "core/helper/codec/compiled/compiled_document.h"
+#include "platform/files.h"
+#include "platform/paths.h"
+#include "platform/process.h"
+
+namespace orvane {
+namespace {
+
+using testing::HasSubstr;
+using testing::StartsWith;
+
+// tag[name=value](children) and 'text'; compiled script is shortened to its mark.
+std::string outline(const fbsgen::Element& node) {
+    const auto shorten = [](std::string_view text) {
+        return std::string(text.starts_with("ORV1") ? "ORV1" : text);
+    };
+    if (node.node_type() == fbsgen::kTextNode) return "'" + shorten(fbsgen::text_of(node.text())) + "'";
+    std::string result = node.tag()->str();
+    for (const auto* a : *node.attributes())
+        result += "[" + a->name()->str() + "=" + shorten(a->value()->str()) + "]";
+    result += "(";
+    for (const auto* child : *node.children()) result += outline(*child);
+    return result + ")";
+}
+
+std::string outline(const ObjectPtr<DataStream>& stream) {
+    const fbsgen::DocumentRoot* document = fbsgen::verified_document(stream->view());
+    return document ? outline(*document->root()) : "not a document";
+}
+
+std::string repeated(std::string_view text, int count) {
+    std::string result;
+    while (count-- > 0) result += text;
+    return result;
+}
+
+class Compiler : public testing::Test {
+protected:
+    Compiler() { create_directories(scratch); }
+    ~Compiler() override { remove_path(scratch); }
+
+    // Its error output, then "exit N".
+    std::string run_ofbs(const std::string& arguments, std::string_view input = "") {
+        const std::string command = "cd \"$1\"; \"$0\" " + arguments + " 2>&1; echo exit $?";
+        return run_filter("/bin/sh",
+                          {"-c", command, std::string(path_directory(getModulePath())) + "ofbs", scratch},
+                          input);
+    }
+
+    FbsUtil tool;
+    const std::string scratch = testing::TempDir() + "ofbs-" + std::to_string(getpid());
+};
+
+TEST_F(Compiler, BuildsTheTreeThatPagesExpect) {
+    const std::pair<const char*, const char*> bodies[] = {
+        {"", ""},
+        {"<div/><orvslot id='a/>'/><br/><img src=x/>", "div()orvslot[id=a/>]()br()img[src=x/]()"},
+        {"<Lottie autoPlay SRC='&lt;'></Lottie>", "lottie[autoPlay=][SRC=<]()"},
+        {"<div>\n <a> x </a> <!-- <a/> --> </div>a<!---->b", "div(a(' x '))'ab'"},
+        {"<pre> <a> </a></pre><text> </text><textarea> <a/></textarea>",
+         "pre(' 'a(' '))text(' ')textarea(' <a/>')"},
+        {"<div/><style>a{content:'<b/>'}</style><script src=a> </script>",
+         "div()style('a{content:'<b/>'}')script[src=a]()"},
+        {"<div onclick='f()' once='f()'/><script>f('<a/>')</script>",
+         "div[onclick=ORV1][once=f()]()script('ORV1')"},
+        {"\xEF\xBB\xBF<frameset></frameset>", ""},
+    };
+    for (const auto& [html, body] : bodies) {
+        EXPECT_EQ(outline(tool.compile_html(html)), std::string("html(head()body(") + body + "))") << html;
+    }
+}
+
+TEST_F(Compiler, RecordsLinesAndWarnsAtThePagesLine) {
+    const char* html = "<body>\n<div/>\n\n<script\n>\nlet = ;</script>";
+    const auto stream = tool.compile_html(html);
+    const auto* children = fbsgen::verified_document(stream->view())->root()->children()->Get(1)->children();
+    EXPECT_EQ(children->Get(0)->line(), 2);
+    EXPECT_EQ(children->Get(1)->line(), 4);
+    EXPECT_THAT(run_ofbs("--src stdin --out page", html),
+                testing::MatchesRegex("stdin:6: warning: [^\n]+\nexit 0\n"));
+}
+
+TEST_F(Compiler, FailsInOneLineAndLeavesNoFile) {
+    EXPECT_THAT(outline(tool.compile_html(repeated("<div>", 61))), StartsWith("html("));
+    const std::tuple<const char*, std::string, const char*> cases[] = {
+        {"--src stdin --out page", repeated("<div>", 62),
+         "ofbs: elements are nested too deeply at line 1\nexit 1\n"},
+        {"--src absent --out page", "", "ofbs: cannot read absent: No such file or directory\nexit 1\n"},
+        {"--src . --out page", "", "ofbs: cannot read .: Is a directory\nexit 1\n"},
+        {"--src stdin --out no/page", "", "ofbs: cannot write no/page: No such file or directory\nexit 1\n"},
+        {"--src stdin --out", "", "ofbs: --out needs a value (see ofbs --help)\nexit 2\n"},
+        {"--css", "", "ofbs: unknown argument --css (see ofbs --help)\nexit 2\n"},
+    };
+    for (const auto& [arguments, input, expected] : cases) EXPECT_EQ(run_ofbs(arguments, input), expected);
+    EXPECT_THAT(list_directory(scratch), testing::IsEmpty());
+}
+
+TEST_F(Compiler, AMegabytePassesBothWaysAndAToolThatQuitsEarlyDoesNoHarm) {
+    const std::string script = "'" + repeated("0123456789abcdef", 1 << 16) + "'";
+    const auto compiled = tool.compile_script(script);
+    EXPECT_THAT(std::string(compiled->view().substr(0, 8)), "ORV2QJBC");
+    EXPECT_GT(compiled->size(), 1u << 20);
+    EXPECT_EQ(run_filter("/bin/cat", {}, script), script);
+
+    std::filesystem::create_symlink("/bin/false", scratch + "/ofbs");
+    EXPECT_EQ(FbsUtil({"/absent", scratch}).compile_script(script)->size(), 0u);
+}
+
+TEST_F(Compiler, WithoutTheToolAPageListsWhereItWasSought) {
+    const FbsUtil missing({"/one", "/<two>"});
+    EXPECT_EQ(missing.compile_script("1"), nullptr);
+    EXPECT_THAT(outline(missing.compile_html("<div/>")),
+                testing::AllOf(HasSubstr("title('ofbs not found')"),
+                               HasSubstr("div[id=searchList](text('/one')br()text('/<two>'))")));
+}
+
+}  // namespace
+}  // namespace orvane
