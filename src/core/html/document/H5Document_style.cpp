@@ -80,6 +80,8 @@ void H5Document::add_font_face(std::string_view family, std::string_view url, st
 
 void H5Document::on_web_font_loaded() {
     fonts_->forget();
+    // Elements that declare no font copy their parent's, so the root must not keep an old one.
+    if (root_) root_->parse_font();
     if (H5ElementTag* body = get_body()) body->parse_layout_styles(true);
 }
 

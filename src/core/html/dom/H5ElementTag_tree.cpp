@@ -213,11 +213,11 @@ ObjectPtr<H5ElementTag> H5ElementTag::get_after_element() {
 }
 
 void H5ElementTag::remove_pseudo_elements() {
-    if (const ObjectPtr<H5ElementTag> before = tag_if_named(get_first_child(), H5ElementPseudo::kBefore)) {
-        unlink_child(*before);
-    }
-    if (const ObjectPtr<H5ElementTag> after = tag_if_named(get_last_child(), H5ElementPseudo::kAfter)) {
-        unlink_child(*after);
+    // Not only at the two ends: children added since the last cascade may have pushed them inwards.
+    for (size_t index = children_.size(); index-- > 0;) {
+        if (!children_[index]->is_pseudo_element()) continue;
+        const ObjectPtr<H5Element> pseudo = children_[index];
+        unlink_child(*pseudo);
     }
 }
 

@@ -1,0 +1,115 @@
+// The computed values that script cannot read back.
+#include "PaintTest.h"
+
+namespace orvane::test {
+
+class ComputedStyle : public PaintTest {
+protected:
+    H5ElementTag& element(std::string_view id = "a") { return *document().get_element_by_id(id)->as_tag(); }
+    H5CSSStyles& styles(std::string_view id = "a") { return element(id).get_styles(); }
+
+    H5CSSStyles& styled(const std::string& declarations) {
+        show("<span id=a style='" + declarations + "'></span>");
+        return styles();
+    }
+};
+
+TEST_F(ComputedStyle, OverflowStyleHasTwoNamesAndCountsOnlyWhenScrolling) {
+    EXPECT_EQ(styled("overflow:auto").overflow, Overflow::Visible);
+    const std::pair<const char*, OverflowStyle> cases[] = {
+        {"overflow:hidden; overflow-style:none", OverflowStyle::Auto},
+        {"overflow:scroll", OverflowStyle::Scrollbar},
+        {"overflow:scroll; overflow-style:auto; -ms-overflow-style:none", OverflowStyle::None},
+        {"overflow:scroll; overflow-style:scrollbar; -ms-overflow-style:none", OverflowStyle::Scrollbar},
+    };
+    for (const auto& [text, expected] : cases) EXPECT_EQ(styled(text).overflow_style, expected) << text;
+}
+
+TEST_F(ComputedStyle, OnlySomeValuesAreInherited) {
+    show(
+        "<div style='white-space:nowrap; text-stroke:2px blue; text-shadow:1px 1px; pointer-events:none;"
+        "cursor:move'><span id=a></span></div>");
+    EXPECT_EQ(styles().white_space, WhiteSpace::Nowrap);
+    EXPECT_EQ(styles().text_stroke, (TextStroke{2, WebColor(0, 0, 255)}));
+    EXPECT_EQ(element().get_cursor(), "move");
+    EXPECT_FALSE(styles().text_shadow.is_visible());
+    EXPECT_EQ(styles().pointer_events, PointerEvents::Auto);
+}
+
+TEST_F(ComputedStyle, TheBackgroundRecordIsMadeOnDemandAndFallsBackToItsDefaults) {
+    EXPECT_EQ(styled("background-size:cover").background(), nullptr);
+
+    const H5CssBackground* background =
+        styled("background:red no-repeat bottom; background-size:2em; background-origin:odd").background();
+    ASSERT_NE(background, nullptr);
+    EXPECT_EQ(background->position, H5CssBackgroundPosition::from_string("50% 100%"));
+    EXPECT_EQ(background->size.width, H5CssLength::px(20));
+    EXPECT_EQ(background->repeat, BackgroundRepeat::NoRepeat);
+    EXPECT_EQ(background->origin, BackgroundBox::ContentBox);
+
+    run("$('a').style.cssText = ''");
+    EXPECT_EQ(background->color, web_color_zero);
+    EXPECT_EQ(background->origin, BackgroundBox::PaddingBox);
+}
+
+TEST_F(ComputedStyle, ABorderImageWithoutASourceKeepsItsModes) {
+    const H5CssBorderImage& image =
+        styled("border-image-source:url(a.png); border-image-slice:3; border-image-model:odd")
+            .border()
+            ->image;
+    EXPECT_EQ(image.slices.left, H5CssLength::px(3));
+    EXPECT_EQ(image.repeat, BorderImageRepeat::Round);
+    EXPECT_EQ(image.model, BorderImageModel::Border);
+
+    run("$('a').style.borderImageSource = ''");
+    EXPECT_EQ(image.slices.left, css_length_zero);
+    EXPECT_EQ(image.model, BorderImageModel::Border);
+}
+
+TEST_F(ComputedStyle, DirectWritesArriveBeforeTheNextUpdate) {
+    styled("");
+    window().eval(
+        "var style = document.getElementById('a').style; style.borderRightColor = 'blue';"
+        "style.boxShadow = 'inset 1em 2px lime'; style.bottom = '2em'; style.opacity = 'nan';");
+    EXPECT_EQ(styles().border()->right.color, WebColor(0, 0, 255));
+    EXPECT_EQ(styles().box_shadow, H5CssBoxShadow::from_string("10px 2px lime"));
+    EXPECT_EQ(styles().offsets.bottom, H5CssLength::px(20));
+    EXPECT_EQ(styles().opacity, 0);
+}
+
+TEST_F(ComputedStyle, ASnapshotIsCompleteAndIndependent) {
+    H5CSSStyles& original =
+        styled("border:1px solid red; background:red; background-size:4px; box-shadow:1px 2px");
+    const H5CSSStyles snapshot(original);
+    original.border()->left.color = WebColor();
+    EXPECT_EQ(snapshot.border()->left.color, WebColor(255, 0, 0));
+    EXPECT_EQ(snapshot.background()->size.width, H5CssLength::px(4));
+    EXPECT_EQ(snapshot.box_shadow.offset_y, H5CssLength::px(2));
+}
+
+TEST_F(ComputedStyle, AChildMadeVisibleShowsInsideAHiddenParent) {
+    show("<div style='visibility:hidden'><div id=a></div></div>");
+    EXPECT_EQ(order(), "");
+    run("$('a').style.visibility = 'visible'");
+    EXPECT_EQ(order(), "a");
+}
+
+TEST_F(ComputedStyle, ActivatingAnElementRestylesItsAncestors) {
+    show("<style>#p:active { opacity: 0.5 } #a::part { order: 1 }</style><div id=p><div id=a></div></div>");
+    EXPECT_FALSE(element("p").find_styles_changes());
+    EXPECT_TRUE(element().activate());
+    EXPECT_FALSE(element().activate());
+    host.run_frames(2);
+    EXPECT_EQ(styles("p").opacity, 0.5f);
+
+    element("p").set_state("active", false);
+    EXPECT_TRUE(element("p").find_styles_changes());
+    host.run_frames(2);
+    EXPECT_EQ(styles("p").opacity, 1);
+
+    EXPECT_EQ(element().find_pseudo_element_style("other"), nullptr);
+    ASSERT_NE(element().find_pseudo_element_style("part"), nullptr);
+    EXPECT_EQ(element().find_pseudo_element_style("part")->to_text(), "order:1;");
+}
+
+}  // namespace orvane::test
