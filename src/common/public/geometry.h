@@ -104,6 +104,8 @@ struct Matrix2D {
     }
 
     constexpr Point map(Point p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
+    // For a movement: without the translation.
+    constexpr Point map_vector(Point v) const { return {a * v.x + c * v.y, b * v.x + d * v.y}; }
 
     // The smallest axis-aligned rectangle that holds the mapped corners of `rect`.
     constexpr Rect map_bounds(const Rect& rect) const {

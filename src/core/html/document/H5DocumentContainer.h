@@ -86,6 +86,10 @@ public:
     virtual void get_media_features(H5MediaFeatures& features) = 0;
     virtual const HostCapabilities& get_texture_formats() const = 0;
     virtual void set_cursor(std::string_view name) = 0;
+    // Brings up the host's text input for an editable element, whose text it is from then on, and puts it
+    // away again. Both are true when the host did it.
+    virtual bool show_input_method(H5ElementTag& /*element*/) { return false; }
+    virtual bool hide_input_method() { return false; }
     virtual script::ScriptState* get_script_state() = 0;
 
 protected:

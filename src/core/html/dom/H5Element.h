@@ -287,8 +287,8 @@ public:
     virtual bool fire_onmouseout(H5Element* /*related*/) { return false; }
     // The node becomes the pressed element. True when an active state changed.
     virtual bool activate() { return false; }
-    // `key` names one of the seven drag events.
-    virtual bool on_drag(std::string_view /*key*/, IntPoint /*movement*/, H5Element* /*target*/,
+    // `key` names one of the seven drag events, such as "ondragstart". The pointer is in window pixels.
+    virtual bool on_drag(std::string_view /*key*/, IntPoint /*pointer*/, H5Element* /*target*/,
                          H5Element* /*dragged*/) {
         return false;
     }

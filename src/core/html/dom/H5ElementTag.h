@@ -15,6 +15,8 @@ namespace orvane {
 
 class DomRect;
 class H5CssSelector;
+class IInputMethod;
+class KeyboardEvent;
 struct H5CssElementSelector;
 
 // A rule of the style sheet that matched an element, or would in another dynamic state.
@@ -257,6 +259,29 @@ public:
     virtual void click() { on_click(nullptr, 0, 0); }
     // Gives the element and each ancestor a new plain event of `event`'s type, until `event` is stopped.
     void dispatch_to_ancestors(ElementEvent& event);
+
+    // ---- Input and the notices of animations (events/) ----
+
+    bool on_mouse_move(int x, int y, H5Element* target) override;
+    bool on_mouse_down(int x, int y, uint32_t buttons, H5Element* target) override;
+    bool on_mouse_up(int x, int y, uint32_t buttons, H5Element* target) override;
+    // True only when the element scrolled.
+    bool on_wheel(float vertical, float horizontal) override;
+    bool fire_onmouseover(H5Element* related) override;
+    bool fire_onmouseout(H5Element* related) override;
+    bool on_drag(std::string_view key, IntPoint pointer, H5Element* target, H5Element* dragged) override;
+    bool on_touch(std::string_view key, TouchEvent& event) override;
+    // For the focused element. Script gets a copy of the event, which bubbles. True when that was stopped.
+    virtual bool on_key(KeyboardEvent& key);
+    // Null unless the element edits text.
+    virtual IInputMethod* get_input_method() { return nullptr; }
+
+    // Each event is fired in the document's next update, and at most one of a type waits for that.
+    void on_transition_start(std::string_view property) override;
+    void on_transition_end(std::string_view property) override;
+    void on_animation_start(std::string_view name) override;
+    void on_animation_end(std::string_view name) override;
+    void on_animation_iteration(std::string_view name) override;
 
 protected:
     // True when the element has been put off to the second paint pass.

@@ -2,8 +2,8 @@
 
 #include "core/html/document/H5Document.h"
 #include "core/html/document/H5DocumentContainer.h"
+#include "core/html/events/mouse_events.h"
 #include "core/script/ClassBuilder.h"
-#include "core/script/ElementEvent.h"
 
 namespace orvane {
 
@@ -27,7 +27,7 @@ void H5ElementAnchor::apply_stylesheet(const H5StyleSheet& sheet) {
 
 bool H5ElementAnchor::on_click(H5Element* target, int x, int y) {
     const ObjectPtr<H5ElementAnchor> self(this);
-    const auto event = make_event<ElementEvent>(target ? target : this, "click", x, y);
+    const auto event = make_event<MouseClickEvent>(target ? target : this, 0, x, y);
     event->set_current_target(this);
     const bool stopped = fire_event("onclick", *event);
 

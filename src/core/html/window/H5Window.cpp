@@ -90,6 +90,7 @@ void H5Window::unload() {
     const ObjectPtr<H5Window> self(this);
     unloading_ = true;
 
+    input_method_holder_ = {};
     close_page();
     on_unloading.emit();
     if (external_) external_->release_retained();

@@ -188,6 +188,8 @@ public:
     void get_media_features(H5MediaFeatures& features) override;
     const HostCapabilities& get_texture_formats() const override { return capabilities_; }
     void set_cursor(std::string_view name) override;
+    bool show_input_method(H5ElementTag& element) override;
+    bool hide_input_method() override;
 
     // ---- ExternalOwner ----
 
@@ -293,6 +295,7 @@ private:
     WindowStats stats_;
     uint64_t draw_time_ = 0;  // Clock ticks spent in the draw interface during this paint.
 
+    WeakPtr<H5ElementTag> input_method_holder_;  // Where the host's text goes.
     uint32_t drag_shake_threshold_ = 0;
     bool drag_moved_ = false;  // The window moved since the last press, so the release is no click.
 };
