@@ -5,11 +5,14 @@ The page passes when harness.js reports that all of its tests passed, every text
 was logged, no other warning or error was, and the host ended cleanly.
 
 Beside the page may lie:
-  <name>.args   more host options; "--system-fonts" there turns the fixed-advance font off
+  <name>.args   more host options; "--system-fonts" there turns the fixed-advance font off, and
+                "--servers" starts those of tests/servers and loads the page from them, over HTTP
   <name>.input  an input script for the host's --input
 The host runs in the page's folder.
 """
 
+import contextlib
+import json
 import os
 import re
 import shlex
@@ -18,6 +21,7 @@ import sys
 from pathlib import Path
 
 TIME_LIMIT_SECONDS = 60
+PAGES = Path(__file__).resolve().parent
 HARNESS = "harness: "
 EXPECT = HARNESS + "expect "
 FAILED = HARNESS + "FAILED "
@@ -26,7 +30,14 @@ DONE = HARNESS + "done"
 SANITIZER_EXIT = "exitcode=70"
 
 
-def host_command(host, page, extra):
+def serve(page, cleanup):
+    """Starts the servers, which end with their standard input, and returns the page's URL."""
+    command = ["node", PAGES.parent / "servers/main.js"]
+    servers = cleanup.enter_context(subprocess.Popen(command, stdin=subprocess.PIPE, stdout=subprocess.PIPE))
+    return f"{json.loads(servers.stdout.readline())['http']}/pages/{page.relative_to(PAGES).as_posix()}"
+
+
+def host_command(host, page, extra, cleanup):
     args_file, input_file = page.with_suffix(".args"), page.with_suffix(".input")
     options = (shlex.split(args_file.read_text(), comments=True) if args_file.exists() else []) + extra
     if "--system-fonts" in options:
@@ -37,6 +48,9 @@ def host_command(host, page, extra):
         options = ["--seconds", str(TIME_LIMIT_SECONDS)] + options
     if input_file.exists():
         options += ["--input", str(input_file)]
+    if "--servers" in options:
+        options.remove("--servers")
+        page = serve(page, cleanup)
     return [str(host), str(page), "--until", DONE] + options
 
 
@@ -81,7 +95,8 @@ def main():
     if len(sys.argv) < 3:
         sys.exit(__doc__)
     host, page = Path(sys.argv[1]).resolve(), Path(sys.argv[2]).resolve()
-    problems = list(find_problems(*run_host(host_command(host, page, sys.argv[3:]), page.parent)))
+    with contextlib.ExitStack() as cleanup:
+        problems = list(find_problems(*run_host(host_command(host, page, sys.argv[3:], cleanup), page.parent)))
     for problem in problems:
         print(f"{page.name}: {problem}")
     sys.exit(1 if problems else 0)

@@ -1,0 +1,103 @@
+// What the HTTP servers answer. They serve as a proxy too, for their own routes and for tunnels.
+"use strict";
+const fs = require("node:fs");
+const net = require("node:net");
+const path = require("node:path");
+const zlib = require("node:zlib");
+
+const PAGES = path.join(__dirname, "../pages");
+const seen = [];
+
+const routes = {
+    // The request, as JSON. A compressed body is unpacked; `size` is that of the body as it was sent.
+    "/echo"({ request, response, body }) {
+        const unpack = { gzip: zlib.gunzipSync, deflate: zlib.inflateSync }[request.headers["content-encoding"]];
+        const { method, url, headers } = request;
+        response.writeHead(200, { "Content-Type": "application/json", "X-Method": method });
+        response.end(JSON.stringify({ method, url, headers, size: body.length, body: String(unpack ? unpack(body) : body) }));
+    },
+
+    "/mirror"({ response, body }) {
+        response.end(body);
+    },
+
+    // ?status=N  &body=TEXT or &size=N (byte i is i % 251)  &header=Name:Value (repeatable)  &delay=MS
+    // Answers 304 when the request names the ETag or Last-Modified that it was told to send.
+    "/answer"({ request, response, query }) {
+        const headers = query.getAll("header").map((line) => line.split(/:(.*)/, 2));
+        const names = (condition, validator) =>
+            headers.some(([name, value]) => name === validator && value === request.headers[condition]);
+        const unchanged = names("if-none-match", "ETag") || names("if-modified-since", "Last-Modified");
+        const body = query.get("body") ?? Buffer.alloc(Number(query.get("size"))).map((_, i) => i % 251);
+        response.statusCode = unchanged ? 304 : Number(query.get("status") ?? 200);
+        for (const [name, value] of headers) response.appendHeader(name, value);
+        setTimeout(() => response.end(body), Number(query.get("delay")));
+    },
+
+    // ?to=URL
+    "/redirect"({ response, query }) {
+        response.writeHead(302, { Location: query.get("to") }).end("moved");
+    },
+
+    // ?body=TEXT, compressed when the request allows that.
+    "/gzip"({ request, response, query }) {
+        if (request.headers["accept-encoding"] !== "gzip") return response.writeHead(406).end();
+        response.writeHead(200, { "Content-Encoding": "gzip" }).end(zlib.gzipSync(query.get("body")));
+    },
+
+    // ?text=BYTES, the whole response.
+    "/raw"({ request, query }) {
+        request.socket.end(query.get("text"));
+    },
+
+    // Never answers.
+    "/stall"() {},
+
+    // Sends a part of the body it promised, and then nothing.
+    "/partial"({ response }) {
+        response.writeHead(200, { "Content-Length": 100 }).write("part");
+    },
+
+    // Sends a part of the body it promised, and hangs up.
+    "/cut"({ request, response }) {
+        response.writeHead(200, { "Content-Length": 100 }).write("part", () => request.socket.end());
+    },
+
+    // The status and address of each request that was answered since this was last asked for, one a line.
+    "/seen"({ response }) {
+        response.end(seen.splice(0).join("\n"));
+    },
+
+    "/servers.js"({ response, servers }) {
+        response.end(`globalThis.servers = ${JSON.stringify(servers)};`);
+    },
+};
+
+function sendPageFile({ response, pathname }) {
+    fs.readFile(path.join(PAGES, pathname.slice("/pages".length)), (error, bytes) =>
+        response.writeHead(error ? 404 : 200).end(bytes));
+}
+
+function answerRequest(request, response, servers) {
+    const { pathname, searchParams: query } = new URL(request.url, servers.http);
+    const route = pathname.startsWith("/pages/") ? sendPageFile : routes[pathname];
+    if (pathname !== "/seen") response.on("finish", () => seen.push(`${response.statusCode} ${request.url}`));
+
+    const pieces = [];
+    request.on("data", (piece) => pieces.push(piece)).on("end", () => {
+        if (!route) return response.writeHead(404).end("not found");
+        route({ request, response, servers, pathname, query, body: Buffer.concat(pieces) });
+    });
+}
+
+// Every tunnel leads to loopback, whatever host it asks for.
+function answerConnect(request, client) {
+    const server = net.connect(Number(request.url.split(":").pop()), "127.0.0.1", () => {
+        seen.push(`CONNECT ${request.url}`);
+        client.write("HTTP/1.1 200 OK\r\n\r\n");
+        client.pipe(server).pipe(client);
+    });
+    server.on("error", () => client.destroy());
+}
+
+module.exports = { answerRequest, answerConnect };
