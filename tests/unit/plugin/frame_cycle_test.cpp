@@ -3,6 +3,7 @@
 
 #include <random>
 
+#include "core/helper/codec/compiled/FbsUtil.h"
 #include "support/RecordingHost.h"
 
 namespace orvane::test {
@@ -20,6 +21,10 @@ constexpr char kCardPage[] = R"(<html><body>
 
 std::string page_saying(const std::string& text) {
     return "<html><body><div>" + text + "</div></body></html>";
+}
+
+std::string compiled(std::string_view html) {
+    return std::string(FbsUtil().compile_html(html)->view());
 }
 
 TEST(FrameCycle, AStaticPageSubmitsSixFramesAndThenNone) {
@@ -54,7 +59,8 @@ TEST(FrameCycle, ASteadyFrameAllocatesNothing) {
     const auto heap_allocations = count_heap_allocations([&] { host.run_frames(10); });
     EXPECT_EQ(host.allocations, host_allocations);
     EXPECT_EQ(heap_allocations.value_or(0), 0u);
-    EXPECT_EQ(window.texts().size(), 2u);
+    // Copying the texts allocates, which shows that the count works.
+    EXPECT_NE(count_heap_allocations([&] { EXPECT_EQ(window.texts().size(), 2u); }), 0u);
 }
 
 TEST(FrameCycle, ThrottledFramesDoNotBlankTheWindow) {
@@ -153,7 +159,8 @@ TEST(Pages, ABadPageIsReportedAndTheNextOneLoads) {
 
     std::string noise(4096, '\0');
     std::ranges::generate(noise, std::minstd_rand(1));
-    const std::string truncated("\x40\0\0\0ORV0\x10\0\x14\0\x04\0\x08\0", 16);
+    std::string truncated = compiled(kCardPage);
+    truncated.resize(truncated.size() / 2);
     for (const std::string& bytes : {std::string(), noise, truncated}) {
         host.files["unity://ui/bad.html"] = bytes;
         window.load_url("unity://ui/bad.html");
@@ -172,9 +179,10 @@ TEST(Pages, ManyLoadsGiveEverythingBack) {
         R"(<html><head><link rel="stylesheet" href="style.css"></head><body><div>text</div>
         <script>setInterval(() => document.body.appendChild(document.createElement("div")), 1000);
                 document.body.addEventListener("click", () => document.body);</script></body></html>)";
-    TestWindow& window = host.show(page);
+    const std::string document = compiled(page);
+    TestWindow& window = host.show(document);
     const size_t blocks = host.live_blocks.size();
-    for (int load = 1; load < 200; ++load) window.load_html(page);
+    for (int load = 1; load < 200; ++load) window.load_html(document);
     EXPECT_THAT(window.texts(), ElementsAre("text"));
     EXPECT_EQ(host.live_blocks.size(), blocks);
 
