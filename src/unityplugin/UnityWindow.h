@@ -2,6 +2,7 @@
 // stands between it and the host's callbacks. Host thread only.
 #pragma once
 
+#include <map>
 #include <string>
 #include <string_view>
 
@@ -18,6 +19,11 @@ class ScriptVar;
 }  // namespace orvane
 
 namespace orvane::unityPlugin {
+
+class UnitySlotAttachment;
+
+// Numbers the textures and slot attachments of the whole process, from 1.
+uint32_t next_resource_id();
 
 // An operation on the page does nothing, or gives zero, while there is no page or it has no script state.
 class UnityWindow final : public ReferrenceObject<0>, public CommandRecorder, private IKMWindow {
@@ -74,6 +80,13 @@ public:
     void set_global_number(const char* object, const char* property, float value);
     void set_global_string(const char* object, const char* property, std::string_view value);
 
+    // ---- Images and slots (UnityWindow_resources.cpp) ----
+
+    ObjectPtr<ImageHandler> create_image(std::string_view name) override;
+    ObjectPtr<SlotAttachment> create_slot_attachment(std::string_view name) override;
+    void on_slot_attachment_mounted(int32_t attachment_id, bool mounted);
+    void forget_slot_attachment(int32_t attachment_id) { slot_attachments_.erase(attachment_id); }
+
     // ---- The rest of IKMDraw (UnityWindow_services.cpp) ----
 
     void query_texture_formats(HostCapabilities& capabilities) override;
@@ -125,6 +138,7 @@ private:
     WindowInfo* const info_;  // In host memory.
     ObjectPtr<H5Window> page_;
     SizeOf<uint32_t> resolution_;
+    std::map<int32_t, WeakPtr<UnitySlotAttachment>> slot_attachments_;
 
     uint32_t last_frame_hash_ = kHashSeed;
     int repeated_frames_ = 0;

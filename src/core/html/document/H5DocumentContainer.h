@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -18,6 +19,7 @@ namespace orvane {
 class DataStream;
 class H5Element;
 class H5ElementTag;
+class SlotAttachment;
 class Uri;
 struct H5MediaFeatures;
 
@@ -48,6 +50,9 @@ public:
     virtual void pop_group(PaintTarget target) = 0;
     virtual void push_layer(PaintTarget target, DrawId id, const Matrix2D& matrix, Size size) = 0;
     virtual void pop_layer(PaintTarget target) = 0;
+    virtual void push_slot(PaintTarget target, DrawId id, const Matrix2D& matrix, const Handler& attachment,
+                           const Rect& rect) = 0;
+    virtual void pop_slot(PaintTarget target) = 0;
 
     virtual void draw_box_shadow(PaintTarget target, DrawId id, const Matrix2D& matrix,
                                  const BoxShadowPaint& shadow) = 0;
@@ -72,6 +77,13 @@ public:
                                                H5Element* /*requester*/) {
         return nullptr;
     }
+    // A valid image of these RGBA8 pixels, or null without a host. `flags` are UploadFlag bits.
+    virtual ObjectPtr<ImageHandler> create_image_from_pixels(uint32_t width, uint32_t height, uint32_t flags,
+                                                             std::span<const uint8_t> pixels) = 0;
+    // Does nothing for an image that is null or has not arrived.
+    virtual void update_image(ImageHandler* image, std::span<const uint8_t> pixels) = 0;
+    // Null without a host.
+    virtual ObjectPtr<SlotAttachment> create_slot_attachment(std::string_view name) = 0;
     // 0 by 0 for an image that is null or has not arrived.
     virtual Size get_image_size(ImageHandler* image) = 0;
     // Holds the page's "load" event back until the data has arrived. With a requester, the completion is only

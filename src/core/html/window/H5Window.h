@@ -168,6 +168,9 @@ public:
     void pop_group(PaintTarget target) override;
     void push_layer(PaintTarget target, DrawId id, const Matrix2D& matrix, Size size) override;
     void pop_layer(PaintTarget target) override;
+    void push_slot(PaintTarget target, DrawId id, const Matrix2D& matrix, const Handler& attachment,
+                   const Rect& rect) override;
+    void pop_slot(PaintTarget target) override;
     void draw_box_shadow(PaintTarget target, DrawId id, const Matrix2D& matrix,
                          const BoxShadowPaint& shadow) override;
     void draw_background(PaintTarget target, DrawId id, const Matrix2D& matrix,
@@ -179,6 +182,10 @@ public:
                    const TextPaint& paint) override;
     void draw_line(PaintTarget target, DrawId id, const Matrix2D& matrix, const LinePaint& line) override;
 
+    ObjectPtr<ImageHandler> create_image_from_pixels(uint32_t width, uint32_t height, uint32_t flags,
+                                                     std::span<const uint8_t> pixels) override;
+    void update_image(ImageHandler* image, std::span<const uint8_t> pixels) override;
+    ObjectPtr<SlotAttachment> create_slot_attachment(std::string_view name) override;
     Size get_image_size(ImageHandler* image) override;
     void load_resource(std::string_view url, H5Element* requester, ResourceCompletion completion) override;
     std::string resolve_url(std::string_view url) override;

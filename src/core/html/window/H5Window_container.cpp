@@ -1,5 +1,6 @@
 // The document's fonts and painting, passed on to the host's draw interface.
 #include "common/public/Profiler.h"
+#include "core/helper/image/SlotAttachment.h"
 #include "core/html/css/H5MediaQuery.h"
 #include "core/html/window/H5Window.h"
 #include "core/html/window/IKMDraw.h"
@@ -96,6 +97,15 @@ void H5Window::pop_layer(PaintTarget target) {
     forward_draw<&IKMDraw::pop_layer>(target);
 }
 
+void H5Window::push_slot(PaintTarget target, DrawId id, const Matrix2D& matrix, const Handler& attachment,
+                         const Rect& rect) {
+    forward_draw<&IKMDraw::push_slot>(target, id, matrix, attachment, rect);
+}
+
+void H5Window::pop_slot(PaintTarget target) {
+    forward_draw<&IKMDraw::pop_slot>(target);
+}
+
 void H5Window::draw_box_shadow(PaintTarget target, DrawId id, const Matrix2D& matrix,
                                const BoxShadowPaint& shadow) {
     forward_draw<&IKMDraw::draw_box_shadow>(target, id, matrix, shadow);
@@ -157,6 +167,26 @@ void H5Window::draw_text(PaintTarget target, DrawId id, const Matrix2D& matrix, 
 
 void H5Window::draw_line(PaintTarget target, DrawId id, const Matrix2D& matrix, const LinePaint& line) {
     forward_draw<&IKMDraw::draw_line>(target, id, matrix, line);
+}
+
+// ---- Resources of the host's ----
+
+ObjectPtr<ImageHandler> H5Window::create_image_from_pixels(uint32_t width, uint32_t height, uint32_t flags,
+                                                           std::span<const uint8_t> pixels) {
+    if (!draw_) return nullptr;
+    ObjectPtr<ImageHandler> image = draw_->create_image("");
+    image->upload(width, height, flags, TextureFormat::Rgba8, pixels.data(),
+                  static_cast<uint32_t>(pixels.size()));
+    image->confirm_texture();
+    return image;
+}
+
+void H5Window::update_image(ImageHandler* image, std::span<const uint8_t> pixels) {
+    if (is_drawable(image)) image->update(pixels.data(), static_cast<uint32_t>(pixels.size()));
+}
+
+ObjectPtr<SlotAttachment> H5Window::create_slot_attachment(std::string_view name) {
+    return draw_ ? draw_->create_slot_attachment(name) : nullptr;
 }
 
 // ---- Sizes and the cursor ----

@@ -5,11 +5,13 @@
 #include <functional>
 #include <string_view>
 
+#include "common/public/km_object.h"
 #include "core/html/document/paint_types.h"
 
 namespace orvane {
 
 class Handler;
+class SlotAttachment;
 
 // An @font-face rule.
 struct WebFontRequest {
@@ -24,6 +26,10 @@ public:
     // Lets the host overwrite the fields it knows.
     virtual void query_texture_formats(HostCapabilities& capabilities) = 0;
     virtual void set_cursor(std::string_view name) = 0;
+
+    // An image without a texture yet. `name` is its address, if it has one.
+    virtual ObjectPtr<ImageHandler> create_image(std::string_view name) = 0;
+    virtual ObjectPtr<SlotAttachment> create_slot_attachment(std::string_view name) = 0;
 
     // ---- Fonts ----
 

@@ -1,0 +1,26 @@
+// A render target that the host keeps for a canvas.
+#pragma once
+
+#include "core/helper/image/FrameBufferHandler.h"
+#include "unityplugin/HostCallbacks.h"
+
+namespace orvane::unityPlugin {
+
+class UnityFramebuffer final : public FrameBufferHandler {
+public:
+    UnityFramebuffer(uint32_t window_id, int32_t target)
+        : FrameBufferHandler(target), window_id_(window_id) {}
+
+    // Hosts choose the quality themselves.
+    const char* to_data_url(const char* mime_type, float /*quality*/) override {
+        return getHostCallbacks().to_data_url(window_id_, static_cast<uint32_t>(getId()), mime_type);
+    }
+    void free_data_url(const char* text) override {
+        getHostCallbacks().free_data_url(window_id_, static_cast<uint32_t>(getId()), text);
+    }
+
+private:
+    uint32_t window_id_;
+};
+
+}  // namespace orvane::unityPlugin

@@ -1,0 +1,51 @@
+// The window's images and slot attachments, and the exports through which the host answers for them.
+#include "core/helper/data/AssetMgr.h"
+#include "core/helper/services/Container.h"
+#include "core/helper/time/TimeMgr.h"
+#include "unityplugin/UnityImage.h"
+#include "unityplugin/UnitySlotAttachment.h"
+#include "unityplugin/UnityWindow.h"
+
+namespace orvane::unityPlugin {
+
+uint32_t next_resource_id() {
+    static uint32_t last_id = 0;
+    return ++last_id;
+}
+
+ObjectPtr<ImageHandler> UnityWindow::create_image(std::string_view name) {
+    return make_object<UnityImage>(*this, name, next_resource_id());
+}
+
+ObjectPtr<SlotAttachment> UnityWindow::create_slot_attachment(std::string_view name) {
+    const auto attachment = make_object<UnitySlotAttachment>(*this, name, next_resource_id());
+    slot_attachments_.emplace(attachment->getId(), attachment);
+    return attachment;
+}
+
+void UnityWindow::on_slot_attachment_mounted(int32_t attachment_id, bool mounted) {
+    const auto found = slot_attachments_.find(attachment_id);
+    if (found == slot_attachments_.end()) return;
+    if (const ObjectPtr<UnitySlotAttachment> attachment = found->second.lock())
+        attachment->on_mounted(mounted);
+}
+
+}  // namespace orvane::unityPlugin
+
+void OvOnSlotAttachmentMounted(OvWindow* window, int32_t attachment_id, bool mounted) {
+    using orvane::unityPlugin::UnityWindow;
+    call_window(window, &UnityWindow::on_slot_attachment_mounted, attachment_id, mounted);
+}
+
+void OvConfirmExternalImage(uint32_t window_id, const char* url, void*, bool ok) {
+    using namespace orvane;
+    if (!Container::get()) return;
+    const auto confirm = [window_id, address = std::string(view_of(url)), ok] {
+        const auto image = static_object_cast<ImageHandler>(
+            Container::instance().asset_mgr().get(static_cast<int32_t>(window_id), address));
+        if (!image || !image->is_external()) return;
+        image->confirm_texture();
+        image->notify(ok);
+    };
+    TimeMgr::addEndFrameTask(confirm, nullptr);
+}
