@@ -35,7 +35,7 @@ void H5ElementPseudo::apply_matched_style(const H5Style& style) {
 
     const std::string content(get_style_property(atoms::kContent, false));
     if (content.empty()) return;
-    for_each_child([this](H5Element& child) { removeChild(&child); });
+    remove_children();
     if (get_document() && !value_in_list(content, kEmptyContentKeywords)) add_content(content);
 }
 

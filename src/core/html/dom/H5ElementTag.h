@@ -88,6 +88,7 @@ public:
     virtual ObjectPtr<H5Element> insertBefore(H5Element* child, H5Element* reference);
     ObjectPtr<H5Element> insertChildAt(size_t index, H5Element* child);
     virtual ObjectPtr<H5Element> removeChild(H5Element* child);
+    ElementList remove_children();
     // Takes the whole subtree apart: the descendants lose their children too.
     void clearRecursive();
 
@@ -324,6 +325,7 @@ private:
     bool take_from_parent(H5Element& child, const H5Element* reference);
     void link_child(H5Element& child, size_t index);
     void unlink_child(H5Element& child);
+    ElementList unlink_children();
     void join_document(H5Element& child);
     void take_apart(ElementList& released);
     void apply_attribute(Atom name, std::string_view text);

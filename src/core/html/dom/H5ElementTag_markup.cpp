@@ -70,7 +70,7 @@ void H5ElementTag::set_text_content(std::string_view text) {
     H5Document* document = get_document();
     const ObjectPtr<H5Element> node = document && !text_.empty() ? document->createTextNode(text_) : nullptr;
     const ChildListMutationScope scope(*this);
-    for_each_child([this](H5Element& child) { removeChild(&child); });
+    remove_children();
     if (node) appendChild(node.get());
 }
 

@@ -37,7 +37,7 @@ ObjectPtr<H5Element> H5ElementTag::appendChild(H5Element* child) {
 
     if (child->is_kind(ElementKind::Fragment)) {
         if (is_descendant_of(child)) return nullptr;
-        child->as_tag()->for_each_child([this](H5Element& node) { appendChild(&node); });
+        for (const auto& node : child->as_tag()->remove_children()) appendChild(node.get());
         return nullptr;
     }
     if (!take_from_parent(*child, nullptr)) return nullptr;
@@ -93,16 +93,21 @@ void H5ElementTag::clearRecursive() {
 
 void H5ElementTag::take_apart(ElementList& released) {
     for (const auto& child : children_) {
-        ChildListMutationScope scope(*this);
-        scope.child_removed(*child);
+        ChildListMutationScope(*this).child_removed(*child);
         if (H5ElementTag* tag = child->as_tag()) tag->take_apart(released);
-        child->parent_ = nullptr;
     }
-    released.insert(released.end(), children_.begin(), children_.end());
-    children_.clear();
-    paint_order_children_.clear();
-    height_bound_ = 0;
-    layout_remove_all_children();
+    const ElementList children = unlink_children();
+    released.insert(released.end(), children.begin(), children.end());
+}
+
+// Like a removeChild for every child, but in linear time.
+ElementList H5ElementTag::remove_children() {
+    for_each_child([](H5Element& child) { child.detach_from_document(); });
+    for (const auto& child : children_) {
+        add_transient_observers(*child);
+        ChildListMutationScope(*this).child_removed(*child);
+    }
+    return unlink_children();
 }
 
 // False when the child is this element or one of its ancestors, or when the tree would get too deep.
@@ -159,6 +164,18 @@ void H5ElementTag::unlink_child(H5Element& child) {
     child.invalidate_geometry();
     paint_order_children_.clear();
     layout_remove_child(child);
+}
+
+ElementList H5ElementTag::unlink_children() {
+    ElementList children = std::exchange(children_, {});
+    for (const auto& child : children) {
+        child->parent_ = nullptr;
+        child->invalidate_geometry();
+    }
+    paint_order_children_.clear();
+    height_bound_ = 0;
+    layout_remove_all_children();
+    return children;
 }
 
 void H5ElementTag::join_document(H5Element& child) {
