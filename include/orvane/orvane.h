@@ -55,7 +55,7 @@ OV_API void OvEndProfile(void);
 
 /* `window_id` names the window in callbacks. It must be unique and not 0, which owns shared assets. */
 OV_API OvWindow* OvCreateWindow(uint32_t window_id);
-/* Closes the page and returns all of the window's host memory. Not from inside a callback. */
+/* Closes the page and returns all of the window's host memory. */
 OV_API void OvDestroyWindow(OvWindow* window);
 
 /* The size of the pages loaded from now on. */

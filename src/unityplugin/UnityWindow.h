@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "common/public/km_object.h"
+#include "core/helper/services/HostCall.h"
 #include "core/html/window/IKMWindow.h"
 #include "orvane/orvane.h"
 #include "unityplugin/CommandRecorder.h"
@@ -152,6 +153,7 @@ private:
 template <class Method, class... Arguments>
 auto call_window(OvWindow* handle, Method method, Arguments... arguments) {
     using Result = std::invoke_result_t<Method, UnityWindow&, Arguments...>;
+    const HostCall call;
     const ObjectPtr<UnityWindow> window = UnityWindow::from_handle(handle);
     return window ? (*window.*method)(arguments...) : Result();
 }

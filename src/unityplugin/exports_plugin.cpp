@@ -7,6 +7,7 @@
 #include "core/helper/data/DataStreamMgr.h"
 #include "core/helper/lifecycle/HtmlMgr.h"
 #include "core/helper/services/Container.h"
+#include "core/helper/services/HostCall.h"
 #include "orvane/orvane.h"
 #include "unityplugin/UnityLoader.h"
 #include "unityplugin/UnityLogger.h"
@@ -41,18 +42,22 @@ void OvShutdownPlugin() {
 }
 
 void OvTickPlugin(float dt) {
+    const orvane::HostCall call;
     HtmlMgr::timeTick(dt);
 }
 void OvEnterBackground() {
+    const orvane::HostCall call;
     HtmlMgr::enterBackground();
 }
 void OvEnterForeground() {
+    const orvane::HostCall call;
     HtmlMgr::enterForeground();
 }
 void OvOnGamepadConnected(int32_t index, const char* id) {
     HtmlMgr::onGamepadConnected(index, view_of(id));
 }
 void OvOnGamepadDisconnected(int32_t index) {
+    const orvane::HostCall call;
     HtmlMgr::onGamepadDisconnected(index);
 }
 
@@ -76,6 +81,7 @@ void OvEndProfile() {
 
 void OvDispatchCallback(uint32_t loader_id, uint32_t request_id, int32_t error_code,
                         const OvHostBuffer* data) {
+    const orvane::HostCall call;
     plugin::answer_load_request(loader_id, request_id, error_code, data);
 }
 

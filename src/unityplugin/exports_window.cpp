@@ -28,6 +28,7 @@ OvWindow* OvCreateWindow(uint32_t window_id) {
 
 void OvDestroyWindow(OvWindow* window) {
     if (!window) return;
+    const orvane::HostCall call;
     // Closed while the window is whole: the page's last events let the host call back with this handle.
     UnityWindow::from_handle(window)->close_page();
     UnityWindow::from_handle(window)->release();

@@ -42,6 +42,33 @@ TEST(Window, NavigationClosesTheOldPageAndStartsTheNewOneAfresh) {
                                         "alert 1 load"));
 }
 
+TEST(Window, SurvivesAHostThatClosesThePageFromInsideItsScript) {
+    RecordingHost host([](OvHostCallbacks& table) {
+        table.close_window = [](uint32_t id) { RecordingHost::current().window(id).destroy(); };
+        table.external_message = [](uint32_t id, const char* url) {
+            OvLoadUrl(RecordingHost::current().window(id).handle, url);
+        };
+    });
+    host.files["unity://ui/next.html"] = "<body><text>next</text></body>";
+    const std::string carry_on = R"(; body.innerText = 'more'; body.getBoundingClientRect();
+        setTimeout(() => alert('timer'), 0); setSourceMap(true); location.reload();)";
+    for (const std::string leave : {"close()", "external.sendMessage('unity://ui/next.html')"}) {
+        for (const std::string& code : {leave + carry_on, "setTimeout(() => {" + leave + carry_on + "}, 0)",
+                                        "onload = () => {" + leave + carry_on + "}"}) {
+            TestWindow& window = host.show(page_with("var body = document.body;" + code, "<text>old</text>"));
+            host.settle();
+            if (window.handle) {
+                EXPECT_THAT(window.texts(), ElementsAre("next")) << code;
+            }
+            EXPECT_EQ(window.handle == nullptr, leave == "close()");
+            window.destroy();
+        }
+    }
+    EXPECT_THAT(host.take_problems(), IsEmpty());
+    EXPECT_THAT(host.font_sizes, IsEmpty());
+    EXPECT_THAT(host.live_blocks, IsEmpty());
+}
+
 TEST(Window, AScriptFileThatFailsHoldsLaterScriptsBackButNotLoad) {
     RecordingHost host;
     TestWindow& window = host.show(page_with("seen.push('later script')", R"(<script>var seen = [];

@@ -40,8 +40,10 @@ uint32_t read_font_decoration(std::string_view text) {
 
 }  // namespace
 
-FontCache::~FontCache() {
-    for (const FontRecord& font : records_) container_.delete_font(font.handle);
+void FontCache::release_fonts() {
+    for (FontRecord& font : records_) {
+        if (font.handle) container_.delete_font(std::exchange(font.handle, 0));
+    }
 }
 
 const FontRecord& FontCache::get(std::string_view family, uint32_t size, std::string_view weight,

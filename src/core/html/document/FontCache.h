@@ -15,8 +15,7 @@ class H5DocumentContainer;
 class FontCache {
 public:
     explicit FontCache(H5DocumentContainer& container) : container_(container) {}
-    // Gives every font back to the host.
-    ~FontCache();
+    ~FontCache() { release_fonts(); }
     FontCache(const FontCache&) = delete;
     FontCache& operator=(const FontCache&) = delete;
 
@@ -25,6 +24,8 @@ public:
 
     // Later requests make new fonts. The old records stay, since elements may still point at them.
     void forget() { by_key_.clear(); }
+    // Gives every font back to the host, and leaves its record without a handle.
+    void release_fonts();
 
 private:
     H5DocumentContainer& container_;

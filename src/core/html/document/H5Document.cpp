@@ -35,6 +35,11 @@ H5Document::~H5Document() {
     }
 }
 
+void H5Document::close() {
+    window_ = nullptr;
+    fonts_->release_fonts();
+}
+
 void H5Document::set_meta(Atom name, std::string_view value) {
     meta_[name] = value;
 }

@@ -48,7 +48,8 @@ public:
     H5DocumentContainer& container() const { return container_; }
     // The window that shows this page; null once the page has been closed.
     H5Window* get_window() const { return window_; }
-    void close() { window_ = nullptr; }
+    // Gives the fonts back to the host; the document may linger for the rest of the host's call.
+    void close();
 
     // ---- Loading ----
 

@@ -79,8 +79,7 @@ void H5ElementScript::on_file_loaded(ObjectPtr<DataStream> stream, std::string_v
 
 void H5ElementScript::execute_script() {
     OV_PROFILE_ZONE("orvane::H5ElementScript::execute_script");
-    H5DocumentContainer* container = get_container();
-    script::ScriptState* state = container ? container->get_script_state() : nullptr;
+    script::ScriptState* state = get_window() ? get_container()->get_script_state() : nullptr;
     if (!ready_ || executed_ || !state) return;
     executed_ = true;
 

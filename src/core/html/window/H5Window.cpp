@@ -9,6 +9,7 @@
 #include "core/helper/data/AssetMgr.h"
 #include "core/helper/lifecycle/HtmlMgr.h"
 #include "core/helper/services/Container.h"
+#include "core/helper/services/HostCall.h"
 #include "core/helper/time/TimeMgr.h"
 #include "core/html/document/H5Document.h"
 #include "core/html/dom/H5Element.h"
@@ -85,6 +86,14 @@ void H5Window::attach_host(IKMDraw* draw, IKMWindow* host_window) {
 
 // ---- Teardown ----
 
+// Destroyed from the last member to the first: no script value is released after its runtime, and the
+// window outlives everything that points back at it.
+struct H5Window::ClosedPage {
+    ObjectPtr<H5Window> window;
+    ObjectPtr<H5Document> document;
+    std::unique_ptr<script::ScriptState> script_state;
+};
+
 void H5Window::unload() {
     if (unloading_) return;
     const ObjectPtr<H5Window> self(this);
@@ -94,9 +103,8 @@ void H5Window::unload() {
     close_page();
     on_unloading.emit();
     if (external_) external_->release_retained();
-    release_script_state();
-    if (document_) document_->close();
-    document_.reset();
+    leave_script_state();
+    release_page();
 
     // Nothing that the page started may reach the next one.
     ++page_serial_;
@@ -123,6 +131,15 @@ void H5Window::close_page() {
         MutationObserver::disconnect_window_observers(*this);
     }
     fire_event("onunload", "unload");
+}
+
+void H5Window::release_page() {
+    if (document_) document_->close();
+    auto page = std::make_shared<ClosedPage>(this, std::move(document_), std::move(script_state_));
+    external_.reset();
+    opener_.reset();
+    // A host that closes the page from inside a callback has its script on the stack.
+    HostCall::run_when_safe([page = std::move(page)]() mutable { page.reset(); });
 }
 
 // ---- Events ----

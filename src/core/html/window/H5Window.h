@@ -226,6 +226,8 @@ public:
     Signal<> on_unloaded;
 
 private:
+    struct ClosedPage;
+
     struct Timer {
         script::ScriptVar callback;
         bool repeats;
@@ -251,12 +253,13 @@ private:
     void load_document(const DataStream& data, std::string_view url);
     void show_error_page(std::string_view url);
     void close_page();
+    void release_page();
 
     template <auto Setting>
     static void bind_net_setting(script::ClassBuilder<H5Window>& members, std::string_view name);
     void setup_script();
     void define_globals(JSContext* ctx);
-    void release_script_state();
+    void leave_script_state();
     script::ScriptBinding* get_opener();
 
     void fire_load_events(H5Document& document);

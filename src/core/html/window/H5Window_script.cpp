@@ -85,7 +85,7 @@ void post_own_message(H5Window& window, std::string_view text) {
 }
 
 void set_source_map(H5Window& window, bool enabled) {
-    window.get_script_state()->use_source_map = enabled;
+    if (script::ScriptState* state = window.get_script_state()) state->use_source_map = enabled;
 }
 
 void do_nothing() {}
@@ -204,17 +204,16 @@ void H5Window::define_globals(JSContext* ctx) {
                        }>(ctx));
 }
 
-void H5Window::release_script_state() {
+void H5Window::leave_script_state() {
     if (!script_state_) return;
     on_script_closing.emit(this, script_state_.get());
     if (Container* services = Container::get())
         services->sigOnScriptStateDestroyed.emit(this, script_state_.get());
     clear_listeners();
     clear_all_timers();
-    // From here on the elements and signals that the closing context lets go of find no script state.
-    std::exchange(script_state_, nullptr).reset();
-    external_.reset();
-    opener_.reset();
+    // These two serve the next page as well, and an object has a wrapper in one context only.
+    detach();
+    location_->detach();
 }
 
 }  // namespace orvane

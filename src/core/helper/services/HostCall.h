@@ -1,0 +1,21 @@
+// Marks a call from the host into the engine. The host may make another from inside a callback, and even
+// close the page whose script is waiting for that callback; what is still in use then must outlive the outer
+// call. Host thread only.
+#pragma once
+
+#include <functional>
+
+namespace orvane {
+
+class HostCall {
+public:
+    HostCall();
+    ~HostCall();
+    HostCall(const HostCall&) = delete;
+    HostCall& operator=(const HostCall&) = delete;
+
+    // Runs `action` at once, or from inside a callback, when the host's outermost call ends.
+    static void run_when_safe(std::function<void()> action);
+};
+
+}  // namespace orvane
