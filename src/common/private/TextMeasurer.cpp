@@ -21,13 +21,24 @@ float TextMeasurer::cached_width(KeyView key, Measure measure) {
     if (known && std::fabs(found->second) >= FLT_EPSILON) return found->second;
 
     const float width = measure();
-    if (!known && widths_.size() > kMostEntries) widths_.clear();
+    if (!known && widths_.size() > kMostEntries) clear_width_cache();
     widths_.insert_or_assign(Key{std::u32string(key.text), key.font}, width);
     return width;
 }
 
 float TextMeasurer::measure_char_width(char32_t character, uint64_t font) {
-    return cached_width({{&character, 1}, font}, [&] { return char_width(character, font); });
+    RecentChar& recent = recent_chars_[(character + font * 97) % recent_chars_.size()];
+    if (recent.character != character || recent.font != font || std::fabs(recent.width) < FLT_EPSILON) {
+        const float width =
+            cached_width({{&character, 1}, font}, [&] { return char_width(character, font); });
+        recent = {font, character, width};
+    }
+    return recent.width;
+}
+
+void TextMeasurer::clear_width_cache() {
+    widths_.clear();
+    recent_chars_ = {};
 }
 
 float TextMeasurer::measure_text_width(std::u32string_view text, uint64_t font, int16_t spacing,

@@ -1,6 +1,7 @@
 // Text widths. The host's callbacks are slow, so what they answered is kept.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -19,7 +20,7 @@ public:
     float measure_text_width(std::u32string_view text, uint64_t font, int16_t spacing, bool whole_text);
     float measure_char_width(char32_t character, uint64_t font);
 
-    void clear_width_cache() { widths_.clear(); }
+    void clear_width_cache();
 
 protected:
     ~TextMeasurer() = default;
@@ -45,6 +46,14 @@ private:
     float cached_width(KeyView key, Measure measure);
 
     std::unordered_map<Key, float, KeyTraits, KeyTraits> widths_;
+
+    // Copies of single characters' entries, found without hashing.
+    struct RecentChar {
+        uint64_t font;
+        char32_t character;
+        float width;  // 0 in an empty slot.
+    };
+    std::array<RecentChar, 512> recent_chars_{};
 };
 
 }  // namespace orvane

@@ -90,7 +90,7 @@ using CornerRadii = std::array<float, 8>;
 inline constexpr WebColor kNoTint{255, 255, 255};
 
 constexpr WebColor faded(WebColor color, float opacity) {
-    color.alpha = truncate_to<std::uint8_t>(static_cast<float>(color.alpha) * opacity);
+    if (opacity != 1) color.alpha = truncate_to<std::uint8_t>(static_cast<float>(color.alpha) * opacity);
     return color;
 }
 

@@ -186,7 +186,8 @@ H5Element& H5CssLayout::element() const {
     return element_of(node_);
 }
 
-void H5CssLayout::enable_measure() {
+void H5CssLayout::enable_measure(Remeasure remeasure) {
+    remeasure_ = remeasure;
     remove_all_children();
     YGNodeSetMeasureFunc(node_, &measure_element);
     YGNodeSetBaselineFunc(node_, [](YGNodeRef node, float width, float height) {
@@ -239,8 +240,8 @@ void H5CssLayout::setup_style(H5ElementTag& element) {
     StyleWriter writer(element);
     write_flex_style(writer, node_->getStyle(), element.get_styles());
     write_box_style(writer, node_->getStyle(), element);
-    // A measured size also depends on fonts and text styles, and a root's place on the viewport.
-    if (writer.changed() || node_->hasMeasureFunc() || !has_parent()) mark_dirty();
+    // A measured size may depend on any other style, and a root's place depends on the viewport.
+    if (writer.changed() || remeasure_ == Remeasure::OnRestyle || !has_parent()) mark_dirty();
     // The position kind and the transform origin move the element without changing its layout box.
     element.invalidate_geometry();
 }

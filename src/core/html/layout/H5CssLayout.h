@@ -21,6 +21,9 @@ public:
     enum class Edge : uint8_t { Left, Top, Right, Bottom };
     enum class Axis : uint8_t { Width, Height };
 
+    // When a node that measures itself is measured again: after every restyle, or only after mark_dirty().
+    enum class Remeasure : bool { OnRequest, OnRestyle };
+
     static constexpr uint32_t kNotAChild = 0xFFFFFFFF;
 
     // The element owns its layout node and outlives it.
@@ -31,7 +34,7 @@ public:
     H5CssLayout& operator=(const H5CssLayout&) = delete;
 
     // From now on the size comes from the element's `on_measure`, and the node takes no children.
-    void enable_measure();
+    void enable_measure(Remeasure remeasure = Remeasure::OnRestyle);
 
     // ---- The tree. Null children are ignored, and a child that has a parent leaves it first. ----
 
@@ -99,6 +102,7 @@ private:
     YGNode* node_;
     Size applied_size_;
     Size available_size_{-1, -1};
+    Remeasure remeasure_ = Remeasure::OnRequest;
 };
 
 }  // namespace orvane

@@ -24,6 +24,11 @@ float spread_radius(float radius, float spread) {
     return radius + spread * (1 + sharpness * sharpness * sharpness);
 }
 
+bool is_rounded(const H5CssBorder* border) {
+    return border &&
+           std::ranges::any_of(border->radii, [](const H5CssLength& radius) { return radius.value != 0; });
+}
+
 CornerRadii resolve_radii(const H5CssBorder& border, Size box) {
     return H5CSSStyles::resolve_lengths(border.radii, std::trunc(box.width), std::trunc(box.height));
 }
@@ -42,7 +47,8 @@ public:
           element_(element),
           styles_(element.get_styles()),
           size_(element.get_layout_box().size()),
-          opacity_(context.opacity * styles_.opacity) {}
+          opacity_(context.opacity * styles_.opacity),
+          rounded_(is_rounded(styles_.border())) {}
 
     // A shadow keeps its colour whatever the opacity.
     void paint_shadow(const H5CssBoxShadow& shadow) const {
@@ -69,7 +75,7 @@ public:
             const Rect inside = element_.get_padding_rect();
             matrix = matrix.translated(inside.origin());
             paint.box = {0, 0, inside.width, inside.height};
-            paint.radii = inner_radii(*border, inside);
+            if (rounded_) paint.radii = inner_radii(*border, inside);
         }
         if (background.image) {
             paint.image = background.image.get();
@@ -83,9 +89,11 @@ public:
         BorderPaint paint{.left = edge_paint(border.left),
                           .top = edge_paint(border.top),
                           .right = edge_paint(border.right),
-                          .bottom = edge_paint(border.bottom),
-                          .radii = resolve_radii(border, size_)};
-        clamp_radii(paint.radii, size_);
+                          .bottom = edge_paint(border.bottom)};
+        if (rounded_) {
+            paint.radii = resolve_radii(border, size_);
+            clamp_radii(paint.radii, size_);
+        }
         if (border.image.image) add_border_image(border.image, paint);
         context_.container.draw_borders(context_.target, element_.object_id(), element_.getGlobalMatrix(),
                                         paint, element_.get_local_box());
@@ -132,6 +140,7 @@ private:
     const H5CSSStyles& styles_;
     const Size size_;
     const float opacity_;
+    const bool rounded_;
 };
 
 }  // namespace

@@ -78,6 +78,7 @@ bool H5ElementTag::paint(PaintContext& context) {
 }
 
 void H5ElementTag::paint_children(PaintContext& context) {
+    if (children_.empty()) return;
     OV_PROFILE_ZONE("orvane::H5ElementTag::paint_children");
     PaintContext inner = context.faded_by(styles_.opacity);
     inner.paint_all |= tag_flags_.no_clip;

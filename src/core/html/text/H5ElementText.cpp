@@ -7,6 +7,7 @@
 #include "core/html/layout/ChildFrameScope.h"
 #include "core/html/layout/H5CssLayout.h"
 #include "core/html/mutation/MutationReporting.h"
+#include "core/html/text/H5ElementTextField.h"
 #include "core/html/text/shaping/complex_text.h"
 #include "core/html/text/text_painting.h"
 #include "core/script/ClassBuilder.h"
@@ -70,6 +71,7 @@ void H5ElementText::set_text_content(std::string_view text) {
     report_character_data_changed(*this, text_);
     set_text(text);
     remeasure();
+    invalidate_layout();
     mark_need_update();
 }
 
@@ -77,7 +79,7 @@ void H5ElementText::set_text_content(std::string_view text) {
 
 bool H5ElementText::parse_layout_styles(bool) {
     OV_PROFILE_ZONE("orvane::H5ElementText::parse_layout_styles");
-    remeasure();
+    if (remeasure()) invalidate_layout();
     return false;
 }
 
@@ -122,12 +124,17 @@ void H5ElementText::get_box_size(Size& size) {
     }
 }
 
-// The layout is only disturbed when it would come out differently.
-void H5ElementText::remeasure() {
-    const Size size_before = measured_size_;
+bool H5ElementText::remeasure() {
+    const auto before = std::pair(measured_size_, measured_font_);
     get_box_size(measured_size_);
-    const float baseline_before = std::exchange(measured_baseline_, get_font_metric(0, 0));
-    if (measured_size_ != size_before || measured_baseline_ != baseline_before) get_layout()->mark_dirty();
+    if (const FontRecord* font = get_font()) measured_font_ = font->handle;
+    return std::pair(measured_size_, measured_font_) != before;
+}
+
+void H5ElementText::invalidate_layout() {
+    get_layout()->mark_dirty();
+    H5ElementTag* parent = get_parent_element();
+    if (auto* field = parent ? parent->as<H5ElementTextField>() : nullptr) field->invalidate_items();
 }
 
 // ---- Painting ----

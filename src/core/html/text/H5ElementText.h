@@ -35,12 +35,14 @@ private:
     // The text as it is shown: shaped, and in visual order.
     std::string_view display_text() const { return display_text_ ? *display_text_ : text_; }
     void set_text(std::string_view text);
-    void remeasure();
+    // True when the size or the font has changed.
+    bool remeasure();
+    void invalidate_layout();
 
     std::unique_ptr<const std::string> display_text_;  // Null while the text is shown as it is written.
     Size measured_size_;
-    float measured_baseline_ = 0;
-    bool is_complex_ = false;  // Its letters join, so it must be measured in one piece.
+    uint64_t measured_font_ = 0;  // Its host handle.
+    bool is_complex_ = false;     // Its letters join, so it must be measured in one piece.
     [[no_unique_address]] InstanceCounter<"H5ElementText"> instance_counter_;
 };
 

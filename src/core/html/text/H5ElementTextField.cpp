@@ -18,7 +18,7 @@ OV_BIND_CLASS(H5ElementTextField, H5ElementDiv, "H5ElementTextField") {
 H5ElementTextField::H5ElementTextField(H5Document* document)
     : H5ElementDiv(document), draw_id_(Container::instance().id_pool.acquire()) {
     add_kind(kKindBit);
-    enable_measure();
+    get_layout()->enable_measure(H5CssLayout::Remeasure::OnRequest);
 }
 
 H5ElementTextField::~H5ElementTextField() {
@@ -40,15 +40,15 @@ void H5ElementTextField::layout_items(float max_width) {
 }
 
 void H5ElementTextField::update(float dt) {
-    // Every change further down, be it of a text, a style or a child list, asks a child for an update.
-    if (std::ranges::any_of(children_, [](const auto& child) { return child->needs_update(); })) {
-        invalidate_items();
-    }
+    // Text children report their changes. Any change to or below another child asks that child for an update.
+    const auto may_have_changed = [](const auto& child) { return child->as_tag() && child->needs_update(); };
+    if (std::ranges::any_of(children_, may_have_changed)) invalidate_items();
     H5ElementDiv::update(dt);
 }
 
 void H5ElementTextField::setup_yoga_style() {
-    line_style_ = InlineStyle::read(*this);
+    const InlineStyle style = InlineStyle::read(*this);
+    if (std::exchange(line_style_, style) != style) invalidate_items();
     H5ElementDiv::setup_yoga_style();
 }
 

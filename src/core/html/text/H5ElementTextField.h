@@ -21,6 +21,8 @@ public:
     // The height, margins included, that the content needs at the field's present width.
     int calcHeight();
 
+    // The content has changed, so the lines must be broken again.
+    void invalidate_items();
     void layout_insert_child(H5Element&) override { invalidate_items(); }
     void layout_remove_child(H5Element&) override { invalidate_items(); }
     void layout_remove_all_children() override { invalidate_items(); }
@@ -37,7 +39,6 @@ public:
     bool paint(PaintContext& context) override;
 
 private:
-    void invalidate_items();
     void layout_items(float max_width);
     Rect get_text_rect() const;
     void paint_content(PaintContext& context);

@@ -23,8 +23,8 @@ public:
           container_(container),
           style_(style),
           max_width_(max_width),
-          wraps_(field.get_white_space() != WhiteSpace::Nowrap),
-          collapses_(field.get_white_space() == WhiteSpace::Normal && field.get_tag_name() != "pre"),
+          wraps_(style.white_space != WhiteSpace::Nowrap),
+          collapses_(style.white_space == WhiteSpace::Normal && field.get_tag_name() != "pre"),
           font_(field.get_font()) {}
 
     void run() {
@@ -268,6 +268,8 @@ InlineStyle InlineStyle::read(const H5ElementTag& field) {
         .word_break = reader.read_keyword(atoms::kWordBreak, kWordBreakKeywords, WordBreak::BreakAll),
         .direction = reader.read_keyword(atoms::kDirection, kTextDirectionKeywords, TextDirection::Ltr),
         .hyphens = reader.read_keyword(atoms::kHyphens, kHyphensKeywords, Hyphens::None),
+        .white_space = field.get_white_space(),
+        .font = field.get_font() ? field.get_font()->handle : 0,
     };
 }
 

@@ -8,6 +8,8 @@
 
 #include "common/public/geometry.h"
 #include "common/public/km_object.h"
+#include "core/html/document/paint_types.h"
+#include "core/html/style/style_keywords.h"
 #include "core/html/text/shaping/complex_text.h"
 
 namespace orvane {
@@ -31,7 +33,7 @@ enum class TextDirection : uint8_t { Ltr, Rtl };
 inline constexpr std::string_view kHyphensKeywords = "none;manual;auto";
 enum class Hyphens : uint8_t { None, Manual, Auto };
 
-// What a text field declares about its lines. None of it is inherited.
+// All of a text field's own style that bears on its lines.
 struct InlineStyle {
     float line_height = 0;  // The least height of a line, in pixels.
     float letter_spacing = 0;
@@ -41,8 +43,12 @@ struct InlineStyle {
     WordBreak word_break = WordBreak::BreakAll;
     TextDirection direction = TextDirection::Ltr;
     Hyphens hyphens = Hyphens::None;
+    WhiteSpace white_space = WhiteSpace::Normal;
+    FontHandle font = 0;  // Of the ellipsis.
 
     static InlineStyle read(const H5ElementTag& field);
+
+    friend bool operator==(const InlineStyle&, const InlineStyle&) = default;
 
     bool is_rtl() const { return direction == TextDirection::Rtl; }
     // `line` counts from 1.
