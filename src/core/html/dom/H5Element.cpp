@@ -148,7 +148,10 @@ void H5Element::enable_measure() {
 }
 
 void H5Element::apply_layout(float) {
-    if (layout_) set_layout_rect(layout_->take_box());
+    if (!layout_) return;
+    Rect box = layout_->take_box();
+    if (parent_ && parent_->get_scroll()) parent_->apply_scroll_offset(*this, box);
+    set_layout_rect(box);
 }
 
 MutationRegistrations& H5Element::ensure_mutation_registrations() {

@@ -5,6 +5,7 @@
 #include "core/html/document/H5Document.h"
 #include "core/html/dom/DomRect.h"
 #include "core/html/layout/H5CssLayout.h"
+#include "core/html/scroll/H5Scroll.h"
 #include "core/script/ElementEvent.h"
 
 namespace orvane {

@@ -15,6 +15,7 @@ namespace orvane {
 
 class DomRect;
 class H5CssSelector;
+class H5Scroll;
 class IInputMethod;
 class KeyboardEvent;
 struct H5CssElementSelector;
@@ -30,6 +31,8 @@ struct UsedSelector {
 struct ContentBounds {
     Point min{FLT_MAX, FLT_MAX};
     Point max{-FLT_MAX, -FLT_MAX};
+
+    friend bool operator==(const ContentBounds&, const ContentBounds&) = default;
 
     bool is_empty() const {
         return !(min.x < FLT_MAX && min.y < FLT_MAX && max.x > -FLT_MAX && max.y > -FLT_MAX);
@@ -219,7 +222,7 @@ public:
     // Inside border and padding, in the element's own coordinates.
     Rect get_content_rect() const;
     // Only kept up to date for an element that scrolls.
-    const ContentBounds& get_content_bounds() const { return content_bounds_; }
+    virtual ContentBounds get_content_bounds() const { return content_bounds_; }
     // How far the content reaches.
     virtual Size get_scroll_range() const;
     // Every call refills and returns the same object; null without a document.
@@ -232,6 +235,26 @@ public:
     // The topmost element at a point of the window, or null.
     virtual H5ElementTag* hit_test(int x, int y);
     virtual H5ElementTag* hit_test_children(int x, int y);
+
+    // ---- Scrolling (scroll/) ----
+
+    // Null unless the overflow is "scroll".
+    H5Scroll* get_scroll() const { return scroll_.get(); }
+    // The content is larger than the element, so that a drag scrolls it.
+    virtual bool can_scroll() const;
+    // Tells the scroll container the size of the content and of the view.
+    virtual void update_scroll_range();
+    // Moves the box that layout gave a child by the offsets. Only for an element with a scroll container.
+    void apply_scroll_offset(const H5Element& child, Rect& box) const;
+
+    // In whole pixels. Without a scroll container they read 0 and ignore what is set.
+    int get_scroll_left() const;
+    int get_scroll_top() const;
+    void set_scroll_left(int offset);
+    void set_scroll_top(int offset);
+    int get_scroll_width() const;
+    // Unlike the width, this brings the document up to date first, and is at least the element's own height.
+    int get_scroll_height();
 
     // ---- Painting (layout/) ----
 
@@ -317,6 +340,7 @@ private:
     int references_per_child() const;
 
     void update_styles();
+    void update_scroll_container();
     void update_children(float dt);
     void lay_out_fixed(float dt);
 
@@ -336,7 +360,8 @@ private:
     std::vector<std::string> class_list_;
     std::vector<std::string> states_;
     std::vector<UsedSelector> used_selectors_;  // in cascade order
-    ObjectPtr<DomRect> client_rect_;            // made on first use
+    ObjectPtr<H5Scroll> scroll_;
+    ObjectPtr<DomRect> client_rect_;  // made on first use
     [[no_unique_address]] InstanceCounter<"H5ElementTag"> tag_counter_;
 };
 

@@ -10,6 +10,7 @@
 #include "core/html/events/ancestor_chain.h"
 #include "core/html/events/animation_events.h"
 #include "core/html/events/mouse_events.h"
+#include "core/html/scroll/H5Scroll.h"
 
 namespace orvane {
 namespace {
@@ -62,7 +63,9 @@ bool H5ElementTag::on_wheel(float vertical, float horizontal) {
         fire_event("onwheel", *event);
         if (event->defaultPrevented()) return false;
     }
-    return false;
+    if (!scroll_ || !scroll_->on_wheel(vertical, horizontal)) return false;
+    mark_need_update();
+    return true;
 }
 
 bool H5ElementTag::fire_onmouseover(H5Element* related) {

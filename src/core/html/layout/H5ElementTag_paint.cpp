@@ -4,6 +4,7 @@
 #include "common/public/Profiler.h"
 #include "core/html/document/H5Document.h"
 #include "core/html/layout/ChildFrameScope.h"
+#include "core/html/scroll/H5Scroll.h"
 
 namespace orvane {
 namespace {
@@ -74,6 +75,7 @@ bool H5ElementTag::paint(PaintContext& context) {
         paint_children(context);  // An override may have content of its own.
     }
     if (is_layer) container.pop_layer(context.target);
+    if (scroll_ && styles_.overflow_style != OverflowStyle::None) scroll_->paint_scrollbars(context);
     return true;
 }
 

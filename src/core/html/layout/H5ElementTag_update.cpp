@@ -1,10 +1,12 @@
 // A tag element's share of a frame: bringing its styles up to date, and taking over the layout's results.
 #include <algorithm>
+#include <utility>
 
 #include "common/public/Profiler.h"
 #include "core/html/document/H5Document.h"
 #include "core/html/dom/H5ElementTag.h"
 #include "core/html/layout/H5CssLayout.h"
+#include "core/html/scroll/H5Scroll.h"
 
 namespace orvane {
 namespace {
@@ -38,9 +40,11 @@ void H5ElementTag::update(float dt) {
 void H5ElementTag::update_styles() {
     tag_flags_.has_transition_name =
         declared_style_.find(atoms::kTransitionName) || inline_style_.find(atoms::kTransitionName);
+    const FlexDirection direction = styles_.flex_direction;
     const bool has_z_index = parse_layout_styles(false);
     parse_render_styles(false);
     if (H5ElementTag* parent = get_parent_element(); parent && has_z_index) parent->sort_children();
+    if (scroll_ && styles_.flex_direction != direction) scroll_->parse_options();
 }
 
 void H5ElementTag::update_children(float dt) {
@@ -76,8 +80,15 @@ void H5ElementTag::calculate_layout(float width, float height) {
 
 void H5ElementTag::apply_layout(float dt) {
     if (!is_fixed_position()) H5Element::apply_layout(dt);
+    if (scroll_) {
+        update_scroll_range();
+        scroll_->update_after_layout();
+    }
     for (const ObjectPtr<H5Element>& child : children_) child->apply_layout(dt);
-    if (styles_.overflow == Overflow::Scroll) content_bounds_ = bounds_of(children_);
+    if (!scroll_) return;
+    const ContentBounds before = std::exchange(content_bounds_, bounds_of(children_));
+    update_scroll_range();
+    if (content_bounds_ != before) scroll_->on_content_bounds_changed();
 }
 
 }  // namespace orvane

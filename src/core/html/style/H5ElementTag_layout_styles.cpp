@@ -144,6 +144,7 @@ bool H5ElementTag::parse_layout_styles(bool force) {
     OV_PROFILE_ZONE("orvane::H5ElementTag::parse_layout_styles");
 
     read_layout_styles(*this, *document);
+    update_scroll_container();
     set_z_index(styles_.z_index);
     place_layout_node();
     set_dirty(Dirty::RenderStyles | Dirty::LayoutNode);

@@ -12,8 +12,6 @@ constexpr std::string_view kBorderStyleNames =
     "none;hidden;dotted;dashed;solid;double;groove;ridge;inset;outset";
 constexpr std::string_view kBackgroundAttachmentNames = "scroll;fixed";
 constexpr std::string_view kBackgroundRepeatNames = "repeat;repeat-x;repeat-y;no-repeat";
-constexpr std::string_view kBorderImageModelNames = "fill;border";
-constexpr std::string_view kBorderImageRepeatNames = "stretch;repeat;round";
 
 // In the order of RadiusLengths.
 constexpr Atom kRadiusNames[] = {

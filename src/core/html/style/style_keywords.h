@@ -42,4 +42,8 @@ enum class RenderLayer : uint8_t { None, Composite };
 inline constexpr std::string_view kBackgroundBoxKeywords = "border-box;padding-box;content-box";
 enum class BackgroundBox : uint8_t { BorderBox, PaddingBox, ContentBox };
 
+// In the order of BorderImageModel and BorderImageRepeat.
+inline constexpr std::string_view kBorderImageModelNames = "fill;border";
+inline constexpr std::string_view kBorderImageRepeatNames = "stretch;repeat;round";
+
 }  // namespace orvane

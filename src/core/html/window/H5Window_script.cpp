@@ -95,6 +95,13 @@ int screen_position() {
     return 0;
 }
 
+template <auto GetOffset>
+int body_offset(H5Window& window) {
+    const H5Document* document = window.get_document();
+    const H5ElementTag* body = document ? document->get_body() : nullptr;
+    return body ? (body->*GetOffset)() : 0;
+}
+
 }  // namespace
 
 template <auto Setting>
@@ -143,6 +150,8 @@ OV_BIND_CLASS(H5Window, EventTarget, "H5Window") {
         .accessor<[](H5Window& window) { return window.inner_size_.height; }>("innerHeight")
         .accessor<&H5Window::get_opener>("opener")
         .accessor<&H5Window::target_api_>("targetApi")
+        .accessor<&body_offset<&H5ElementTag::get_scroll_left>>("scrollX")
+        .accessor<&body_offset<&H5ElementTag::get_scroll_top>>("scrollY")
         .accessor<&screen_position>("screenX")
         .accessor<&screen_position>("screenY");
     bind_net_setting<&NetConfig::protocol_version>(members, "httpVersion");
