@@ -131,7 +131,8 @@ typedef enum OvTouchPhase {
     OV_TOUCH_CANCELLED
 } OvTouchPhase;
 
-/* Reports one of up to ten touch points. */
+/* Reports one of up to ten touch points. The others count again with their last phase, so report a
+ * resting finger as stationary. Touches neither click nor scroll. */
 OV_API bool OvOnTouchEvent(OvWindow* window, int32_t x, int32_t y, uint32_t touch_id, int32_t phase);
 
 /* Each modifier has two bits, for its left and its right key. */
@@ -152,8 +153,8 @@ typedef enum OvTextInputResult {
 } OvTextInputResult;
 
 /* Text for the element that show_input_method was last accepted for. Without `commit` the text is
- * typed at the caret, and with `replace` takes the place of the text being composed. With `commit`
- * it becomes the whole value, and `is_final` then ends the editing. Returns an OvTextInputResult. */
+ * typed at the caret, and with `replace` takes the place of the whole value. With `commit`
+ * it becomes the whole value too, and `is_final` then ends the editing. Returns an OvTextInputResult. */
 OV_API int32_t OvOnKeyBoardInput(OvWindow* window, const char* text, bool commit, bool is_final,
                                  bool replace);
 

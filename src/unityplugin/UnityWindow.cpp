@@ -72,6 +72,15 @@ void UnityWindow::update(float dt) {
     page->tick(dt);
 }
 
+bool UnityWindow::on_touch_event(TouchPoint point) {
+    const ObjectPtr<H5Window> page = page_;
+    if (!page) return false;
+    touches_.UpdateTouchEvent(point);
+    const bool handled = page->on_touch_event(touches_.points());
+    if (point.is_lifted()) touches_.RemoveTouch(point.id);
+    return handled;
+}
+
 void UnityWindow::paint() {
     OV_PROFILE_ZONE("orvane::unityPlugin::UnityWindow::paint", "UnityWindow::paint");
     const ObjectPtr<H5Window> page = page_;

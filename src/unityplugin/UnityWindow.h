@@ -11,6 +11,7 @@
 #include "core/html/window/IKMWindow.h"
 #include "orvane/orvane.h"
 #include "unityplugin/CommandRecorder.h"
+#include "unityplugin/TouchData.h"
 
 namespace orvane {
 class H5Window;
@@ -62,6 +63,9 @@ public:
     void update_resolution(uint32_t width, uint32_t height);
     void set_screen_size(uint32_t width, uint32_t height);
     void invalidate_font_char_cache();
+
+    // Adds one report to the touches that are down, and hands the page all of them.
+    bool on_touch_event(TouchPoint point);
 
     // ---- Script (UnityWindow_script.cpp) ----
 
@@ -139,6 +143,7 @@ private:
     WindowInfo* const info_;  // In host memory.
     ObjectPtr<H5Window> page_;
     SizeOf<uint32_t> resolution_;
+    TouchData touches_;  // They outlast a page.
     std::map<int32_t, WeakPtr<UnitySlotAttachment>> slot_attachments_;
 
     uint32_t last_frame_hash_ = kHashSeed;

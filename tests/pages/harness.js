@@ -7,6 +7,8 @@
 //   assertNear(actual, expected, tolerance, label)
 //   assertThrows(fn, text)                          the error must contain `text`, when that is given
 //   await frames(n)                                 until n whole frames have been updated and painted
+//   await play(name)                                the lines of <page>.input from "wait-for play <name>" to
+//                                                   "message played"
 //   expectLog(text)                                 some log line must contain `text`, and may then be an error
 //
 // Frames are 1/60 s apart for animations; timers follow the real clock. In the default font every character is
@@ -73,6 +75,16 @@
             return new Promise((resolve) => {
                 const step = (left) => (left > 0 ? nextTick(() => step(left - 1)) : resolve());
                 step(count);
+            });
+        },
+        play(name) {
+            return new Promise((resolve) => {
+                external.addEventListener("message", function listener(event) {
+                    if (event.data !== "played") return;
+                    external.removeEventListener("message", listener);
+                    resolve();
+                });
+                report(`play ${name}`);
             });
         },
         expectLog(text) {

@@ -5,7 +5,7 @@
 
 namespace host {
 
-Host::Host(const Options& options) : options(options) {
+Host::Host(const Options& options) : options(options), input(options.input) {
     current_ = this;
     OvHostCallbacks callbacks{};
     add_core_callbacks(callbacks);
@@ -36,6 +36,13 @@ Window& Host::open_window(const char* url) {
     return window;
 }
 
+void Host::resize_main_window(uint32_t width, uint32_t height) {
+    main_width_ = width;
+    main_height_ = height;
+    OvSetResolution(main_window().handle, width, height);
+    OvUpdateResolution(main_window().handle, width, height);
+}
+
 Window& Host::window(uint32_t id) {
     return *std::ranges::find(windows_, id, &Window::id);
 }
@@ -43,6 +50,11 @@ Window& Host::window(uint32_t id) {
 void Host::run_frame() {
     constexpr float kStep = 1.0f / kFramesPerSecond;
     ++frames_since_submission;
+    if (frames_before_input_ > 0) {
+        frames_before_input_ -= main_window().loaded;
+    } else {
+        input.play_frame(*this);
+    }
     OvFrameStart();
     OvTickPlugin(kStep);
     for (Window& window : windows_) {
@@ -62,8 +74,8 @@ bool Host::is_loading_in_background() {
 }
 
 void Host::save_screenshot(const std::string& path) {
-    const Surface surface(cairo_image_surface_create(CAIRO_FORMAT_RGB24, static_cast<int>(options.width),
-                                                     static_cast<int>(options.height)));
+    const Surface surface(cairo_image_surface_create(CAIRO_FORMAT_RGB24, static_cast<int>(main_width_),
+                                                     static_cast<int>(main_height_)));
     const Context cr(cairo_create(surface.get()));
     set_color(cr.get(), {255, 255, 255, 255});
     cairo_paint(cr.get());
@@ -80,6 +92,7 @@ void Host::print(std::string_view label, std::string_view text) {
     const std::string line = "[" + std::string(label) + "] " + std::string(text) + "\n";
     std::fwrite(line.data(), 1, line.size(), stdout);
     std::fflush(stdout);
+    input.note_log(text);
     if (!options.until.empty() && text.find(options.until) != text.npos) saw_final_line_ = true;
 }
 

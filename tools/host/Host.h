@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "InputScript.h"
 #include "Options.h"
 #include "Painter.h"
 #include "orvane/orvane.h"
@@ -25,7 +26,7 @@ struct Window {
 
 class Host {
 public:
-    // Starts the engine and the load of the options' page.
+    // Starts the engine and the load of the options' page. Throws UsageError for a bad input file.
     explicit Host(const Options& options);
     ~Host();
     Host(const Host&) = delete;
@@ -38,6 +39,7 @@ public:
     Window& main_window() { return windows_.front(); }
     Window& window(uint32_t id);
     Window& open_window(const char* url);
+    void resize_main_window(uint32_t width, uint32_t height);
 
     // Draws the main window's last frame. Throws UsageError when the file cannot be written.
     void save_screenshot(const std::string& path);
@@ -50,6 +52,7 @@ public:
     bool should_stop() { return main_window().closing || saw_final_line_; }
 
     const Options& options;
+    InputScript input;
     Resources resources;
     int frames_since_submission = 0;
     bool failed = false;
@@ -61,6 +64,9 @@ private:
     // Has no page, which makes reading the engine's task count through it cheap.
     OvWindow* probe_ = nullptr;
     uint32_t last_window_id_ = 0;
+    uint32_t main_width_ = options.width;
+    uint32_t main_height_ = options.height;
+    int frames_before_input_ = 3;  // From the page's arrival; by then it has had "load" and been painted.
     std::atomic<bool> saw_final_line_ = false;
 };
 

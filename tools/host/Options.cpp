@@ -1,30 +1,19 @@
 #include "Options.h"
 
 #include <algorithm>
-#include <charconv>
 #include <filesystem>
 #include <string_view>
+
+#include "InputScript.h"
 
 namespace host {
 namespace {
 
-constexpr uint32_t kLargestSide = 16384;
-
-template <typename T>
-T option_number(std::string_view text, T lowest, T highest) {
-    T value{};
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size() || !(value >= lowest && value <= highest)) {
-        throw UsageError("bad number \"" + std::string(text) + "\"");
-    }
-    return value;
-}
-
 void read_size(Options& options, std::string_view text) {
     const size_t cross = text.find('x');
     if (cross == text.npos) throw UsageError("a size is written WxH");
-    options.width = option_number(text.substr(0, cross), 1u, kLargestSide);
-    options.height = option_number(text.substr(cross + 1), 1u, kLargestSide);
+    options.width = parse_number(text.substr(0, cross), 1u, kLargestSide);
+    options.height = parse_number(text.substr(cross + 1), 1u, kLargestSide);
 }
 
 struct Option {
@@ -37,11 +26,13 @@ struct Option {
 constexpr Option kOptions[] = {
     {"--size", "WxH", "size of the window (1280x720)", read_size},
     {"--frames", "N", "run N frames from the page's arrival, as fast as they go",
-     [](Options& o, std::string_view v) { o.frames = option_number(v, 1u, UINT32_MAX); }},
+     [](Options& o, std::string_view v) { o.frames = parse_number(v, 1u, UINT32_MAX); }},
     {"--seconds", "S", "run for S seconds at 60 frames a second",
-     [](Options& o, std::string_view v) { o.seconds = option_number(v, 0.0, 1e6); }},
+     [](Options& o, std::string_view v) { o.seconds = parse_number(v, 0.0, 1e6); }},
     {"--until", "TEXT", "stop early once a log line contains TEXT",
      [](Options& o, std::string_view v) { o.until = v; }},
+    {"--input", "FILE", "play the actions in FILE, one line a frame; see below",
+     [](Options& o, std::string_view v) { o.input = v; }},
     {"--screenshot", "FILE.png", "draw the last frame, over white",
      [](Options& o, std::string_view v) { o.screenshot = v; }},
     {"--dump-frame", "FILE", "list the last frame's commands, with y growing downwards",
@@ -52,7 +43,7 @@ constexpr Option kOptions[] = {
      [](Options& o, std::string_view) { o.fixed_font = true; }},
     {"--texture-formats", "MASK", "declare these formats, as a decimal mask (1: RGBA8 only)",
      [](Options& o, std::string_view v) {
-         o.capabilities.texture_formats = option_number(v, 0u, UINT32_MAX);
+         o.capabilities.texture_formats = parse_number(v, 0u, UINT32_MAX);
      }},
     {"--throttle", "", "declare that pages may skip frames",
      [](Options& o, std::string_view) { o.capabilities.paint_throttling = 1; }},
@@ -93,17 +84,21 @@ Options parse_options(std::span<char*> arguments) {
     return options;
 }
 
-std::string usage() {
+std::string help_line(std::string_view name, std::string_view arguments, std::string_view help) {
     constexpr size_t kHelpColumn = 27;
+    std::string line = "  " + std::string(name) + " " + std::string(arguments);
+    line.resize(std::max(line.size() + 1, kHelpColumn), ' ');
+    return line + std::string(help) + "\n";
+}
+
+std::string usage() {
     std::string text =
         "Usage: orvane-host PAGE [options]\n\n"
         "Runs a page, given as a URL or a path, without a display, and prints its log. Without --frames or\n"
-        "--seconds it runs until the page has loaded and its picture is steady.\n\n";
-    for (const Option& option : kOptions) {
-        std::string line = "  " + std::string(option.name) + " " + std::string(option.value);
-        line.resize(std::max(line.size() + 1, kHelpColumn), ' ');
-        text += line + std::string(option.help) + "\n";
-    }
+        "--seconds it runs until the page has loaded, the input is played and the picture is steady.\n\n";
+    for (const Option& option : kOptions) text += help_line(option.name, option.value, option.help);
+    text += "\nThe actions of --input; empty lines and those that start with # are skipped:\n";
+    text += describe_input_actions();
     return text + "\nExits with 0; 1 when a load failed or a script error was reported; 2 for bad usage.\n";
 }
 

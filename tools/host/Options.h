@@ -1,11 +1,13 @@
 // The command line of orvane-host.
 #pragma once
 
+#include <charconv>
 #include <cstdint>
 #include <optional>
 #include <span>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 #include "orvane/host_callbacks.h"
 
@@ -16,6 +18,19 @@ struct UsageError : std::runtime_error {
     using runtime_error::runtime_error;
 };
 
+inline constexpr uint32_t kLargestSide = 16384;
+
+// The whole text must be a number in that range. Throws UsageError.
+template <typename T>
+T parse_number(std::string_view text, T lowest, T highest) {
+    T value{};
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || !(value >= lowest && value <= highest)) {
+        throw UsageError("bad number \"" + std::string(text) + "\"");
+    }
+    return value;
+}
+
 struct Options {
     std::string url;
     uint32_t width = 1280;
@@ -24,6 +39,7 @@ struct Options {
     std::optional<uint32_t> frames;
     std::optional<double> seconds;
     std::string until;
+    std::string input;
 
     std::string screenshot;
     std::string dump_frame;
@@ -37,5 +53,6 @@ struct Options {
 // Throws UsageError.
 Options parse_options(std::span<char*> arguments);
 std::string usage();
+std::string help_line(std::string_view name, std::string_view arguments, std::string_view help);
 
 }  // namespace host

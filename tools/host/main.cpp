@@ -17,6 +17,7 @@ using Seconds = std::chrono::duration<double>;
 enum ExitCode { kSuccess, kPageFailed, kBadUsage };
 
 constexpr Seconds kLongestLoad{60};
+constexpr Seconds kLongestInput{600};
 constexpr Seconds kLongestSettling{5};
 constexpr int kQuietFramesWhenSteady = 15;
 
@@ -42,6 +43,20 @@ void wait_for_workers(Host& host) {
     }
 }
 
+void play_and_settle(Host& host) {
+    if (!host.input.is_finished()) {
+        if (!run_in_real_time(host, kLongestInput, [&] { return host.input.is_finished(); })) {
+            host.print("error", "input timed out: " + host.options.input);
+            host.failed = true;
+        }
+        if (host.should_stop()) return;
+        host.frames_since_submission = 0;
+    }
+    run_in_real_time(host, kLongestSettling, [&] {
+        return host.frames_since_submission >= kQuietFramesWhenSteady && !host.is_loading_in_background();
+    });
+}
+
 void run_page(Host& host) {
     const Options& options = host.options;
     const auto has_loaded = [&] { return host.main_window().loaded; };
@@ -59,9 +74,7 @@ void run_page(Host& host) {
             host.run_frame();
         }
     } else if (!host.should_stop()) {
-        run_in_real_time(host, kLongestSettling, [&] {
-            return host.frames_since_submission >= kQuietFramesWhenSteady && !host.is_loading_in_background();
-        });
+        play_and_settle(host);
     }
 }
 

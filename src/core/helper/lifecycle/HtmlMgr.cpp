@@ -6,6 +6,7 @@
 #include "common/public/string_util.h"
 #include "core/helper/data/AssetMgr.h"
 #include "core/helper/data/DataStreamMgr.h"
+#include "core/helper/gamepad/GamepadMgr.h"
 #include "core/helper/services/Container.h"
 #include "core/helper/services/GlobalVar.h"
 #include "core/helper/tasks/AsynQueue.h"
@@ -25,6 +26,7 @@ float g_frame_time = 0;
 // The services of the upper folders that have to exist from the start, and the hooks into those folders.
 void add_services(Container& container) {
     container.service<H5StyleSheet>() = H5StyleSheet::make_default();
+    container.service<GamepadMgr>();
     container.data_stream_mgr().setOwnerLookup(
         [](uint32_t window_id) -> TimeMgr::Owner { return H5Window::find_window(window_id); });
     TimeMgr::setTickObserver([](uint64_t clock_ticks) {
@@ -91,11 +93,11 @@ void enterForeground() {
 }
 
 void onGamepadConnected(int32_t index, std::string_view description) {
-    if (g_initialized) Container::instance().sigOnGamepadConnected.emit(index, description);
+    if (g_initialized) Container::instance().service<GamepadMgr>().on_connected(index, description);
 }
 
 void onGamepadDisconnected(int32_t index) {
-    if (g_initialized) Container::instance().sigOnGamepadDisconnected.emit(index);
+    if (g_initialized) Container::instance().service<GamepadMgr>().on_disconnected(index);
 }
 
 void gc_assets(int32_t owner_id) {

@@ -89,8 +89,6 @@ public:
     Signal<net::WebSocket*, LifeTimeArg> sigOnWebSocketLifeTime;
     Signal<> sigOnEnterBackground;
     Signal<> sigOnEnterForeground;
-    Signal<int32_t, std::string_view> sigOnGamepadConnected;  // The index and the description.
-    Signal<int32_t> sigOnGamepadDisconnected;
 
 private:
     struct ServiceEntry {

@@ -91,8 +91,12 @@ bool H5Document::change_over_element(H5Element* element) {
     if (entered) hover_element_ = entered;
     if (H5Element* hovered = hover_element_.get()) changed |= hovered->activate();
     if (entered && left != entered && entered->as_tag()) cursor = entered->as_tag()->get_cursor();
-    container_.set_cursor(cursor.empty() ? "auto" : cursor);
+    show_cursor(cursor);
     return changed;
+}
+
+void H5Document::show_cursor(std::string_view name) {
+    container_.set_cursor(name.empty() ? "auto" : name);
 }
 
 void H5Document::set_active_element(H5Element* element) {

@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,6 +35,7 @@ class H5StyleSheet;
 class H5Window;
 class SheetQueue;
 struct SheetRecord;
+struct TouchPoint;
 
 class H5Document final : public EventTarget, public IStyleSheetOwner {
 public:
@@ -170,12 +172,44 @@ public:
     void set_active_element(H5Element* element);
     bool is_hidden() const { return hidden_; }
 
+    // ---- The pointer, in window pixels. An action is offered to an element and then to each ancestor, until
+    // one takes it. Handlers run, so the caller holds the document. ----
+
+    // Hover states, the cursor, and the drag events of the elements that are passed over. Over nothing, and
+    // outside the window, the hovered element gets "mouseout" but stays the hovered one.
+    void update_hover(IntPoint pointer);
+    // True when a hover or active state changed.
+    bool mouse_leave();
+    // Both are true when there was an element to tell.
+    bool mouse_move(IntPoint pointer);
+    bool mouse_down(IntPoint pointer, uint32_t buttons);
+    // The element under the pointer becomes active and takes the focus. True when a state changed.
+    bool press_at(IntPoint pointer);
+    // A click that no element stops goes to the window. True when a click changed an active state, or when
+    // a release that is no click was stopped.
+    bool mouse_up(IntPoint pointer, uint32_t buttons, bool click);
+    // Ends a press that was no click.
+    void clear_active();
+    // Drags or scrolls the nearest element that allows it. A step within the threshold starts no drag.
+    bool drag_move(IntPoint pointer, Point movement, uint32_t shake_threshold, bool released);
+    // True when an element scrolled.
+    bool scroll_at_hover(float vertical, float horizontal);
+    // Takes all the points that are down. True when any of them made an event.
+    bool route_touches(std::span<const TouchPoint> points);
+
     Signal<> on_loaded;
     Signal<> on_unloading;
     Signal<> on_viewport_changed;
     Signal<PaintTarget> on_paint;  // Before each paint.
 
 private:
+    struct DragStep {
+        IntPoint pointer;
+        Point movement;
+        bool started;
+        bool released;
+    };
+
     ObjectPtr<H5Element> build_from_stream(const DataStream& data, std::string_view source_name);
     void restyle();
     void insert_subtree_ids(H5Element& element);
@@ -183,6 +217,8 @@ private:
     H5ElementTag* attached_body() const;
     void run_pending_scripts();
     bool begin_focus_notice(const H5Element* element, bool gains);
+    void show_cursor(std::string_view name);
+    bool drag_element(H5ElementTag& dragged, const DragStep& step);
     void watch_visibility();
     void change_visibility(bool hidden);
 
@@ -217,6 +253,8 @@ private:
     std::vector<std::pair<const H5Element*, bool>> focus_notices_;
     WeakPtr<H5Element> hover_element_;
     WeakPtr<H5Element> active_element_;
+    WeakPtr<H5Element> drag_source_;                          // Where the running drag began.
+    std::map<int32_t, WeakPtr<H5ElementTag>> touch_targets_;  // By touch id.
     bool hidden_ = false;
     int background_listener_id_ = kNotConnected;
     int foreground_listener_id_ = kNotConnected;

@@ -13,6 +13,7 @@
 #include "core/helper/time/TimeMgr.h"
 #include "core/html/document/H5Document.h"
 #include "core/html/dom/H5Element.h"
+#include "core/html/events/GamepadEvent.h"
 #include "core/html/mutation/MutationObserver.h"
 #include "core/html/window/H5BrowserLocation.h"
 #include "core/html/window/H5OpenerWindow.h"
@@ -46,11 +47,13 @@ H5Element* as_element(script::ScriptBinding& object) {
 H5Window::H5Window() : location_(make_object<H5BrowserLocation>(*this)) {
     net_config_.user_agent = HtmlMgr::get_user_agent();
     window_list().push_back(this);
+    watch_gamepads();
 }
 
 H5Window::~H5Window() {
     TimeMgr::clear(this);
     std::erase(window_list(), this);
+    unwatch_gamepads();
 }
 
 bool H5Window::release() {
@@ -109,6 +112,7 @@ void H5Window::unload() {
     // Nothing that the page started may reach the next one.
     ++page_serial_;
     pending_loads_ = 0;
+    gamepads_.clear();
     clear_all_timers();
     TimeMgr::clear(this);
     clear_width_cache();

@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -14,6 +15,7 @@
 #include "common/public/km_object.h"
 #include "core/helper/profiling/FrameStat.h"
 #include "core/html/document/H5DocumentContainer.h"
+#include "core/html/window/input_types.h"
 #include "core/script/EventTarget.h"
 #include "core/script/ScriptExternal.h"
 
@@ -21,9 +23,13 @@ namespace orvane {
 
 class H5BrowserLocation;
 class H5Document;
+class H5Gamepad;
 class H5OpenerWindow;
 class IKMDraw;
 class IKMWindow;
+struct Gamepad;
+struct GamepadReading;
+struct TouchPoint;
 
 // What the page's requests carry, and what the page has asked of the network service.
 struct NetConfig {
@@ -130,6 +136,18 @@ public:
     // Fires "message" at once, with this window as its source.
     void receive_message(std::string_view text);
 
+    // ---- Input. Handlers run inside these calls. True when the page has used the input. ----
+
+    // The bits of `buttons` were pressed or released.
+    bool on_mouse_event(int x, int y, int wheel_vertical, int wheel_horizontal, uint32_t buttons,
+                        bool pressed);
+    // Takes all the points that are down.
+    bool on_touch_event(std::span<const TouchPoint> points);
+    bool on_key_event(int32_t key_code, uint8_t modifiers, bool down);
+    // Goes to the element for which the host last showed its text input.
+    TextEntryResult on_keyboard_input(std::string_view text, TextEntry entry);
+    bool on_gamepad_event(const GamepadReading& reading);
+
     // ---- Timers. An id that this page was not given is ignored. ----
 
     uint32_t set_timeout(script::ScriptVar callback, uint32_t delay_ms);
@@ -221,6 +239,8 @@ public:
     Signal<> on_styles_applied;
     Signal<H5Window*> on_loaded;  // After "load".
     Signal<std::string_view> on_script_error;
+    // Before the page sees the input, which it does in any case.
+    Signal<H5Window*, const MouseRecord&, bool& /*handled*/> on_mouse;
     Signal<> on_unloading;  // After "unload".
     Signal<H5Window*, script::ScriptState*> on_script_closing;
     Signal<> on_unloaded;
@@ -266,6 +286,16 @@ private:
     void paint_document(PaintTarget target);
     void fire_after_two_ticks(const char* key, const char* type);
 
+    bool process_mouse(const MouseRecord& mouse);
+    bool route_hover(H5Document& document, const MouseRecord& mouse, bool moved);
+    bool route_press(H5Document& document, const MouseRecord& mouse);
+    bool route_release(H5Document& document, const MouseRecord& mouse);
+    void scroll_with_stick(H5Document& document);
+    ObjectPtr<H5Gamepad> script_gamepad(Gamepad& gamepad);
+    void watch_gamepads();
+    void unwatch_gamepads();
+    void on_gamepad_disconnected(Gamepad& gamepad);
+
     uint32_t add_timer(script::ScriptVar callback, uint32_t delay_ms, bool repeats);
     void run_timer(uint32_t id);
     void clear_all_timers();
@@ -305,6 +335,11 @@ private:
     WindowStats stats_;
     uint64_t draw_time_ = 0;  // Clock ticks spent in the draw interface during this paint.
 
+    std::map<const Gamepad*, ObjectPtr<H5Gamepad>> gamepads_;  // Those that the page has met.
+    int gamepad_listener_id_ = kNotConnected;
+    Point stick_;  // 0 inside the dead zone.
+    MouseRecord mouse_;
+    Point press_position_;
     WeakPtr<H5ElementTag> input_method_holder_;  // Where the host's text goes.
     uint32_t drag_shake_threshold_ = 0;
     bool drag_moved_ = false;  // The window moved since the last press, so the release is no click.

@@ -34,7 +34,10 @@ void H5Window::tick(float dt) {
 
     OV_PROFILE_ZONE("orvane::H5Window::tick", "tick");
     repaint_.note_update(frame_count_, document->update(dt));
-    if (frame_count_ > 1 && !document->is_loaded()) fire_load_events(*document);
+    if (frame_count_ > 1) {
+        if (!document->is_loaded()) fire_load_events(*document);
+        scroll_with_stick(*document);
+    }
     document->animate(dt);
 }
 

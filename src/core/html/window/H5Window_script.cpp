@@ -6,6 +6,7 @@
 #include "core/html/style/CSSStyleDeclaration.h"
 #include "core/html/style/element_style.h"
 #include "core/html/window/H5BrowserLocation.h"
+#include "core/html/window/H5ChildWindow.h"
 #include "core/html/window/H5OpenerWindow.h"
 #include "core/html/window/H5Window.h"
 #include "core/html/window/IKMWindow.h"
@@ -84,6 +85,12 @@ void post_own_message(H5Window& window, std::string_view text) {
     if (window.get_host_window()) window.receive_message(text);
 }
 
+// Hosts have no use for the name and the features.
+ObjectPtr<H5ChildWindow> open_child_window(H5Window& window, std::string_view url, std::string_view /*name*/,
+                                           std::string_view /*features*/, bool replace) {
+    return H5ChildWindow::open(window, url, replace);
+}
+
 void set_source_map(H5Window& window, bool enabled) {
     if (script::ScriptState* state = window.get_script_state()) state->use_source_map = enabled;
 }
@@ -118,6 +125,7 @@ OV_BIND_CLASS(H5Window, EventTarget, "H5Window") {
                          "ongamepadconnected", "ongamepaddisconnected"})
         .method<&H5Window::add_listener>("addEventListener")
         .method<&post_own_message>("postMessage")
+        .method<&open_child_window>("open")
         .method<&H5Window::close>("close")
         .method<&H5Window::alert>("alert")
         .method<&do_nothing>("blur")
