@@ -95,6 +95,14 @@ struct H5CssAnimation {
     static bool is_play_state(std::string_view token);
     static bool is_iteration_count(std::string_view token);
 
+    // Whether the first keyframe shows before the start, and the last one after the end.
+    bool fills_backwards() const {
+        return fill_mode == AnimationFillMode::Backwards || fill_mode == AnimationFillMode::Both;
+    }
+    bool fills_forwards() const {
+        return fill_mode != AnimationFillMode::None && fill_mode != AnimationFillMode::Backwards;
+    }
+
     // `t` is the clip's running time in seconds.
     bool has_started(float t) const { return t - delay.seconds >= 0; }
     bool has_finished(float t) const {

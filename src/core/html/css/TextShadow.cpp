@@ -6,6 +6,7 @@
 
 #include "common/public/number_util.h"
 #include "common/public/string_util.h"
+#include "core/html/css/css_values.h"
 
 namespace orvane {
 namespace {
@@ -28,7 +29,7 @@ bool starts_like_shadow_offset(std::string_view token) {
 }
 
 int16_t blend_shadow_offset(int16_t from, int16_t to, float t) {
-    return static_cast<int16_t>(int64_t{truncate_to_int(from * (1 - t))} + truncate_to_int(to * t));
+    return H5CssNumber<short>::interpolate({from}, {to}, t).value;
 }
 
 }  // namespace

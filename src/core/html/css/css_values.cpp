@@ -70,4 +70,17 @@ TextStroke TextStroke::from_string(std::string_view text) {
     return {parse_float(tokens[0]), WebColor::from_string(tokens[1])};
 }
 
+H5CssBoxShadow H5CssBoxShadow::interpolate(const H5CssBoxShadow& from, const H5CssBoxShadow& to, float t) {
+    return {.inset = from.inset || to.inset,
+            .offset_x = H5CssLength::interpolate(from.offset_x, to.offset_x, t),
+            .offset_y = H5CssLength::interpolate(from.offset_y, to.offset_y, t),
+            .blur = H5CssLength::interpolate(from.blur, to.blur, t),
+            .spread = H5CssLength::interpolate(from.spread, to.spread, t),
+            .color = WebColor::interpolate(from.color, to.color, t)};
+}
+
+TextStroke TextStroke::interpolate(const TextStroke& from, const TextStroke& to, float t) {
+    return {from.width * (1 - t) + to.width * t, WebColor::interpolate(from.color, to.color, t)};
+}
+
 }  // namespace orvane

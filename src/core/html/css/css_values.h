@@ -3,7 +3,9 @@
 
 #include <cstdint>
 #include <string_view>
+#include <type_traits>
 
+#include "common/public/number_util.h"
 #include "core/html/css/H5CssLength.h"
 #include "core/html/css/WebColor.h"
 
@@ -19,6 +21,16 @@ struct H5CssNumber {
 
     // The leading number of the text; a short keeps the low 16 bits of the leading integer.
     static H5CssNumber from_string(std::string_view text);
+
+    // A short truncates each of the two shares on its own.
+    static constexpr H5CssNumber interpolate(H5CssNumber from, H5CssNumber to, float t) {
+        if constexpr (std::is_integral_v<T>) {
+            return {static_cast<T>(int64_t{truncate_to_int(from.value * (1 - t))} +
+                                   truncate_to_int(to.value * t))};
+        } else {
+            return {from.value * (1 - t) + to.value * t};
+        }
+    }
 
     friend constexpr auto operator<=>(const H5CssNumber&, const H5CssNumber&) = default;
 };
@@ -48,6 +60,9 @@ struct H5CssPosition {
 
     constexpr H5CssPosition(Keyword keyword = Relative) : value(keyword) {}
     static H5CssPosition from_string(std::string_view text);
+    static constexpr H5CssPosition interpolate(H5CssPosition from, H5CssPosition to, float t) {
+        return t < 0.5f ? from : to;
+    }
 
     friend constexpr bool operator==(const H5CssPosition&, const H5CssPosition&) = default;
 };
@@ -78,6 +93,8 @@ struct H5CssBoxShadow {
     // Reads one shadow. With fewer than two or more than four lengths, as in a list of shadows, all four
     // are 0px.
     static H5CssBoxShadow from_string(std::string_view text);
+    // Inset throughout when either end is.
+    static H5CssBoxShadow interpolate(const H5CssBoxShadow& from, const H5CssBoxShadow& to, float t);
 
     friend constexpr bool operator==(const H5CssBoxShadow&, const H5CssBoxShadow&) = default;
 };
@@ -88,6 +105,7 @@ struct TextStroke {
 
     // A width and a colour; the default unless both are given.
     static TextStroke from_string(std::string_view text);
+    static TextStroke interpolate(const TextStroke& from, const TextStroke& to, float t);
 
     friend constexpr bool operator==(const TextStroke&, const TextStroke&) = default;
 };

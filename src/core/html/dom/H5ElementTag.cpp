@@ -2,6 +2,7 @@
 #include "core/html/dom/H5ElementTag.h"
 
 #include "common/public/string_util.h"
+#include "core/html/animation/AnimationComponent.h"
 #include "core/html/document/H5Document.h"
 #include "core/html/dom/DomRect.h"
 #include "core/html/layout/H5CssLayout.h"

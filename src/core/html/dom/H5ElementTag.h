@@ -18,7 +18,9 @@ class H5CssSelector;
 class H5Scroll;
 class IInputMethod;
 class KeyboardEvent;
+struct AnimationComponent;
 struct H5CssElementSelector;
+enum class StyleChange : uint8_t;
 
 // A rule of the style sheet that matched an element, or would in another dynamic state.
 struct UsedSelector {
@@ -186,7 +188,6 @@ public:
     void parse_font();
     virtual void setup_yoga_style();
     void refresh_layout_style();
-    void animate(double dt) override;
 
     H5CSSStyles& get_styles() { return styles_; }
     const H5CSSStyles& get_styles() const { return styles_; }
@@ -205,6 +206,18 @@ public:
     // Brings the document up to date first.
     std::string get_computed_style_text(std::string_view name);
     std::string get_inline_style_text() const;
+
+    // ---- Transitions and animations (animation/) ----
+
+    void animate(double dt) override;
+    // Null until the element first declares either.
+    AnimationComponent* get_animation_component() const { return animation_.get(); }
+    // As of the last style pass.
+    bool has_transition_name() const { return tag_flags_.has_transition_name; }
+    // Restarts the transitions from `before`, a snapshot that it may alter, to the computed style.
+    void update_transitions(H5CSSStyles& before);
+    // Hands values that were written straight into the computed style on to layout and paint order.
+    void show_style_change(StyleChange change);
 
     // ---- Update, layout and geometry (layout/) ----
 
@@ -333,6 +346,7 @@ protected:
     ContentBounds content_bounds_;
 
 private:
+    AnimationComponent& ensure_animation_component();
     void parse_animation();
     void place_layout_node();
     void write_markup(std::string& markup, bool outer) const;
@@ -362,6 +376,7 @@ private:
     std::vector<UsedSelector> used_selectors_;  // in cascade order
     ObjectPtr<H5Scroll> scroll_;
     ObjectPtr<DomRect> client_rect_;  // made on first use
+    std::unique_ptr<AnimationComponent> animation_;
     [[no_unique_address]] InstanceCounter<"H5ElementTag"> tag_counter_;
 };
 

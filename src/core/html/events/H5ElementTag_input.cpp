@@ -139,7 +139,9 @@ void H5ElementTag::on_animation_end(std::string_view name) {
 }
 
 void H5ElementTag::on_animation_iteration(std::string_view name) {
-    post_named_event<AnimationEvent>(*this, "onanimationiteration", name);
+    // Queueing allocates, which an endless animation that nobody listens to must not do.
+    constexpr std::string_view kKey = "onanimationiteration";
+    if (has_listener(kKey)) post_named_event<AnimationEvent>(*this, kKey, name);
 }
 
 }  // namespace orvane

@@ -7,6 +7,7 @@
 
 #include "common/public/geometry.h"
 #include "common/public/km_alloc.h"
+#include "core/html/css/H5CssDisplayTransition.h"
 #include "core/html/css/H5CssLength.h"
 
 struct YGNode;
@@ -59,6 +60,9 @@ public:
     void mark_dirty();
     bool is_dirty() const;
 
+    const H5CssDisplayTransition& display_transition() const { return display_transition_; }
+    void set_display_transition(const H5CssDisplayTransition& settings) { display_transition_ = settings; }
+
     // The size that a fixed element is laid out in: its own width and height, where a percentage refers to
     // the viewport and "auto" is 0.
     static Size fixed_size(const H5ElementTag& element);
@@ -102,6 +106,7 @@ private:
     YGNode* node_;
     Size applied_size_;
     Size available_size_{-1, -1};
+    H5CssDisplayTransition display_transition_;
     Remeasure remeasure_ = Remeasure::OnRequest;
 };
 

@@ -3,6 +3,8 @@
 #include <utility>
 
 #include "common/public/Profiler.h"
+#include "core/html/animation/AnimationComponent.h"
+#include "core/html/animation/H5CssTransitionScope.h"
 #include "core/html/document/H5Document.h"
 #include "core/html/dom/H5ElementTag.h"
 #include "core/html/layout/H5CssLayout.h"
@@ -34,6 +36,8 @@ void H5ElementTag::update(float dt) {
     if (is_dirty(Dirty::Styles)) update_styles();
     if (is_dirty(Dirty::LayoutNode)) setup_yoga_style();
     update_children(dt);
+    // The animation step starts below the root, whose own animations would therefore never finish.
+    if (animation_ && animation_->is_playing() && get_parent_element()) mark_need_update();
     if (is_fixed_position() && get_parent_element()) lay_out_fixed(dt);
 }
 
@@ -41,6 +45,7 @@ void H5ElementTag::update_styles() {
     tag_flags_.has_transition_name =
         declared_style_.find(atoms::kTransitionName) || inline_style_.find(atoms::kTransitionName);
     const FlexDirection direction = styles_.flex_direction;
+    const H5CssTransitionScope transitions(*this);
     const bool has_z_index = parse_layout_styles(false);
     parse_render_styles(false);
     if (H5ElementTag* parent = get_parent_element(); parent && has_z_index) parent->sort_children();

@@ -131,7 +131,12 @@ void read_layout_styles(H5ElementTag& element, const H5Document& document) {
     read_box_behaviour(reader, styles);
     read_flex_values(reader, element, uses_web_defaults(document));
     read_box_lengths(reader, element);
-    if (element.get_declared_style().has_border()) read_border_widths(reader, styles.ensure_border());
+    if (element.get_declared_style().has_border()) {
+        read_border_widths(reader, styles.ensure_border());
+    } else if (H5CssBorder* border = styles.border()) {
+        // Only an animation can have left widths here.
+        border->left.width = border->top.width = border->right.width = border->bottom.width = css_length_zero;
+    }
     read_transform(reader, element);
 }
 
@@ -228,11 +233,6 @@ void H5ElementTag::setup_yoga_style() {
 void H5ElementTag::refresh_layout_style() {
     setup_yoga_style();
     set_z_index(styles_.z_index);
-}
-
-void H5ElementTag::animate(double dt) {
-    if (is_dirty(Dirty::LayoutNode)) refresh_layout_style();
-    for (const auto& child : children_) child->animate(dt);
 }
 
 }  // namespace orvane

@@ -134,11 +134,4 @@ void H5ElementTag::parse_render_styles(bool force) {
     clear_dirty(Dirty::RenderStyles);
 }
 
-void H5ElementTag::parse_animation() {
-    OV_PROFILE_ZONE("orvane::H5ElementTag::parse_render_styles", "parse_animation");
-    if (H5CssStyleReader(*this).read_text(atoms::kAnimationName, "none") == "none") return;
-    // An animated element shows only the transform that its keyframes give it.
-    styles_.set_transform({});
-}
-
 }  // namespace orvane

@@ -1,11 +1,14 @@
 #include "core/html/style/element_style.h"
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 #include "common/public/Profiler.h"
 #include "common/public/number_util.h"
 #include "core/helper/image/ImageHandler.h"
+#include "core/html/animation/AnimationComponent.h"
+#include "core/html/animation/H5CssTransitionScope.h"
 #include "core/html/css/H5CssImageSource.h"
 #include "core/html/css/keywords.h"
 #include "core/html/layout/H5CssLayout.h"
@@ -115,7 +118,10 @@ void write_background_color(H5ElementTag& element, std::string_view value) {
     element.get_styles().ensure_background().color = WebColor::from_string(value, web_color_zero);
 }
 
-void write_animation_play_state(H5ElementTag& element, std::string_view) {
+void write_animation_play_state(H5ElementTag& element, std::string_view value) {
+    if (AnimationComponent* component = element.get_animation_component()) {
+        H5CssAnimation::set_play_states(component->animations, value);
+    }
     element.mark_need_update();
 }
 
@@ -130,32 +136,39 @@ void write_box_shadow(H5ElementTag& element, std::string_view) {
     element.set_dirty(Dirty::RenderStyles);
 }
 
+// When a write restarts the element's transitions.
+enum class Restart : uint8_t { Never, IfListed, Always };
+
 // A property that does not wait for the style passes.
 struct DirectPath {
     Atom name;
     void (*store)(H5ElementTag&, Atom, std::string_view);
     void (*write)(H5ElementTag&, std::string_view);  // null when storing does it all
+    Restart restart = Restart::Never;
 };
 
 constexpr DirectPath kDirectPaths[] = {
     {atoms::kCssText, store_style_attribute, nullptr},
-    {atoms::kTop, store_longhand, write_offset<&LengthEdges::top, H5CssLayout::Edge::Top>},
-    {atoms::kLeft, store_longhand, write_offset<&LengthEdges::left, H5CssLayout::Edge::Left>},
-    {atoms::kRight, store_longhand, write_offset<&LengthEdges::right, H5CssLayout::Edge::Right>},
-    {atoms::kBottom, store_longhand, write_offset<&LengthEdges::bottom, H5CssLayout::Edge::Bottom>},
+    {atoms::kTop, store_longhand, write_offset<&LengthEdges::top, H5CssLayout::Edge::Top>, Restart::IfListed},
+    {atoms::kLeft, store_longhand, write_offset<&LengthEdges::left, H5CssLayout::Edge::Left>,
+     Restart::IfListed},
+    {atoms::kRight, store_longhand, write_offset<&LengthEdges::right, H5CssLayout::Edge::Right>,
+     Restart::IfListed},
+    {atoms::kBottom, store_longhand, write_offset<&LengthEdges::bottom, H5CssLayout::Edge::Bottom>,
+     Restart::IfListed},
     {atoms::kDisplay, store_longhand, write_display},
     {atoms::kVisibility, store_longhand, write_visibility},
-    {atoms::kColor, store_longhand, write_color},
-    {atoms::kOpacity, store_longhand, write_opacity},
+    {atoms::kColor, store_longhand, write_color, Restart::IfListed},
+    {atoms::kOpacity, store_longhand, write_opacity, Restart::IfListed},
     {atoms::kBackgroundImage, store_longhand, write_background_image},
-    {atoms::kBackgroundColor, store_longhand, write_background_color},
-    {atoms::kWidth, store_longhand, write_size<&ComputedValues::width>},
-    {atoms::kHeight, store_longhand, write_size<&ComputedValues::height>},
+    {atoms::kBackgroundColor, store_longhand, write_background_color, Restart::IfListed},
+    {atoms::kWidth, store_longhand, write_size<&ComputedValues::width>, Restart::IfListed},
+    {atoms::kHeight, store_longhand, write_size<&ComputedValues::height>, Restart::IfListed},
     {atoms::kAnimationPlayState, store_silently, write_animation_play_state},
-    {atoms::kBorderLeftColor, store_longhand, write_border_color<&H5CssBorder::left>},
-    {atoms::kBorderRightColor, store_longhand, write_border_color<&H5CssBorder::right>},
-    {atoms::kBorderBottomColor, store_longhand, write_border_color<&H5CssBorder::bottom>},
-    {atoms::kBorderTopColor, store_longhand, write_border_color<&H5CssBorder::top>},
+    {atoms::kBorderLeftColor, store_longhand, write_border_color<&H5CssBorder::left>, Restart::Always},
+    {atoms::kBorderRightColor, store_longhand, write_border_color<&H5CssBorder::right>, Restart::Always},
+    {atoms::kBorderBottomColor, store_longhand, write_border_color<&H5CssBorder::bottom>, Restart::Always},
+    {atoms::kBorderTopColor, store_longhand, write_border_color<&H5CssBorder::top>, Restart::Always},
     {atoms::kBoxShadow, store_silently, write_box_shadow},
 };
 
@@ -188,6 +201,9 @@ void set_element_style(H5ElementTag& element, Atom name, std::string_view value)
     const auto* path = std::ranges::find(kDirectPaths, name, &DirectPath::name);
     if (path == std::end(kDirectPaths)) return set_style_for_next_update(element, name, value);
 
+    std::optional<H5CssTransitionScope> transitions;
+    if (path->restart == Restart::IfListed) transitions.emplace(element, name);
+    if (path->restart == Restart::Always) transitions.emplace(element);
     path->store(element, name, value);
     if (path->write) path->write(element, value);
 }

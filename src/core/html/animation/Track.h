@@ -1,0 +1,79 @@
+// The keyframes of one property within one clip.
+#pragma once
+
+#include <algorithm>
+#include <vector>
+
+#include "common/public/km_alloc.h"
+#include "core/html/animation/AnimatableProperty.h"
+#include "core/html/animation/animated_values.h"
+#include "core/html/css/H5CssAnimation.h"
+
+namespace orvane {
+
+class TrackBase : public TrackedAllocation {
+public:
+    explicit TrackBase(const AnimatablePropertyEntry& property) : property_(property) {}
+    virtual ~TrackBase() = default;
+
+    const AnimatablePropertyEntry& property() const { return property_; }
+
+    // Percentages in a transform refer to the size that `element` has now.
+    virtual void add_keyframe(H5ElementTag& element, float offset, const H5PropertyValue& declaration) = 0;
+    virtual void sort_keyframes() = 0;
+
+    // `t` is the clip's running time. The track must be sorted and have keyframes at 0 and at 1.
+    StyleChange apply(float t, const H5CssAnimation& animation, H5CSSStyles& styles) const {
+        return property_.apply_track(*this, t, animation, styles) ? property_.effect : StyleChange::None;
+    }
+
+private:
+    const AnimatablePropertyEntry& property_;
+};
+
+template <typename T>
+class Track final : public TrackBase {
+public:
+    // `base` shows whenever the animation neither runs nor fills.
+    Track(const AnimatablePropertyEntry& property, const T& base) : TrackBase(property), base_(base) {}
+
+    void add_keyframe(H5ElementTag& element, float offset, const H5PropertyValue& declaration) override {
+        keyframes_.push_back({offset, read_keyframe_value<T>(declaration, element)});
+    }
+
+    void sort_keyframes() override {
+        // An insertion sort: there are only a handful, and equal offsets keep their order.
+        for (auto next = keyframes_.begin(); next != keyframes_.end(); ++next) {
+            const auto is_later = [next](const Keyframe& keyframe) { return keyframe.offset > next->offset; };
+            std::rotate(std::find_if(keyframes_.begin(), next, is_later), next, next + 1);
+        }
+    }
+
+    T value_at(float t, const H5CssAnimation& animation) const {
+        if (animation.has_started(t) && animation.has_finished(t)) {
+            // The last keyframe, whichever way the last iteration ran.
+            return animation.fills_forwards() ? keyframes_.back().value : base_;
+        }
+        // A progress that equals an offset belongs to the interval that ends there.
+        const float progress = animation.progress(t);
+        size_t index = 0;
+        while (index + 2 < keyframes_.size() && progress > keyframes_[index + 1].offset) ++index;
+        const Keyframe& from = keyframes_[index];
+        const Keyframe& to = keyframes_[index + 1];
+
+        if (!animation.has_started(t)) return animation.fills_backwards() ? from.value : base_;
+        const float local = H5CssTimingFunction::segment_progress(progress, from.offset, to.offset);
+        return blend_values(from.value, to.value, animation.ease(local));
+    }
+
+private:
+    struct Keyframe {
+        float offset;
+        T value;
+    };
+
+    std::vector<Keyframe> keyframes_;
+    T base_;
+};
+
+}  // namespace orvane

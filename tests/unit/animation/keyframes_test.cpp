@@ -1,0 +1,181 @@
+#include <cmath>
+
+#include "MotionTest.h"
+#include "core/html/animation/AnimatableProperty.h"
+#include "core/html/layout/H5CssLayout.h"
+
+namespace orvane::test {
+
+class Keyframes : public MotionTest {
+protected:
+    void play(const std::string& frames, const std::string& animation, const std::string& style = "") {
+        show_box(style, "@keyframes k {" + frames + "}");
+        change("a.style.animation = '" + animation + "'");
+    }
+
+    static constexpr const char* kGrow = "from { width: 100px } to { width: 200px }";
+};
+
+TEST_F(Keyframes, EveryValueTypeBlendsByItsOwnRule) {
+    play(
+        "from { opacity: 0; z-index: -3; color: black; width: 10px; position: relative; visibility: visible;"
+        "  transform: rotate(0deg); transform-origin: 0% 8px; background-position: 0px 0%;"
+        "  background-size: 4px 8px; text-shadow: 1px -3px 0px red; text-stroke: 0 red;"
+        "  box-shadow: 0px 4px 8px 0px red }"
+        "to { opacity: 0.5; z-index: 5; color: white; width: 50%; position: absolute; visibility: hidden;"
+        "  transform: rotate(360deg); transform-origin: 100% 0px; background-position: 8px 100%;"
+        "  background-size: 8px 16px; text-shadow: 3px 5px 4px blue; text-stroke: 4 blue;"
+        "  box-shadow: inset 4px 0px 0px 2px blue }",
+        "k 1s linear");
+    advance(0.25f);
+    EXPECT_EQ(styles().position, H5CssPosition::Relative);
+    EXPECT_EQ(styles().visibility, H5CssVisibility::Visible);
+    EXPECT_NEAR(box().getGlobalMatrix().b, 1, 1e-5);
+
+    advance(0.25f);
+    constexpr auto px = H5CssLength::px;
+    constexpr H5CssLength kHalf = H5CssLength::percent(50);
+    constexpr WebColor kPurple(127, 0, 127, 254);
+    EXPECT_EQ(styles().opacity, 0.25f);
+    EXPECT_EQ(box().get_z_index(), 1);
+    EXPECT_EQ(styles().color, WebColor(127, 127, 127, 254));
+    EXPECT_EQ(width(), 30);
+    EXPECT_EQ(styles().position, H5CssPosition::Absolute);
+    EXPECT_EQ(styles().visibility, H5CssVisibility::Hidden);
+    EXPECT_NEAR(box().getGlobalMatrix().a, -1, 1e-5);
+    EXPECT_EQ(styles().transform_origin, (H5CssTransformOrigin{kHalf, px(4)}));
+    EXPECT_EQ(styles().background()->position, (H5CssBackgroundPosition{px(4), kHalf}));
+    EXPECT_EQ(styles().background()->size, (H5CssBackgroundSize{px(6), px(12)}));
+    EXPECT_EQ(styles().text_shadow, (TextShadow{1, 1, 2, kPurple}));
+    EXPECT_EQ(styles().text_stroke, (TextStroke{2, kPurple}));
+    EXPECT_EQ(styles().box_shadow, (H5CssBoxShadow{true, px(2), px(2), px(4), px(1), kPurple}));
+}
+
+TEST_F(Keyframes, EveryLayoutLengthLandsWhereTheDeclarationWould) {
+    std::string lengths;
+    int pixels = 0;
+    for (const AnimatablePropertyEntry& property : animatable_properties()) {
+        if (property.effect != StyleChange::Layout || property.name == atoms::kPosition) continue;
+        lengths += string_format("%s: %dpx;", property.name.c_str(), ++pixels);
+    }
+    const auto describe = [this] {
+        const H5CSSStyles& s = styles();
+        const H5CssBorder& border = *s.border();
+        const LengthEdges borders{border.left.width, border.top.width, border.right.width,
+                                  border.bottom.width};
+        std::vector<float> values{
+            s.width.value,      s.height.value, s.min_width.value, s.max_width.value, s.min_height.value,
+            s.max_height.value, width()};
+        for (const LengthEdges& edges : {s.offsets, s.margin, s.padding, borders}) {
+            values.insert(values.end(),
+                          {edges.left.value, edges.top.value, edges.right.value, edges.bottom.value});
+        }
+        return values;
+    };
+    show_box("border: 1px solid;" + lengths);
+    const std::vector<float> declared = describe();
+
+    play("to {" + lengths + "}", "k 1s forwards");  // without a border record
+    advance(1);
+    EXPECT_EQ(describe(), declared);
+
+    change("a.style.animation = 'none'");
+    EXPECT_EQ(width(), 20);
+    EXPECT_EQ(box().get_border_widths().left, 0);
+}
+
+TEST_F(Keyframes, DelayIterationsDirectionAndFillDecideTheValue) {
+    // The widths at 0.25 s, and then every second.
+    const std::pair<const char*, std::vector<float>> cases[] = {
+        {"k 1s 1s linear", {20, 125, 20}},
+        {"k 1s 1s linear backwards", {100, 125, 20}},
+        {"k 1s 1s linear forwards", {20, 125, 200}},
+        {"k 1s linear 2 alternate both", {125, 175, 200}},
+        {"k 1s linear infinite", {125, 125, 125}},
+        {"k 2s -1s linear", {162.5f, 20}},
+        {"k 2s steps(2)", {100, 150, 20}},
+        {"k 1s linear paused", {20, 20}},
+        {"k 1s linear, k 2s linear", {112.5f, 162.5f}},
+    };
+    for (const auto& [animation, expected] : cases) {
+        play(kGrow, animation);
+        std::vector<float> widths;
+        while (widths.size() < expected.size()) {
+            advance(widths.empty() ? 0.25f : 1);
+            widths.push_back(width());
+        }
+        EXPECT_EQ(widths, expected) << animation;
+    }
+}
+
+TEST_F(Keyframes, InnerKeyframesAreSortedAndMissingEndsTakeTheInitialValue) {
+    play("75% { opacity: 0.5 } 25% { opacity: 0; font-size: 30px }", "k 8s linear", "opacity: 0.1");
+    for (float expected : {0.5f, 0.0f, 0.125f, 0.25f, 0.375f, 0.5f, 0.75f, 0.1f}) {
+        advance(1);
+        EXPECT_FLOAT_EQ(styles().opacity, expected);
+    }
+}
+
+TEST_F(Keyframes, OnlyOtherNamesRestartTheClipsAndPausingKeepsTheirTime) {
+    play(kGrow, "other 1s, k 4s linear");
+    advance(1);
+    change("a.style.animationDuration = '1s'; a.className = 'restyled'");
+    EXPECT_EQ(width(), 125);
+
+    change("a.style.animationPlayState = 'paused'");
+    advance(1);
+    EXPECT_EQ(width(), 125);
+    EXPECT_TRUE(comes_to_rest());
+
+    change("a.style.animationPlayState = 'running'");
+    advance(1);
+    EXPECT_EQ(width(), 150);
+}
+
+TEST_F(Keyframes, AFinishedPageRestsUntilTheNextAnimation) {
+    play(kGrow, "k 1s linear");
+    EXPECT_FALSE(comes_to_rest());
+    advance(1);
+    EXPECT_TRUE(comes_to_rest());
+
+    change("a.style.animation = 'k 1s linear, other 1s'");
+    for (int frame = 0; frame < 4; ++frame) advance(0.125f);
+    EXPECT_EQ(width(), 150);
+}
+
+TEST_F(Keyframes, AbsurdTimesAndCountsGiveFiniteValues) {
+    play("from { opacity: nan; width: 1px; transform: scale(0) } to { opacity: 1; width: 9px }", "none");
+    for (const char* settings :
+         {"0s 0s 1", "0s 0s infinite", "-1s 0s 3", "1s 0s 0", "1s 0s -7", "1e-40s 0s infinite", "1e39s 0s 0",
+          "1e39s -1e39s 2", "nans nans 1", "1s -1e30s 99999999999"}) {
+        change("a.style.animationName = 'none'");
+        change(string_format(
+            "[a.style.animationDuration, a.style.animationDelay, a.style.animationIterationCount]"
+            "= '%s'.split(' '); a.style.animationName = 'k unknown'",
+            settings));
+        for (float seconds : {0.0f, 0.5f, 1e9f}) {
+            advance(seconds);
+            const Matrix2D& matrix = box().getGlobalMatrix();
+            EXPECT_TRUE(std::isfinite(styles().opacity + styles().width.value + matrix.a + matrix.tx))
+                << settings;
+        }
+    }
+}
+
+TEST_F(Keyframes, OpacityAndTransformCostNoAllocationAndNoLayout) {
+    play("to { opacity: 0.5; transform: rotate(90deg) }", "k 0.1s infinite alternate");
+    run("a.innerHTML = '<text>measured text</text>'; a.firstChild.style.animation = 'k 0.1s infinite'");
+    host.run_frames(10);
+
+    const auto allocations = count_heap_allocations([this] {
+        for (int frame = 0; frame < 20; ++frame) OvUpdateWindow(window().handle, 0.02f);
+    });
+    EXPECT_EQ(allocations.value_or(0), 0u);
+
+    const float opacity = styles().opacity;
+    document().get_body()->animate(0.03);
+    EXPECT_NE(styles().opacity, opacity);
+    EXPECT_FALSE(document().get_body()->get_layout()->is_dirty());
+}
+
+}  // namespace orvane::test
