@@ -47,6 +47,10 @@ public:
     }
     ScriptVar get_arg(int index) const { return get<ScriptVar>(index); }
     std::string get_string_arg(int index) const { return get<std::string>(index); }
+    // Converts nothing: any other type gives the empty text.
+    std::string get_arg_if_string(int index) const {
+        return is_string(arg(index)) ? get_string_arg(index) : "";
+    }
     float get_float_arg(int index) const { return get<float>(index); }
     bool get_bool_arg(int index) const { return get<bool>(index); }
 

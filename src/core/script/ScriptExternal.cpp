@@ -17,46 +17,29 @@
 #include "core/script/ContextRecord.h"
 #include "core/script/ElementEvent.h"
 #include "core/script/ScriptState.h"
-#include "miniz.h"
+#include "core/script/byte_buffers.h"
 
 namespace orvane {
 namespace {
 
 constexpr int32_t kSharedAssetTable = 0;
-constexpr mz_ulong kMaxUnzippedSize = 1 << 20;
-
-using ZlibTransform = int (*)(unsigned char*, mz_ulong*, const unsigned char*, mz_ulong);
-
-// An ArrayBuffer, or null when the transform fails or its output exceeds the capacity.
-JSValue zlib_transform(JSContext* ctx, ZlibTransform transform, std::string_view input, mz_ulong capacity) {
-    const auto output = std::make_unique_for_overwrite<unsigned char[]>(capacity);
-    mz_ulong size = capacity;
-    const int status = transform(output.get(), &size, reinterpret_cast<const unsigned char*>(input.data()),
-                                 static_cast<mz_ulong>(input.size()));
-    return status == MZ_OK ? script::new_array_buffer_copy(ctx, output.get(), size) : JS_NULL;
-}
 
 // The bytes of an ArrayBuffer or a typed array; nothing, and no exception, for any other value.
 std::optional<std::string_view> bytes_of(JSContext* ctx, JSValueConst value) {
-    const std::span<uint8_t> bytes = script::get_buffer_data(ctx, value);
-    if (bytes.data()) return std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-    script::clear_exception(ctx);
-    return std::nullopt;
-}
-
-JSValue zip_bytes(JSContext* ctx, std::string_view input) {
-    return zlib_transform(ctx, mz_compress, input, mz_compressBound(static_cast<mz_ulong>(input.size())));
+    const std::optional<std::string_view> bytes = script::get_buffer_bytes(ctx, value);
+    if (!bytes) script::clear_exception(ctx);
+    return bytes;
 }
 
 JSValue external_zip(JSContext* ctx, JSValueConst data) {
-    if (script::is_string(data)) return zip_bytes(ctx, script::ScopedText(ctx, data));
+    if (script::is_string(data)) return script::zip_to_buffer(ctx, script::ScopedText(ctx, data));
     const std::optional<std::string_view> bytes = bytes_of(ctx, data);
-    return bytes ? zip_bytes(ctx, *bytes) : JS_NULL;
+    return bytes ? script::zip_to_buffer(ctx, *bytes) : JS_NULL;
 }
 
 JSValue external_unzip(JSContext* ctx, JSValueConst data) {
     const std::optional<std::string_view> bytes = bytes_of(ctx, data);
-    return bytes ? zlib_transform(ctx, mz_uncompress, *bytes, kMaxUnzippedSize) : JS_NULL;
+    return bytes ? script::unzip_to_buffer(ctx, *bytes) : JS_NULL;
 }
 
 // A promise of the digest. It is rejected without a reason when the file cannot be read.
