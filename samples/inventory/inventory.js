@@ -1,4 +1,4 @@
-const BAG_SIZE = 30;
+const BAG_SIZE = 60;
 const TABS = ["All", "Weapons", "Relics", "Supplies"];
 
 let activeTab = TABS[0];

@@ -218,6 +218,7 @@ private:
     void run_pending_scripts();
     bool begin_focus_notice(const H5Element* element, bool gains);
     void show_cursor(std::string_view name);
+    static bool drag_content(H5ElementTag& scrolled, const DragStep& step);
     bool drag_element(H5ElementTag& dragged, const DragStep& step);
     void watch_visibility();
     void change_visibility(bool hidden);

@@ -6,6 +6,7 @@
 #include "core/html/document/H5Document.h"
 #include "core/html/events/TouchEvent.h"
 #include "core/html/events/ancestor_chain.h"
+#include "core/html/scroll/H5Scroll.h"
 #include "core/html/window/H5Window.h"
 
 namespace orvane {
@@ -157,11 +158,21 @@ bool H5Document::drag_move(IntPoint pointer, Point movement, uint32_t shake_thre
         if (step.started) drag_source_ = hover_element_;
     }
 
-    const ObjectPtr<H5ElementTag> target =
-        find_upwards(drag_source_.get(), [](H5ElementTag& element) { return element.get_draggable(); });
-    const bool handled = target && drag_element(*target, step);
+    const ObjectPtr<H5ElementTag> target = find_upwards(drag_source_.get(), [](H5ElementTag& element) {
+        return element.can_scroll() || element.get_draggable();
+    });
+    const bool handled =
+        target && (target->can_scroll() ? drag_content(*target, step) : drag_element(*target, step));
     if (released) drag_source_.reset();
     return handled;
+}
+
+bool H5Document::drag_content(H5ElementTag& scrolled, const DragStep& step) {
+    H5Scroll& scroll = *scrolled.get_scroll();
+    const Point pointer{static_cast<float>(step.pointer.x), static_cast<float>(step.pointer.y)};
+    if (step.started) scroll.begin_drag(pointer.x, pointer.y);
+    const Point movement = scrolled.get_inverse_global_matrix().map_vector(step.movement);
+    return scroll.drag(pointer.x, pointer.y, movement.y, movement.x, step.released);
 }
 
 bool H5Document::drag_element(H5ElementTag& dragged, const DragStep& step) {
