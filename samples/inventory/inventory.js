@@ -23,6 +23,7 @@ function fill(id, children) {
 }
 
 function clickable(element, action) {
+    element.style.cursor = "pointer";
     element.addEventListener("click", () => {
         action();
         showBag();

@@ -30,7 +30,7 @@ class HostTest(unittest.TestCase):
         self.assertEqual(result.returncode, code, result.stdout + result.stderr)
         if code != 2:
             self.assertEqual(result.stderr, "")
-        return result.stdout
+        return result.stdout + result.stderr
 
     def picture(self, body, *options):
         self.run_host(self.page(body), "--size", "120x80", "--frames", "5", "--screenshot", "out.png", *options)
@@ -47,6 +47,20 @@ class CommandLine(HostTest):
                           "a --seconds nan", "a --frames 1 --seconds 1", "a --screenshot no/such/folder.png"]:
             with self.subTest(arguments):
                 self.run_host(*arguments.split(), code=2)
+
+    def test_a_bad_input_line_is_named(self):
+        for line in ["jump", "move 1", "move 1 2 3", "move 1 x", "key 65 hyper", "touch lifted 1 2 3", "wait 0"]:
+            with self.subTest(line):
+                (self.folder / "bad.input").write_text(f"# A comment\n\nmove 1 2\n{line}\n")
+                self.assertIn("bad.input, line 4: ", self.run_host("a", "--input", "bad.input", code=2))
+        self.assertIn("cannot read", self.run_host("a", "--input", "missing.input", code=2))
+
+    def test_input_makes_the_sample_react(self):
+        (self.folder / "play.input").write_text("screenshot before.png\nmove 570 200\nscreenshot hover.png\n"
+                                                "click 570 200\nclick 1010 648\n")
+        log = self.run_host(ROOT / "samples/inventory/index.html", "--fixed-font", "--input", "play.input")
+        self.assertIn('external_message {"action":"Equip","item":"Crown of Dusk"}', log)
+        self.assertNotEqual((self.folder / "before.png").read_bytes(), (self.folder / "hover.png").read_bytes())
 
     def test_failures_exit_with_one(self):
         self.assertIn("load failed with code 404", self.run_host("missing.html", code=1))

@@ -3,7 +3,7 @@
 //
 //     RecordingHost host;
 //     TestWindow& window = host.show("<body><div id=a style='width:8px;height:8px;background:red'></div>");
-//     EXPECT_EQ(window.eval("document.getElementById('a').offsetWidth"), "8");
+//     EXPECT_EQ(window.eval("document.getElementById('a').clientWidth"), "8");
 //     EXPECT_EQ(window.records<OvDrawRectBuffer>().at(0).rect.width, 8);
 //
 // Its font is that of orvane-host --fixed-font: a character is half the size wide, a line the size high.

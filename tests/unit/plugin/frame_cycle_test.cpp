@@ -243,6 +243,11 @@ TEST(Exports, SurviveANullWindowAndAWindowWithoutAPage) {
         EXPECT_EQ(OvGetScriptGlobalNumber(window, "a", "b"), 0);
         EXPECT_EQ(OvGetScriptGlobalString(window, "a", "b"), nullptr);
         EXPECT_FALSE(OvGetScriptGlobalBoolean(window, "a", "b"));
+        EXPECT_FALSE(OvOnMouseEvent(window, 1, 1, 1, 1, OV_BUTTON_PRIMARY, true));
+        EXPECT_FALSE(OvOnTouchEvent(window, 1, 1, 1, OV_TOUCH_BEGAN));
+        EXPECT_FALSE(OvOnKeyEvent(window, 1, 0, true));
+        EXPECT_FALSE(OvOnGamepadEvent(window, OV_GAMEPAD_STICK_X, 0, 1, false));
+        EXPECT_EQ(OvOnKeyBoardInput(window, nullptr, false, false, false), OV_TEXT_INPUT_NO_PAGE);
         void* vm[2];
         EXPECT_FALSE(OvGetWindowVM(window, vm));
     }
