@@ -54,6 +54,20 @@ TEST_F(ScrollMotion, TheWheelEndsAtThePaddingAndThenScrollsTheParent) {
     EXPECT_EQ(window().eval("[$('list').scrollTop, scrollY]"), "120,50");
 }
 
+TEST_F(ScrollMotion, TheStickScrollsEachFrameWhileItIsTilted) {
+    constexpr uint32_t kStickX = 228, kStickY = 229;
+    show_list("", kTallAndWide);
+    OvOnGamepadConnected(0, "pad");
+    OvOnGamepadEvent(window().handle, kStickX, 0, 1, true);
+    OvOnGamepadEvent(window().handle, kStickY, 0, -0.5f, true);
+    host.run_frames(4);
+    for (uint32_t axis : {kStickX, kStickY}) OvOnGamepadEvent(window().handle, axis, 0, 0, true);
+    host.run_frames(2);
+    EXPECT_EQ(window().eval("[$('list').scrollLeft, $('list').scrollTop]"), "100,50");
+    EXPECT_EQ(window().eval("$('content').getBoundingClientRect().y"), "-50");
+    EXPECT_TRUE(is_idle());
+}
+
 TEST_F(ScrollMotion, APressHitsWhatHasScrolledUnderThePointer) {
     show_list();
     run("$('content').innerHTML = '<div id=\"far\" style=\"margin-top:540px;width:100px\"></div>';"
