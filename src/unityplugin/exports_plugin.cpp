@@ -8,6 +8,8 @@
 #include "core/helper/lifecycle/HtmlMgr.h"
 #include "core/helper/services/Container.h"
 #include "core/helper/services/HostCall.h"
+#include "core/net/CacheMgr.h"
+#include "net/LibCurlService.h"
 #include "orvane/orvane.h"
 #include "unityplugin/UnityLoader.h"
 #include "unityplugin/UnityLogger.h"
@@ -33,6 +35,7 @@ void OvInitPlugin(const OvHostCallbacks* callbacks, const char* writable_path) {
     orvane::log::setImplement(&plugin::UnityLogger::instance());
     HtmlMgr::initialize(view_of(writable_path));
     Container::instance().data_stream_mgr().addLoader(orvane::make_object<plugin::UnityLoader>());
+    orvane::net::LibCurlService::install();
 }
 
 void OvShutdownPlugin() {
@@ -59,6 +62,10 @@ void OvOnGamepadConnected(int32_t index, const char* id) {
 void OvOnGamepadDisconnected(int32_t index) {
     const orvane::HostCall call;
     HtmlMgr::onGamepadDisconnected(index);
+}
+
+void OvSetHttpCacheEnable(bool enable) {
+    if (Container* container = Container::get()) container->service<orvane::CacheMgr>().set_enabled(enable);
 }
 
 void OvUseSourceMap(bool enable) {

@@ -4,12 +4,12 @@
 
 #include <cstdint>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "common/public/km_object.h"
 #include "common/public/tinystl/string.h"
 #include "common/public/tinystl/unordered_map.h"
+#include "core/helper/services/INetSettings.h"
 #include "core/net/ITcpSocket.h"
 #include "core/net/IWebSocket.h"
 #include "core/net/IXMLHttpRequest.h"
@@ -31,7 +31,7 @@ struct RequestLog {
     double start_time = 0;                                             // Of the first request.
 };
 
-class INetService : public ReferrenceObject<0> {
+class INetService : public INetSettings {
 public:
     // A transport may outlive the service; it then starts nothing and reports nothing more.
     virtual ObjectPtr<IWebSocket> create_web_socket(const WebSocketParams& params) = 0;
@@ -46,25 +46,6 @@ public:
     virtual RequestLog get_request_log() const = 0;
     // Further records that a service keeps about itself.
     virtual std::vector<std::string> get_record_list() const { return {}; }
-
-    // The settings hold for every transfer that starts afterwards, whichever window starts it.
-
-    // How long one tick may go on polling while data keeps arriving, in milliseconds.
-    virtual double get_net_timeout() const = 0;
-    virtual void set_net_timeout(double milliseconds) = 0;
-    // A value of curl's HTTP-version option; 0 leaves the choice to curl.
-    virtual uint32_t get_http_version() const = 0;
-    virtual void set_http_version(uint32_t version) = 0;
-    virtual uint32_t get_thread_mode() const = 0;
-    virtual void set_thread_mode(uint32_t mode) = 0;
-    // "gzip" or "deflate" compresses both ways; any other text means no compression.
-    virtual const std::string& get_encoding_mode() const = 0;
-    virtual void set_encoding_mode(std::string_view mode) = 0;
-    virtual bool get_enable_poll() const { return false; }
-    virtual void set_enable_poll(bool enable) {}
-
-    // Reads the settings that come from environment variables. Called for every page load.
-    virtual void apply_env_config() {}
 };
 
 }  // namespace orvane::net

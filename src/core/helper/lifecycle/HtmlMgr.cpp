@@ -14,6 +14,7 @@
 #include "core/helper/time/TimeMgr.h"
 #include "core/html/css/H5StyleSheet.h"
 #include "core/html/window/H5Window.h"
+#include "core/net/CacheMgr.h"
 #include "platform/paths.h"
 #include "platform/thread.h"
 
@@ -27,6 +28,7 @@ float g_frame_time = 0;
 void add_services(Container& container) {
     container.service<H5StyleSheet>() = H5StyleSheet::make_default();
     container.service<GamepadMgr>();
+    container.service<CacheMgr>().init(Container::getWriteablePath());
     container.data_stream_mgr().setOwnerLookup(
         [](uint32_t window_id) -> TimeMgr::Owner { return H5Window::find_window(window_id); });
     TimeMgr::setTickObserver([](uint64_t clock_ticks) {

@@ -103,6 +103,12 @@ void shutdown(bool keep_threads) {
     guard.unlock();
 }
 
+bool is_stopping() {
+    WorkerPoolState& pool = worker_pool();
+    const std::lock_guard guard(pool.lock);
+    return pool.stopping;
+}
+
 uint64_t getTaskCount() {
     WorkerPoolState& pool = worker_pool();
     const std::lock_guard guard(pool.lock);

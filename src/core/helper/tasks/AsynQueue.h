@@ -40,6 +40,8 @@ void addTask(Work work, Completion completion, std::string_view name) {
 
 // Cancels the running tasks and deletes the waiting ones; joins the workers unless `keep_threads` is set.
 void shutdown(bool keep_threads);
+// True while shutdown() waits for the workers. A task that waits for the main thread must then give up.
+bool is_stopping();
 
 // Waiting and running tasks. One that is no longer counted is in the main-thread queue.
 uint64_t getTaskCount();

@@ -2,6 +2,7 @@
 #include "core/html/window/H5Window.h"
 
 #include <algorithm>
+#include <mutex>
 #include <vector>
 
 #include "common/public/NeverDestroyed.h"
@@ -31,6 +32,12 @@ std::vector<H5Window*>& window_list() {
     return *windows;
 }
 
+// The main thread holds this while it changes the list, or anything else that find_requester() reads.
+std::unique_lock<std::mutex> lock_requesters() {
+    static NeverDestroyed<std::mutex> mutex;
+    return std::unique_lock(*mutex);
+}
+
 template <class Test>
 H5Window* first_window(Test matches) {
     const auto found = std::ranges::find_if(window_list(), matches);
@@ -46,12 +53,14 @@ H5Element* as_element(script::ScriptBinding& object) {
 
 H5Window::H5Window() : location_(make_object<H5BrowserLocation>(*this)) {
     net_config_.user_agent = HtmlMgr::get_user_agent();
+    const auto guard = lock_requesters();
     window_list().push_back(this);
     watch_gamepads();
 }
 
 H5Window::~H5Window() {
     TimeMgr::clear(this);
+    const auto guard = lock_requesters();
     std::erase(window_list(), this);
     unwatch_gamepads();
 }
@@ -68,6 +77,18 @@ H5Window* H5Window::find_window(uint32_t window_id) {
     });
 }
 
+Requester H5Window::find_requester(uint32_t window_id) {
+    const auto guard = lock_requesters();
+    const H5Window* window = find_window(window_id);
+    if (!window) return {HtmlMgr::get_user_agent()};
+    return {window->net_config_.user_agent, window->net_config_.referer};
+}
+
+void H5Window::set_request_text(std::string NetConfig::*which, std::string_view text) {
+    const auto guard = lock_requesters();
+    net_config_.*which = text;
+}
+
 H5Window* H5Window::find_by_script_state(JSContext* ctx) {
     return first_window([ctx](const H5Window* window) { return ctx && window->get_script_context() == ctx; });
 }
@@ -77,6 +98,7 @@ JSContext* H5Window::get_script_context() const {
 }
 
 void H5Window::set_host_window(uint32_t window_id, uint32_t width, uint32_t height) {
+    const auto guard = lock_requesters();
     window_id_ = window_id;
     inner_size_ = {width, height};
 }

@@ -38,8 +38,13 @@ struct NetConfig {
     std::string encoding_mode;
     uint32_t protocol_version = 0;
     uint32_t thread_mode = 0;
-    double timeout = 1.0;  // Seconds.
+    double timeout = 1.0;  // The polling budget of a tick, in milliseconds.
     bool enable_poll = false;
+};
+
+struct Requester {
+    std::string user_agent;
+    std::string referer;
 };
 
 // Switches from the page's URL and the environment.
@@ -73,6 +78,8 @@ public:
 
     // Both give null when nothing matches.
     static H5Window* find_window(uint32_t window_id);
+    // Who a request for this window id comes from; the defaults when there is no such window. Any thread.
+    static Requester find_requester(uint32_t window_id);
     static H5Window* find_by_script_state(JSContext* ctx);
 
     // ---- The host ----
@@ -275,7 +282,8 @@ private:
     void close_page();
     void release_page();
 
-    template <auto Setting>
+    void set_request_text(std::string NetConfig::*which, std::string_view text);
+    template <auto Setting, auto Apply>
     static void bind_net_setting(script::ClassBuilder<H5Window>& members, std::string_view name);
     void setup_script();
     void define_globals(JSContext* ctx);

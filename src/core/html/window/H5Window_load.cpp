@@ -3,6 +3,7 @@
 #include "common/public/number_util.h"
 #include "core/helper/data/DataStreamMgr.h"
 #include "core/helper/services/Container.h"
+#include "core/helper/services/INetSettings.h"
 #include "core/html/css/H5StyleSheet.h"
 #include "core/html/document/H5Document.h"
 #include "core/html/dom/H5ElementTag.h"
@@ -32,6 +33,7 @@ void H5Window::read_debug_settings(const Uri& uri) {
 
 void H5Window::LoadDocument1(Uri uri) {
     read_debug_settings(uri);
+    if (auto* network = Container::instance().find_service<net::INetSettings>()) network->apply_env_config();
     Profiler::logOutput(("LoadDocument1 " + uri.text).c_str());
     location_->set_url(uri);
     ext_config_ = uri.extConfig;

@@ -1,6 +1,7 @@
 // A page's script world: the window as the global object, the other globals, and the prelude.
 #include "common/public/string_util.h"
 #include "core/helper/services/Container.h"
+#include "core/helper/services/INetSettings.h"
 #include "core/html/document/H5Document.h"
 #include "core/html/dom/H5ElementTag.h"
 #include "core/html/style/CSSStyleDeclaration.h"
@@ -111,12 +112,16 @@ int body_offset(H5Window& window) {
 
 }  // namespace
 
-template <auto Setting>
+// A window reads back its own value, though the last one to set it decides for the whole process.
+template <auto Setting, auto Apply>
 void H5Window::bind_net_setting(script::ClassBuilder<H5Window>& members, std::string_view name) {
     using Value = std::remove_reference_t<decltype(NetConfig().*Setting)>;
     members.accessor<[](H5Window& window) { return window.net_config_.*Setting; },
-                     [](H5Window& window, Value value) { window.net_config_.*Setting = std::move(value); }>(
-        name);
+                     [](H5Window& window, Value value) {
+                         window.net_config_.*Setting = value;
+                         auto* service = Container::instance().find_service<net::INetSettings>();
+                         if (service) (service->*Apply)(value);
+                     }>(name);
 }
 
 OV_BIND_CLASS(H5Window, EventTarget, "H5Window") {
@@ -162,11 +167,13 @@ OV_BIND_CLASS(H5Window, EventTarget, "H5Window") {
         .accessor<&body_offset<&H5ElementTag::get_scroll_top>>("scrollY")
         .accessor<&screen_position>("screenX")
         .accessor<&screen_position>("screenY");
-    bind_net_setting<&NetConfig::protocol_version>(members, "httpVersion");
-    bind_net_setting<&NetConfig::timeout>(members, "netTimeout");
-    bind_net_setting<&NetConfig::thread_mode>(members, "netThreadMode");
-    bind_net_setting<&NetConfig::encoding_mode>(members, "netEncodingMode");
-    bind_net_setting<&NetConfig::enable_poll>(members, "netEnablePoll");
+    bind_net_setting<&NetConfig::protocol_version, &net::INetSettings::set_http_version>(members,
+                                                                                         "httpVersion");
+    bind_net_setting<&NetConfig::timeout, &net::INetSettings::set_net_timeout>(members, "netTimeout");
+    bind_net_setting<&NetConfig::thread_mode, &net::INetSettings::set_thread_mode>(members, "netThreadMode");
+    bind_net_setting<&NetConfig::encoding_mode, &net::INetSettings::set_encoding_mode>(members,
+                                                                                       "netEncodingMode");
+    bind_net_setting<&NetConfig::enable_poll, &net::INetSettings::set_enable_poll>(members, "netEnablePoll");
 }
 
 script::ScriptBinding* H5Window::get_opener() {
@@ -205,7 +212,7 @@ void H5Window::define_globals(JSContext* ctx) {
         return calling_window(caller).net_config_.user_agent;
     },
                                    [](JSContext* caller, std::string_view text) {
-                                       calling_window(caller).net_config_.user_agent = text;
+                                       calling_window(caller).set_request_text(&NetConfig::user_agent, text);
                                    }>(ctx, navigator.value(), "userAgent");
 
     const ScriptVar global = ScriptVar::globalObject(ctx);
@@ -217,7 +224,7 @@ void H5Window::define_globals(JSContext* ctx) {
     global.setProperty("platform", "windows");
     global.setProperty("ovExtConfig", ext_config_);
     global.setProperty("setNetReferer", script::new_function<[](JSContext* caller, std::string_view text) {
-                           calling_window(caller).net_config_.referer = text;
+                           calling_window(caller).set_request_text(&NetConfig::referer, text);
                        }>(ctx));
 }
 

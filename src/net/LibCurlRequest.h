@@ -1,0 +1,98 @@
+// The record of one transfer: its curl handle, what that points to, and the outcome. Main thread only.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "core/helper/data/DataLoader.h"
+#include "net/curl/orvane_curl.h"
+
+namespace orvane::net {
+
+class LibCurlService;
+
+class LibCurlRequest : public ReferrenceObject<0> {
+public:
+    static constexpr int kUnfinished = 100;
+
+    // Sets the options that every transfer has: the address, certificate checks, buffer size and thread mode.
+    LibCurlRequest(LibCurlService& service, Uri address);
+    LibCurlRequest(const LibCurlRequest&) = delete;
+    ~LibCurlRequest() override;
+
+    // Setting up. An option that curl refuses clears is_set_up(), and so does a text with CR, LF or NUL,
+    // which could add lines to the request.
+    void set(CurlOption option, CurlValue value);
+    void set_text(CurlOption option, std::string_view text);
+    void set_text_if_any(CurlOption option, std::string_view text);
+    void add_header(std::string_view line);
+    void add_resolve_entry(std::string_view entry);
+    // Redirects, the referrer among the address's properties, and the service's HTTP settings.
+    void set_http_options();
+    void fail_set_up() { is_set_up_ = false; }
+    bool is_set_up() const { return is_set_up_; }
+
+    // Each makes a member of `receiver` the callback, for as long as the transfer runs.
+    template <auto Member, class Receiver>
+    void on_header(Receiver* receiver) {  // size_t Member(std::string_view line)
+        set(CurlOption::HeaderFunction, &pass_bytes<Member, Receiver>);
+        set(CurlOption::HeaderData, receiver);
+    }
+    template <auto Member, class Receiver>
+    void on_write(Receiver* receiver) {  // size_t Member(std::string_view bytes)
+        set(CurlOption::WriteFunction, &pass_bytes<Member, Receiver>);
+        set(CurlOption::WriteData, receiver);
+    }
+    template <auto Member, class Receiver>
+    void on_read(Receiver* receiver) {  // size_t Member(char* buffer, size_t room)
+        set(
+            CurlOption::ReadFunction, +[](char* buffer, size_t size, size_t count, void* user) {
+                return (static_cast<Receiver*>(user)->*Member)(buffer, size * count);
+            });
+        set(CurlOption::ReadData, receiver);
+    }
+
+    // Adds to `stream`, and keeps the tick polling. Returns what a write callback should.
+    size_t append_body(std::string_view bytes);
+    // 200 and every 3xx: what a completion is given the stream for.
+    bool has_usable_status() const { return status == 200 || (status >= 300 && status < 400); }
+
+    // Once a transfer with a usable status has ended, the address that answered in the end.
+    Uri uri;
+    uint32_t status = 0;
+    int result = kUnfinished;
+    ObjectPtr<DataStream> stream = make_object<DataStream>();
+    // Gets curl's result, which is 0 for any HTTP status. It is dropped when the transfer ends or is
+    // cancelled, so it may hold the record's owner.
+    LoadCompletion on_complete;
+    bool timing_enabled = false;
+    std::string timing_text;
+
+protected:
+    // Valid during the set-up and in curl's callbacks.
+    LibCurlService& service() const { return *service_; }
+
+private:
+    friend class LibCurlService;
+
+    template <auto Member, class Receiver>
+    static size_t pass_bytes(char* bytes, size_t size, size_t count, void* user) {
+        return (static_cast<Receiver*>(user)->*Member)(std::string_view(bytes, size * count));
+    }
+
+    bool check_text(std::string_view text);
+    void append_to_list(curl_slist*& list, CurlOption option, std::string_view text);
+    template <class Value>
+    Value info(CurlInfo which) const;
+    std::string format_timing() const;
+    void record_outcome(int curl_result);
+    void release_handle();
+
+    LibCurlService* service_;
+    CurlEasy* handle_ = orvane_curl_easy_init();  // Null once the transfer is over.
+    curl_slist* request_headers_ = nullptr;
+    curl_slist* resolve_list_ = nullptr;
+    bool is_set_up_ = true;
+};
+
+}  // namespace orvane::net
