@@ -84,7 +84,7 @@ wslay_event_callbacks WebSocketChannel::frame_callbacks() {
 
 Channel::Outcome WebSocketChannel::exchange() {
     Outcome outcome = frames_ ? std::nullopt : shake_hands();
-    if (frames_) outcome = exchange_frames();
+    if (frames_ && !outcome) outcome = exchange_frames();
     if (!outcome && deadline_ && Clock::now() > *deadline_) return CURLE_OPERATION_TIMEDOUT;
     return outcome;
 }

@@ -1,0 +1,3 @@
+import { text } from "./text.js";
+
+globalThis.imported = text;

@@ -1,0 +1,109 @@
+#include "NetTest.h"
+#include "core/helper/codec/md5.h"
+#include "core/net/http_date.h"
+#include "platform/files.h"
+
+namespace orvane::test {
+
+class HttpCache : public NetTest {
+protected:
+    std::string folder() const { return host->writable_path + "/.cache/items/"; }
+    std::string body_file(const std::string& url) const { return folder() + md5_string(url, true); }
+    std::string head_file(const std::string& url) const { return body_file(url) + "_head"; }
+};
+
+TEST_F(HttpCache, HeadersDecideHowASecondLoadIsAnswered) {
+    // The second load is not seen at all, revalidated, or fetched again.
+    const std::pair<const char*, const char*> cases[] = {
+        {"Cache-Control:public, max-age=600", "200"},
+        {"cache-control:public;max-age=600", "200"},
+        {"Expires:Fri, 01 Jan 2100 00:00:00 GMT", "200"},
+        {"Cache-Control:no-cache, max-age=600&header=ETag:W/\"a b\"", "200 304"},
+        {"Last-Modified:Sun, 06 Nov 1994 08:49:37 GMT", "200 304"},
+        {"Cache-Control:max-age=600&header=Date:Sun, 06 Nov 1994 08:49:37 GMT", "200 200"},
+        {"Cache-Control:stale-while-revalidate=999999999999, max-age=0&header=Date:Sun, 06 Nov 1994",
+         "200 200"},
+        {"Cache-Control:max-age&header=Expires:Fri, 01 Jan 2100 00:00:00 GMT", "200 200"},
+        {"Expires:0", "200 200"},
+        {"X:nothing", "200 200"},
+    };
+    for (const auto& [header, statuses] : cases) {
+        SCOPED_TRACE(header);
+        const std::string url = answer(std::string("body=stored&header=") + header);
+        load(url);
+        const Loaded second = load(url);
+        EXPECT_EQ(second.body(), "stored");
+        EXPECT_EQ(second.header("inCache"), view_of(statuses) == "200 200" ? "" : "true");
+        EXPECT_EQ(statuses_seen(), statuses);
+    }
+}
+
+TEST_F(HttpCache, ADamagedEntryIsFetchedAgain) {
+    const std::string url = answer("body=0123456789&header=Cache-Control:max-age=600&header=ETag:a");
+    load(url);
+    const std::string head = read_file(head_file(url)).value();
+    const auto padded = [&](size_t size) { return std::string(size - head.size() - 1, 'x') + '\n' + head; };
+    const auto reload_with = [&](const std::string& stored_body, const std::string& stored_head) {
+        write_file(body_file(url), stored_body);
+        write_file(head_file(url), stored_head);
+        return load(url).body();
+    };
+
+    EXPECT_EQ(reload_with("from cache", padded(4095)), "from cache");
+    EXPECT_EQ(reload_with("from cache", padded(4096)), "0123456789");
+    EXPECT_EQ(reload_with("from cache", std::string(3, '\0') + head), "0123456789");
+    for (const char* body : {"", "from", "from cache, and more"})
+        EXPECT_EQ(reload_with(body, head), "0123456789");
+    for (size_t size = 0; size < head.size(); ++size) {
+        ASSERT_EQ(reload_with("from cache", head.substr(0, size)), "0123456789") << head.substr(0, size);
+    }
+    EXPECT_THAT(statuses_seen(), Not(HasSubstr("304")));
+}
+
+TEST_F(HttpCache, AnEntryThatVanishesDuringRevalidationIsFetchedByTheRetry) {
+    const std::string url = answer("body=again&header=ETag:a");
+    load(url);
+    std::string body;
+    loads().load(0, Uri(url), [&](ObjectPtr<DataStream> stream, auto...) { body = Loaded{stream}.body(); });
+    remove_path(body_file(url));
+    host->run_until([&] { return !body.empty(); });
+    EXPECT_EQ(body, "again");
+    EXPECT_EQ(statuses_seen(), "200 304 200");
+}
+
+TEST_F(HttpCache, StoresTwoFilesNamedByDigestAndNoCookies) {
+    const std::string url = answer("body=text&header=set-cookie:id=secret&header=ETag:a&x=/../../../escaped");
+    load(url);
+    const std::string name = md5_string(url, true);
+    EXPECT_THAT(list_directory(folder()), ElementsAre(name, name + "_head"));
+    EXPECT_EQ(read_file(body_file(url)), "text");
+    const std::string head = read_file(head_file(url)).value();
+    EXPECT_THAT(head, HasSubstr("ETag|a\n"));
+    EXPECT_THAT(head, HasSubstr("ORV-VERIFY-LENGTH|4\n"));
+    EXPECT_THAT(head, Not(HasSubstr("secret")));
+}
+
+TEST_F(HttpCache, SwitchedOffItNeitherReadsNorWrites) {
+    const std::string stored = answer("body=a&header=Cache-Control:max-age=600"), other = answer("body=b");
+    load(stored);
+    OvSetHttpCacheEnable(false);
+    load(stored);
+    load(other);
+    EXPECT_EQ(statuses_seen(), "200 200 200");
+    EXPECT_FALSE(path_exists(body_file(other)));
+}
+
+TEST(HttpDate, CountsSecondsSince1970) {
+    const std::pair<const char*, int64_t> cases[] = {
+        {"Sun, 06 Nov 1994 08:49:37 GMT", 784111777},
+        {"Thu, 29 Feb 2024 23:59:59 anywhere", 1709251199},
+        {"Fri, 01 Jan 2100 00:00:00 GMT", 4102444800},
+        {"Thu, 32 january 1971", 365 * 86400},
+        {"Wed, 31 Dec 1969 00:00:00 GMT", -1},
+        {"Thu, -99999999999 Jan 99999999999 99999999999:0:0", -1},
+        {"", -1},
+    };
+    for (const auto& [text, seconds] : cases) EXPECT_EQ(net::parseHttpDate(text), seconds) << text;
+}
+
+}  // namespace orvane::test

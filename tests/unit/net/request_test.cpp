@@ -1,0 +1,81 @@
+#include "NetTest.h"
+
+namespace orvane::test {
+
+// The transport under XMLHttpRequest. The pages in tests/pages/net cover what scripts see of it.
+class RequestTransport : public NetTest {
+protected:
+    using Transport = net::IXMLHttpRequest;
+
+    RequestTransport() { transport->set_user_data(&events); }
+
+    static void note(Transport* from, const std::string& event) {
+        *static_cast<std::string*>(from->get_user_data()) += event + ';';
+    }
+
+    void start(const char* method, const std::string& url, std::string_view body = {}) {
+        transport->open({.method = method, .url = url});
+        transport->send(body);
+    }
+    std::string run(const char* method, const std::string& url, std::string_view body = {}) {
+        start(method, url, body);
+        host->run_until([&] { return !events.empty(); });
+        return std::exchange(events, {});
+    }
+    std::string response() const { return std::string(transport->get_response_data()); }
+
+    std::string events;
+    const ObjectPtr<Transport> transport = service().create_xml_http_request({
+        .error = [](Transport* from, const char* text) { note(from, text); },
+        .load = [](Transport* from) { note(from, "load"); },
+        .loadend = [](Transport* from) { note(from, "end"); },
+    });
+};
+
+TEST_F(RequestTransport, ReachesOnlyHttpAndFiles) {
+    for (const std::string& url : {servers.ws + "/echo", refused("tcp"), refused("ftp"), refused("gopher")}) {
+        EXPECT_THAT(run("PUT", url), StartsWith(R"({"curlcode":"1","message":"Protocol \")")) << url;
+    }
+    EXPECT_EQ(run("GET", "file://" ORVANE_SOURCE_DIR "/tests/unit/net/NetTest.h"), "load;end;");
+    EXPECT_THAT(response(), HasSubstr("class NetTest"));
+}
+
+TEST_F(RequestTransport, APutIsSentAgainAfterARedirect) {
+    const std::string body = std::string(200'000, 'a') + "end";
+    EXPECT_EQ(run("PUT", answer("status=307&header=Location:/mirror"), body), "load;end;");
+    EXPECT_TRUE(response() == body);
+    EXPECT_EQ(transport->get_effective_url(), servers.http + "/mirror");
+}
+
+TEST_F(RequestTransport, CompressesBodiesInTheEncodingMode) {
+    const std::string body(1000, 'a');
+    transport->set_request_header("Content-Type", "text/plain");
+    for (const std::string mode : {"gzip", "deflate"}) {
+        service().set_encoding_mode(mode);
+        run("POST", servers.http + "/echo", body);
+        EXPECT_THAT(response(), HasSubstr(R"("content-type":"application/)" + mode));
+        EXPECT_THAT(response(), testing::ContainsRegex(R"("size":[0-9]{2},"body":"a{1000}")"));
+    }
+}
+
+TEST_F(RequestTransport, AbortSilencesATransferWhoseEndIsAlreadyQueued) {
+    start("GET", answer("body=first"));
+    host->run_until([&] { return transport->get_status_code() == 200; });
+    transport->abort();
+    host->run_frames(3);
+    EXPECT_EQ(events, "");
+    EXPECT_EQ(run("GET", answer("body=second")), "load;end;");
+    EXPECT_EQ(response(), "second");
+
+    start("GET", servers.http + "/stall");
+    service().destroy_xml_http_request(transport);
+    host->run_frames();
+    EXPECT_EQ(transport->ref_count(), 1u);
+}
+
+TEST_F(RequestTransport, AFailedSetUpHasNoLoadEnd) {
+    transport->set_curl_easy_opt(10002, 1);
+    EXPECT_EQ(run("GET", servers.http + "/echo"), R"({"curlcode":"100","message":""};)");
+}
+
+}  // namespace orvane::test
