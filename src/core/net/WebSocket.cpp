@@ -187,7 +187,10 @@ void WebSocket::defer_report(IWebSocket* transport, Task report) {
 
 WebSocketParams WebSocket::transport_callbacks() {
     WebSocketParams params;
-    params.on_open = [](IWebSocket* transport) { defer_report(transport, &WebSocket::on_open); };
+    params.on_open = [](IWebSocket* transport) {
+        if (!transport->owner) return transport->close();
+        defer_report(transport, &WebSocket::on_open);
+    };
     params.on_message = [](IWebSocket* transport, const WebSocketMessage& message) {
         const WS_FrameType type = message.is_text ? WS_FrameType::Text : WS_FrameType::Binary;
         defer_report(transport, [data = std::string(message.data), type](WebSocket& self) {

@@ -15,17 +15,16 @@ bool is_web_scheme(UriScheme kind) {
 
 // Makes `url` absolute. False when that takes a page and there is none.
 bool complete_url(std::string& url, const H5Window* window) {
+    const Uri* page = window ? &window->get_location().url() : nullptr;
+    if (url.starts_with('/') && page && is_web_scheme(page->kind)) {
+        // The colon stands even before an empty port.
+        url = (page->kind == UriScheme::Https ? "https://" : "http://") + page->host + ':' + page->port + url;
+    }
+
     const UriScheme kind = Uri(url).kind;
     if (is_web_scheme(kind) || kind == UriScheme::File) return true;
-    if (!window) return false;
-
-    const Uri& page = window->get_location().url();
-    if (url.starts_with('/') && is_web_scheme(page.kind)) {
-        // The colon stands even before an empty port.
-        url = (page.kind == UriScheme::Https ? "https://" : "http://") + page.host + ':' + page.port + url;
-    } else {
-        url = page.resolve(url);
-    }
+    if (!page) return false;
+    url = page->resolve(url);
     return true;
 }
 
