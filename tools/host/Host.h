@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <list>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -54,6 +55,7 @@ public:
     const Options& options;
     InputScript input;
     Resources resources;
+    std::optional<std::string> clipboard;  // Private to this process; starts out without text.
     int frames_since_submission = 0;
     bool failed = false;
 

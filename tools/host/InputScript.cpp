@@ -136,6 +136,13 @@ Step read_text(Line& line) {
     });
 }
 
+Step read_clipboard(Line& line) {
+    return [text = line.text()](Host& host) {
+        host.clipboard = text;
+        return true;
+    };
+}
+
 Step read_pad_connect(Line& line) {
     const int32_t index = line.number();
     return send_once([index, id = line.text()](OvWindow*) { OvOnGamepadConnected(index, id.c_str()); });
@@ -207,6 +214,7 @@ constexpr Action kActions[] = {
     {"replace", "TEXT", "type over the whole value", read_text<kReplace>},
     {"commit", "TEXT", "commit the whole value", read_text<kCommit>},
     {"finish", "TEXT", "commit it and end the editing", read_text<kCommit | kFinal>},
+    {"clipboard", "TEXT", "put TEXT on the clipboard; key 86 ctrl pastes it", read_clipboard},
     {"pad-connect", "N NAME", "connect gamepad N", read_pad_connect},
     {"pad-disconnect", "N", "disconnect it", read_pad_disconnect},
     {"pad-down", "N CODE [VALUE]", "press one of its buttons", read_pad_input<true>},

@@ -5,6 +5,8 @@
 #include "core/html/document/H5ElementScript.h"
 #include "core/html/document/H5ElementStyle.h"
 #include "core/html/dom/structural_elements.h"
+#include "core/html/forms/H5ElementInput.h"
+#include "core/html/forms/H5ElementTextArea.h"
 #include "core/html/text/H5ElementBR.h"
 #include "core/html/text/H5ElementText.h"
 #include "core/html/text/H5ElementTextField.h"
@@ -31,6 +33,7 @@ constexpr TagClass kTagClasses[] = {
     tag_class<H5ElementHead>("head"),     tag_class<H5ElementBody>("body"),
     tag_class<H5ElementMeta>("meta"),     tag_class<H5ElementLink>("link"),
     tag_class<H5ElementScript>("script"), tag_class<H5ElementStyle>("style"),
+    tag_class<H5ElementInput>("input"),   tag_class<H5ElementTextArea>("textarea"),
 };
 
 ObjectPtr<H5Element> construct_for_tag(std::string_view tag, H5Document* document) {

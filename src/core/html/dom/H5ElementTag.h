@@ -308,7 +308,8 @@ public:
     bool fire_onmouseout(H5Element* related) override;
     bool on_drag(std::string_view key, IntPoint pointer, H5Element* target, H5Element* dragged) override;
     bool on_touch(std::string_view key, TouchEvent& event) override;
-    // For the focused element. Script gets a copy of the event, which bubbles. True when that was stopped.
+    // For the focused element. Script gets a copy of the event, which bubbles. True when that was stopped;
+    // when it was prevented, so is `key`.
     virtual bool on_key(KeyboardEvent& key);
     // Null unless the element edits text.
     virtual IInputMethod* get_input_method() { return nullptr; }

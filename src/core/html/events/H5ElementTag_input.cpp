@@ -63,7 +63,8 @@ bool H5ElementTag::on_wheel(float vertical, float horizontal) {
         fire_event("onwheel", *event);
         if (event->defaultPrevented()) return false;
     }
-    if (!scroll_ || !scroll_->on_wheel(vertical, horizontal)) return false;
+    // An element that edits text only scrolls to follow its caret.
+    if (!scroll_ || get_input_method() || !scroll_->on_wheel(vertical, horizontal)) return false;
     mark_need_update();
     return true;
 }
@@ -118,8 +119,10 @@ bool H5ElementTag::on_key(KeyboardEvent& key) {
     const auto event = make_event<KeyboardEvent>(key.target(), key.type(), key.key(), key.modifiers());
     if (key.type() == "keyup") return fire_event("onkeyup", *event, Bubble::Yes);
     if (key.type() != "keydown") return false;
-    const bool stopped = fire_event("onkeydown", *event, Bubble::Yes);
-    return fire_event("onkeypress", *event, Bubble::Yes) || stopped;
+    bool stopped = fire_event("onkeydown", *event, Bubble::Yes);
+    stopped |= fire_event("onkeypress", *event, Bubble::Yes);
+    if (event->defaultPrevented()) key.preventDefault();
+    return stopped;
 }
 
 void H5ElementTag::on_transition_start(std::string_view property) {

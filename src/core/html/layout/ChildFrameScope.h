@@ -1,6 +1,8 @@
 // Brackets the drawing of an element's content, so that the host sees it as one group or inside one clip.
 #pragma once
 
+#include <optional>
+
 #include "core/html/document/H5DocumentContainer.h"
 #include "core/html/dom/H5ElementTag.h"
 #include "core/html/layout/PaintContext.h"
@@ -34,6 +36,17 @@ public:
 private:
     const PaintContext& context_;
     const bool clips_;
+};
+
+// The same for content that needs no group.
+class ContentClipScope {
+public:
+    ContentClipScope(const PaintContext& context, H5ElementTag& element) {
+        if (element.is_clipping()) clip_.emplace(context, element);
+    }
+
+private:
+    std::optional<ChildFrameScope> clip_;
 };
 
 }  // namespace orvane

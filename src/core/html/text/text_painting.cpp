@@ -34,6 +34,16 @@ TextPaint text_paint_of(const PaintContext& context, const H5ElementTag& styled)
             .stroke_color = faded(styles.text_stroke.color, context.opacity)};
 }
 
+void paint_text_shadow(const PaintContext& context, DrawId id, const Matrix2D& matrix, std::string_view text,
+                       const TextPaint& paint, const TextShadow& shadow) {
+    if (!shadow.is_visible()) return;
+    TextPaint shadow_paint = paint;
+    shadow_paint.color = shadow_paint.stroke_color = faded(shadow.color, context.opacity);
+    shadow_paint.shadow_blur = shadow.blur;
+    const Point offset{static_cast<float>(shadow.x), static_cast<float>(shadow.y)};
+    context.container.draw_text(context.target, id, matrix.translated(offset), text, shadow_paint);
+}
+
 void paint_text(const PaintContext& context, const H5ElementTag& styled, DrawId id, std::string_view text,
                 const Matrix2D& matrix, Size size, float letter_spacing) {
     OV_PROFILE_ZONE("orvane::H5ElementText::paintText");
@@ -41,13 +51,7 @@ void paint_text(const PaintContext& context, const H5ElementTag& styled, DrawId 
     paint.box = {0, 0, size.width, size.height};
     paint.letter_spacing = letter_spacing;
 
-    if (const TextShadow& shadow = styled.get_styles().text_shadow; shadow.is_visible()) {
-        TextPaint shadow_paint = paint;
-        shadow_paint.color = shadow_paint.stroke_color = faded(shadow.color, context.opacity);
-        shadow_paint.shadow_blur = shadow.blur;
-        const Point offset{static_cast<float>(shadow.x), static_cast<float>(shadow.y)};
-        context.container.draw_text(context.target, id, matrix.translated(offset), text, shadow_paint);
-    }
+    paint_text_shadow(context, id, matrix, text, paint, styled.get_styles().text_shadow);
     context.container.draw_text(context.target, id, matrix, text, paint);
     if (const FontRecord* font = styled.get_font()) paint_decorations(context, id, matrix, *font, paint);
 }

@@ -4,6 +4,7 @@
 
 #include <string_view>
 
+#include "core/html/css/TextShadow.h"
 #include "core/html/layout/PaintContext.h"
 
 namespace orvane {
@@ -12,6 +13,10 @@ class H5ElementTag;
 
 // The element's font, colour and stroke.
 TextPaint text_paint_of(const PaintContext& context, const H5ElementTag& styled);
+
+// Draws the shadow, if it is visible, of a text that is about to be drawn with `paint`.
+void paint_text_shadow(const PaintContext& context, DrawId id, const Matrix2D& matrix, std::string_view text,
+                       const TextPaint& paint, const TextShadow& shadow);
 
 // Draws the shadow, the text, and the underline and line-through. `matrix` places the text box, which has
 // the given size. The host adds `letter_spacing` after each character.
