@@ -62,6 +62,12 @@ class CommandLine(HostTest):
         self.assertIn('external_message {"action":"Equip","item":"Crown of Dusk"}', log)
         self.assertNotEqual((self.folder / "before.png").read_bytes(), (self.folder / "hover.png").read_bytes())
 
+    def test_the_sample_made_of_components_reacts(self):
+        (self.folder / "play.input").write_text("click 200 240\nwait 2\nclick 600 270\nwait 3\n")
+        log = self.run_host(ROOT / "samples/quests/index.html", "--fixed-font", "--input", "play.input")
+        self.assertNotRegex(log, r"\[(warning|error)\]")
+        self.assertRegex(log, r"quests finished: 1\n(.*\n)*.*quests finished: 2")
+
     def test_failures_exit_with_one(self):
         self.assertIn("load failed with code 404", self.run_host("missing.html", code=1))
         self.assertIn("[jserr] Error: broken", self.run_host(self.page("<script>throw Error('broken')</script>"), code=1))

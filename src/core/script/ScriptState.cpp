@@ -103,7 +103,6 @@ void ScriptState::shutdown() {
     std::erase(running_states, this);
     rejections_.reset();
     ClassRegistrar::unregister_all(context_);
-    renderer_state.reset();
     free_atom_table(context_, style_property_names);
     free_atom_table(context_, handler_names);
 
@@ -112,6 +111,7 @@ void ScriptState::shutdown() {
     named_values.clear();
     source_maps.clear();
     JS_FreeRuntime(std::exchange(runtime_, nullptr));
+    renderer_state.reset();
 }
 
 ScriptVar ScriptState::eval(std::string_view buffer, std::string_view file_name) {

@@ -55,7 +55,7 @@ public:
     std::unordered_map<JSAtom, std::string> handler_names;
     // Values that other folders keep for each page, such as a shared prototype.
     std::unordered_map<std::string, ScriptVar> named_values;
-    // The virtual-DOM renderer's state for this page; destroyed while the context is still alive.
+    // The virtual-DOM renderer's state for this page; destroyed after the engine, whose finalisers use it.
     std::shared_ptr<void> renderer_state;
 
 private:

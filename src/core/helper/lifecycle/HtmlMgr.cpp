@@ -15,6 +15,7 @@
 #include "core/html/css/H5StyleSheet.h"
 #include "core/html/window/H5Window.h"
 #include "core/net/CacheMgr.h"
+#include "ext/install.h"
 #include "platform/paths.h"
 #include "platform/thread.h"
 
@@ -31,6 +32,8 @@ void add_services(Container& container) {
     container.service<CacheMgr>().init(Container::getWriteablePath());
     container.data_stream_mgr().setOwnerLookup(
         [](uint32_t window_id) -> TimeMgr::Owner { return H5Window::find_window(window_id); });
+    container.sigOnScriptStateCreated.connect(
+        [](H5Window*, script::ScriptState* state) { cpInstall(*state); });
     TimeMgr::setTickObserver([](uint64_t clock_ticks) {
         if (H5Window* oldest = H5Window::find_window(H5Window::kAnyWindow))
             oldest->add_timer_time(clock_ticks);

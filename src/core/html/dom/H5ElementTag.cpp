@@ -27,6 +27,7 @@ int H5ElementTag::references_per_child() const {
 
 void H5ElementTag::gc_mark(JSRuntime* runtime, JS_MarkFunc* mark) {
     H5Element::gc_mark(runtime, mark);
+    if (root_vnode_) root_vnode_->mark(runtime, mark);
     for (const auto& child : children_) child->mark_as_member(runtime, mark, references_per_child());
     if (client_rect_) client_rect_->mark_as_member(runtime, mark);
 }
@@ -34,6 +35,7 @@ void H5ElementTag::gc_mark(JSRuntime* runtime, JS_MarkFunc* mark) {
 // The children that die with the element let go of their handlers now. One that script still holds keeps
 // its own, and its identity.
 void H5ElementTag::detach() {
+    root_vnode_.reset();
     for (const auto& child : children_) {
         if (static_cast<int>(child->ref_count()) == references_per_child()) child->detach();
     }

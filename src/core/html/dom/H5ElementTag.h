@@ -64,6 +64,12 @@ public:
     void init() override;
     void detach_from_document() override;
 
+    // The tree that the virtual-DOM renderer last rendered into the element; undefined before that.
+    script::ScriptVar get_root_vnode() const { return root_vnode_ ? *root_vnode_ : script::ScriptVar(); }
+    void set_root_vnode(const script::ScriptVar& root) {
+        root_vnode_ = std::make_unique<script::ScriptVar>(root);
+    }
+
     // ---- The child list (dom/). A change may run script, and gives null when it was refused. ----
 
     const ElementList& get_children() const { return children_; }
@@ -378,6 +384,7 @@ private:
     ObjectPtr<H5Scroll> scroll_;
     ObjectPtr<DomRect> client_rect_;  // made on first use
     std::unique_ptr<AnimationComponent> animation_;
+    std::unique_ptr<script::ScriptVar> root_vnode_;
     [[no_unique_address]] InstanceCounter<"H5ElementTag"> tag_counter_;
 };
 

@@ -1,0 +1,188 @@
+#include "ext/elements.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+namespace orvane {
+namespace {
+
+// Whether items that a getter appends during the walk are visited too.
+enum class ArrayLength : bool { ReadOnce, Live };
+
+// Calls `visit` with everything in `value` that is no array, in order. Fails like cpNormalizeChild.
+template <class Visit>
+bool flatten_children(CPRuntime& runtime, const ScriptVar& value, ArrayLength mode, Visit visit) {
+    if (!value.isArray()) {
+        visit(value);
+        return true;
+    }
+
+    struct Level {
+        ScriptVar array;
+        uint32_t length;
+        uint32_t next = 0;
+    };
+    std::vector<Level> levels{{value, runtime.length(value)}};
+    while (!levels.empty()) {
+        Level& level = levels.back();
+        if (mode == ArrayLength::Live) level.length = runtime.length(level.array);
+        if (level.next >= level.length) {
+            levels.pop_back();
+            continue;
+        }
+        const ScriptVar item = runtime.item(level.array, level.next++);
+        if (!item.isArray()) {
+            visit(item);
+        } else if (std::ranges::none_of(levels, [&](const Level& outer) { return outer.array == item; })) {
+            levels.push_back({item, runtime.length(item)});
+        } else {
+            script::throw_type_error(runtime.context(), "an array of children contains itself");
+            return false;
+        }
+    }
+    return true;
+}
+
+bool is_textual(const ScriptVar& value) {
+    return value.isString() || value.isNumber() || value.isBigInt();
+}
+
+// Numbers count as 32-bit integers.
+std::string key_text(const ScriptVar& value) {
+    return value.isNumber() ? std::to_string(value.toInt32()) : value.toString();
+}
+
+// Null for the values that cannot be shown.
+VNodeRef child_for_value(CPRuntime& runtime, const ScriptVar& value) {
+    if (value.isObject()) return CPVNode::from_script(value.value());
+    if (!value.isValid() || value.isBool()) return CPVNode::create_leaf(runtime, value);
+    if (!is_textual(value)) return {};
+
+    VNodeRef text = CPVNode::create_leaf(runtime, ScriptVar(CPVNode::kTextType));
+    text->text = value.isNumber() && std::isnan(value.toDouble()) ? "NaN" : key_text(value);
+    return text;
+}
+
+void add_children(CPRuntime& runtime, CPVNode& node, const ScriptVar& value) {
+    if (!cpNormalizeChild(runtime, node.children, value)) runtime.keep_pending_exception();
+}
+
+// True when the props gave the node a key.
+bool cpReadSpecialProps(CPRuntime& runtime, CPVNode& node, const ScriptVar& props) {
+    const ScriptVar key = runtime.get(props, CPName::Key);
+    if (is_textual(key)) node.key = key_text(key);
+    if (runtime.has(props, CPName::Ref)) node.ref = runtime.get(props, CPName::Ref);
+    if (runtime.has(props, CPName::Children))
+        add_children(runtime, node, runtime.get(props, CPName::Children));
+    node.optimizeDiffProps = runtime.get(props, CPName::OptimizeDiffProps).toBool();
+    return is_textual(key);
+}
+
+constexpr int kFirstChildArgument = 2;
+
+// Children given as arguments replace those of the props.
+void take_child_arguments(CPRuntime& runtime, CPVNode& node, const CPCall& call) {
+    if (call.count() <= kFirstChildArgument) return;
+    node.children.clear();
+    const bool single = call.count() == kFirstChildArgument + 1;
+    const ScriptVar mirror = single ? call.get_arg(kFirstChildArgument) : runtime.new_array();
+    for (int index = kFirstChildArgument; index < call.count(); ++index) {
+        const ScriptVar child = call.get_arg(index);
+        add_children(runtime, node, child);
+        if (!single) runtime.set_item(mirror, static_cast<uint32_t>(index - kFirstChildArgument), child);
+    }
+    runtime.set(node.props, CPName::Children, mirror);
+}
+
+// Shows the node to script. Its ref, and with `hide_key` its key, move from the props to the script object.
+ScriptVar cpWrapVNode(CPRuntime& runtime, const CPVNode& node, bool hide_key) {
+    const ScriptVar key = runtime.get(node.props, CPName::Key);
+    ScriptVar object = node.script_object();
+    const auto define = [&](CPName name, const ScriptVar& value) {
+        JSContext* ctx = runtime.context();
+        JS_DefinePropertyValue(ctx, object.value(), runtime.atom(name), value.to_script(ctx), JS_PROP_C_W_E);
+    };
+    define(CPName::Type, node.type);
+    if (node.ref.isValid()) define(CPName::Ref, node.ref);
+    define(CPName::Props, node.props);
+    if (key.isValid()) define(CPName::Key, key);
+
+    if (node.ref.isValid()) runtime.set(node.props, CPName::Ref, JS_UNDEFINED);
+    if (key.isValid() && hide_key) runtime.set(node.props, CPName::Key, JS_UNDEFINED);
+    return object;
+}
+
+}  // namespace
+
+bool cpNormalizeChild(CPRuntime& runtime, VNodeList& list, const ScriptVar& value) {
+    return flatten_children(runtime, value, ArrayLength::ReadOnce, [&](const ScriptVar& item) {
+        if (VNodeRef child = child_for_value(runtime, item)) list.push_back(std::move(child));
+    });
+}
+
+// The caller's props object is used, not copied.
+ScriptVar cpCreateElement(CPRuntime& runtime, const CPCall& call) {
+    const VNodeRef node = CPVNode::create(runtime, call.get_arg(0));
+    const bool has_props = script::is_object(call.arg(1));
+    node->props = has_props ? call.get_arg(1) : runtime.new_object();
+    const bool took_key = has_props && cpReadSpecialProps(runtime, *node, node->props);
+    take_child_arguments(runtime, *node, call);
+    return cpWrapVNode(runtime, *node, took_key);
+}
+
+ScriptVar cpMakeElement(CPRuntime& runtime, const ScriptVar& type, const ScriptVar& props) {
+    JSValue arguments[] = {type.value(), props.value()};
+    return cpCreateElement(runtime, CPCall(runtime.context(), JS_UNDEFINED, 2, arguments, nullptr));
+}
+
+ScriptVar cpCloneElement(CPRuntime& runtime, const CPCall& call) {
+    const CPVNode* source = CPVNode::from_script(call.arg(0));
+    if (!source) {
+        std::fputs("cpCloneElement=>param is not a vnode\n", stdout);
+        return {};
+    }
+
+    const VNodeRef clone = source->copy();
+    clone->renew_serial();
+    clone->props = cpShallowCopy(runtime, source->props);
+    if (const ScriptVar key = runtime.get(call.get_arg(0), CPName::Key); key.isValid()) {
+        runtime.set(clone->props, CPName::Key, key);
+    }
+
+    const ScriptVar changes = call.get_arg(1);
+    if (changes.isObject()) {
+        cpAssign(runtime, clone->props, changes);
+        cpReadSpecialProps(runtime, *clone, changes);
+    }
+    if (!runtime.has(changes, CPName::Children)) clone->children = source->children;
+    take_child_arguments(runtime, *clone, call);
+    return cpWrapVNode(runtime, *clone, true);
+}
+
+ScriptVar cpToChildArray(CPRuntime& runtime, const CPCall& call) {
+    std::vector<ScriptVar> items;
+    const bool complete =
+        flatten_children(runtime, call.get_arg(0), ArrayLength::Live, [&](const ScriptVar& item) {
+            if (item.isValid() && !item.isBool()) items.push_back(item);
+        });
+    return complete ? ScriptVar::from(runtime.context(), items) : ScriptVar();
+}
+
+ScriptVar cpFragment(CPRuntime& runtime, const CPCall& call) {
+    return runtime.get(call.get_arg(0), CPName::Children);
+}
+
+void cpAssign(CPRuntime& runtime, const ScriptVar& target, const ScriptVar& source) {
+    if (!source.isObject()) std::fputs("cpAssign=>exception: get keys failed from object\n", stdout);
+    runtime.for_each_property(source,
+                              [&](JSAtom name, ScriptVar value) { runtime.put(target, name, value.take()); });
+}
+
+ScriptVar cpShallowCopy(CPRuntime& runtime, const ScriptVar& source) {
+    ScriptVar copy = runtime.new_object();
+    cpAssign(runtime, copy, source);
+    return copy;
+}
+
+}  // namespace orvane
