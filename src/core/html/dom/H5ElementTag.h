@@ -368,6 +368,8 @@ private:
     bool can_adopt(H5Element& child);
     uint32_t measure_height();
     bool take_from_parent(H5Element& child, const H5Element* reference);
+    bool move_child_up(H5Element& child, H5Element& reference);
+    void mark_layout_changed();
     void link_child(H5Element& child, size_t index);
     void unlink_child(H5Element& child);
     ElementList unlink_children();

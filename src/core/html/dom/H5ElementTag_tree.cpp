@@ -54,9 +54,10 @@ ObjectPtr<H5Element> H5ElementTag::insertBefore(H5Element* child, H5Element* ref
     const ObjectPtr<H5ElementTag> self(this);
     const ObjectPtr<H5Element> next(reference);
     ObjectPtr<H5Element> added(child);
-    if (!take_from_parent(*child, reference)) return nullptr;
-
-    link_child(*child, reference ? reference->get_index_in_parent() : children_.size());
+    if (!reference || !move_child_up(*child, *reference)) {
+        if (!take_from_parent(*child, reference)) return nullptr;
+        link_child(*child, reference ? reference->get_index_in_parent() : children_.size());
+    }
     const ObjectPtr<H5Element> previous(child->get_previous_sibling());
     // Unlike appendChild, this styles, initialises and reports the child wherever the element hangs.
     join_document(*child);
@@ -142,6 +143,39 @@ bool H5ElementTag::take_from_parent(H5Element& child, const H5Element* reference
     return !child.parent_ && can_insert();
 }
 
+// Has the effect of a removal and a link, but costs only as much as the distance: reordering a long list is
+// mostly many short moves. False, with nothing moved, unless both are children and `reference` comes first.
+bool H5ElementTag::move_child_up(H5Element& child, H5Element& reference) {
+    const auto applies = [&] {
+        return child.parent_ == this && reference.parent_ == this &&
+               reference.get_index_in_parent() < child.get_index_in_parent();
+    };
+    if (!applies()) return false;
+    child.detach_from_document();
+    if (!applies()) return false;
+
+    add_transient_observers(child);
+    const size_t from = child.get_index_in_parent();
+    const size_t to = reference.get_index_in_parent();
+    for (size_t index = from; index > to; --index) {
+        children_[index].swap(children_[index - 1]);
+        children_[index]->index_hint_ = static_cast<uint32_t>(index);
+    }
+    child.index_hint_ = static_cast<uint32_t>(to);
+    child.invalidate_geometry();
+    paint_order_children_.clear();
+
+    H5CssLayout* layout = get_layout();
+    if (layout && layout->move_child_up(child.get_layout(), reference.get_layout(), from)) {
+        mark_layout_changed();
+    } else {
+        layout_remove_child(child);
+        layout_insert_child(child);
+    }
+    ChildListMutationScope(*this).child_removed(child);
+    return true;
+}
+
 void H5ElementTag::link_child(H5Element& child, size_t index) {
     children_.emplace(children_.begin() + static_cast<ptrdiff_t>(index), &child);
     child.parent_ = this;
@@ -202,6 +236,10 @@ void H5ElementTag::layout_insert_child(H5Element& child) {
 
 void H5ElementTag::layout_remove_child(H5Element& child) {
     if (H5CssLayout* layout = get_layout()) layout->remove_child(child.get_layout());
+    mark_layout_changed();
+}
+
+void H5ElementTag::mark_layout_changed() {
     for (H5ElementTag* element = this; element; element = element->parent_) {
         element->dirty_ |= Dirty::LayoutStyles;
         element->mark_need_update(false);

@@ -212,6 +212,21 @@ void H5CssLayout::remove_child(H5CssLayout* child) {
     if (child && child->node_->getOwner() == node_) child->detach();
 }
 
+bool H5CssLayout::move_child_up(const H5CssLayout* child, const H5CssLayout* sibling, size_t index_bound) {
+    if (!child || !sibling) return false;
+    const YGVector& nodes = node_->getChildren();
+    const auto start = nodes.rend() - static_cast<ptrdiff_t>(std::min(index_bound + 1, nodes.size()));
+    const auto from = std::find(start, nodes.rend(), child->node_);
+    const auto to = std::find(from, nodes.rend(), sibling->node_);
+    if (to == nodes.rend()) return false;
+
+    auto index = static_cast<uint32_t>(nodes.rend() - from - 1);
+    for (auto shifted = from; shifted != to; ++shifted, --index) node_->replaceChild(nodes[index - 1], index);
+    node_->replaceChild(child->node_, index);
+    node_->markDirtyAndPropogate();
+    return true;
+}
+
 void H5CssLayout::remove_all_children() {
     YGNodeRemoveAllChildren(node_);
 }
@@ -231,7 +246,15 @@ bool H5CssLayout::has_parent() const {
 }
 
 void H5CssLayout::detach() {
-    if (has_parent()) YGNodeRemoveChild(node_->getOwner(), node_);
+    const YGNodeRef owner = node_->getOwner();
+    if (!owner) return;
+    if (owner->getChildren().back() != node_) return YGNodeRemoveChild(owner, node_);
+
+    // Yoga searches from the front, which would make emptying a list from its end quadratic.
+    owner->removeChild(YGNodeGetChildCount(owner) - 1);
+    node_->setLayout({});
+    node_->setOwner(nullptr);
+    owner->markDirtyAndPropogate();
 }
 
 // ---- Style ----

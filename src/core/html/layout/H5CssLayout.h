@@ -43,6 +43,9 @@ public:
     void insert_child(uint32_t index, H5CssLayout* child);
     void append_child(H5CssLayout* child);
     void remove_child(H5CssLayout* child);
+    // Puts `child`, whose index is at most `index_bound`, before an earlier sibling. False, with nothing
+    // moved, when either is not a child.
+    bool move_child_up(const H5CssLayout* child, const H5CssLayout* sibling, size_t index_bound);
     void remove_all_children();
     uint32_t index_of_child(const H5CssLayout* child) const;
     uint32_t child_count() const;
