@@ -2,12 +2,12 @@
 
 set(ORVANE_DEPS_DIR "${PROJECT_SOURCE_DIR}/deps")
 
-# orvane_fetch(<name>)
+# orvane_fetch(<name> [<advice on failure>])
 # Makes the source named in deps/sources.txt available and sets <name>_SOURCE_DIR.
 function(orvane_fetch name)
     execute_process(COMMAND "${PROJECT_SOURCE_DIR}/scripts/fetch-source" ${name} RESULT_VARIABLE failed)
     if(failed)
-        message(FATAL_ERROR "Could not fetch the source of ${name}.")
+        message(FATAL_ERROR "Could not fetch the source of ${name}. ${ARGN}")
     endif()
     file(GLOB patch CONFIGURE_DEPENDS "${ORVANE_DEPS_DIR}/patches/${name}.patch")
     set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${ORVANE_DEPS_DIR}/sources.txt" ${patch})

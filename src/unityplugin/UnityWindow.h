@@ -90,6 +90,8 @@ public:
     ObjectPtr<ImageHandler> create_image(std::string_view name) override;
     ObjectPtr<SlotAttachment> create_slot_attachment(std::string_view name) override;
     void on_slot_attachment_mounted(int32_t attachment_id, bool mounted);
+    // Of the slot element with this id attribute; 0 when there is none.
+    uint32_t get_attachment_id(std::string_view element_id) const;
     void forget_slot_attachment(int32_t attachment_id) { slot_attachments_.erase(attachment_id); }
 
     // ---- The rest of IKMDraw (UnityWindow_services.cpp) ----

@@ -2,6 +2,9 @@
 #include "core/helper/data/AssetMgr.h"
 #include "core/helper/services/Container.h"
 #include "core/helper/time/TimeMgr.h"
+#include "core/html/document/H5Document.h"
+#include "core/html/media/H5ElementSlot.h"
+#include "core/html/window/H5Window.h"
 #include "unityplugin/UnityImage.h"
 #include "unityplugin/UnitySlotAttachment.h"
 #include "unityplugin/UnityWindow.h"
@@ -30,7 +33,19 @@ void UnityWindow::on_slot_attachment_mounted(int32_t attachment_id, bool mounted
         attachment->on_mounted(mounted);
 }
 
+uint32_t UnityWindow::get_attachment_id(std::string_view element_id) const {
+    const H5Document* document = page_ ? page_->get_document() : nullptr;
+    const H5Element* element = document ? document->get_element_by_id(element_id) : nullptr;
+    const H5ElementSlot* slot = element ? element->as<H5ElementSlot>() : nullptr;
+    return slot && slot->get_attachment() ? static_cast<uint32_t>(slot->get_attachment()->getId()) : 0;
+}
+
 }  // namespace orvane::unityPlugin
+
+uint32_t OvGetAttachmentHandleById(OvWindow* window, const char* element_id) {
+    using orvane::unityPlugin::UnityWindow;
+    return call_window(window, &UnityWindow::get_attachment_id, orvane::view_of(element_id));
+}
 
 void OvOnSlotAttachmentMounted(OvWindow* window, int32_t attachment_id, bool mounted) {
     using orvane::unityPlugin::UnityWindow;

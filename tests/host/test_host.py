@@ -86,6 +86,21 @@ class CommandLine(HostTest):
 
 
 class Pictures(HostTest):
+    def test_images_gradients_and_slots(self):
+        data = (ROOT / "tests/pages/images/data").as_uri()
+        place = "position:absolute;width:32px;height:16px;"
+        picture = self.picture(f"""
+            <img src="{data}/quad.webp" style="{place}left:0;top:0">
+            <div style="{place}left:40px;top:0;width:64px;background-image:url({data}/quad.gif)"></div>
+            <lottie src="{data}/jump.json" style="{place}left:0;top:20px"></lottie>
+            <div style="{place}left:40px;top:20px;background-image:linear-gradient(90deg,red 20%,blue 80%)"></div>
+            <div style="{place}left:80px;top:20px;background-image:linear-gradient(red 20%,blue 80%)"></div>
+            <orvslot src="a" style="{place}left:0;top:40px"></orvslot>""", "--fixed-font", "--frames", "10")
+        self.assert_pixels(picture, {
+            (4, 4): RED, (28, 4): LIME, (4, 12): BLUE, (76, 4): RED, (100, 4): LIME, (24, 28): WHITE,
+            (42, 28): RED, (69, 28): BLUE, (96, 21): RED, (96, 34): BLUE, (24, 48): (200, 210, 230), (7, 50): (40, 50, 80)})
+        self.assertIn(picture[8, 28], [(255, 127, 127), (255, 128, 128)])
+
     def test_nested_transforms_and_clips(self):
         picture = self.picture("""
             <div style="margin:10px;width:40px;height:40px;overflow:hidden;-orvane-render-layer:composite">

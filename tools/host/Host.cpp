@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 
 namespace host {
 
@@ -12,6 +13,7 @@ Host::Host(const Options& options) : options(options), input(options.input) {
     add_window_callbacks(callbacks);
     add_font_callbacks(callbacks);
     add_texture_callbacks(callbacks);
+    add_slot_callbacks(callbacks);
     add_text_input_callbacks(callbacks);
     OvInitPlugin(&callbacks, options.writable_path.c_str());
 
@@ -56,6 +58,7 @@ void Host::run_frame() {
         input.play_frame(*this);
     }
     OvFrameStart();
+    for (const auto& answer : std::exchange(answers_, {})) answer();
     OvTickPlugin(kStep);
     for (Window& window : windows_) {
         OvUpdateWindow(window.handle, kStep);

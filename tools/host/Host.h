@@ -3,6 +3,7 @@
 #pragma once
 
 #include <atomic>
+#include <functional>
 #include <list>
 #include <optional>
 #include <string>
@@ -48,6 +49,9 @@ public:
     // Prints one line of the log, as "[label] text". Any thread.
     void print(std::string_view label, std::string_view text);
 
+    // Runs `answer` at the start of the next frame, as a game whose assets take a while would.
+    void answer_next_frame(std::function<void()> answer) { answers_.push_back(std::move(answer)); }
+
     bool is_loading_in_background();
     // The page closed its window, or logged what --until waits for.
     bool should_stop() { return main_window().closing || saw_final_line_; }
@@ -63,6 +67,7 @@ private:
     inline static Host* current_ = nullptr;
 
     std::list<Window> windows_;
+    std::vector<std::function<void()>> answers_;
     // Has no page, which makes reading the engine's task count through it cheap.
     OvWindow* probe_ = nullptr;
     uint32_t last_window_id_ = 0;
@@ -77,6 +82,7 @@ void add_core_callbacks(OvHostCallbacks& callbacks);
 void add_window_callbacks(OvHostCallbacks& callbacks);
 void add_font_callbacks(OvHostCallbacks& callbacks);
 void add_texture_callbacks(OvHostCallbacks& callbacks);
+void add_slot_callbacks(OvHostCallbacks& callbacks);
 void add_text_input_callbacks(OvHostCallbacks& callbacks);
 
 }  // namespace host

@@ -47,7 +47,25 @@ void Painter::run(const OvPushClipBuffer& clip, const Command&) {
 }
 
 void Painter::run(const OvPushSlotCmd& slot, const Command&) {
+    const auto found = resources_.attachments.find(slot.attachment_id);
+    if (found != resources_.attachments.end() && found->second.mounted) {
+        const SavedState saved(cr_);
+        if (place(slot.matrix)) draw(found->second, slot.rect);
+    }
     push(slot.matrix);
+}
+
+void Painter::draw(const Attachment& attachment, const OvRect& box) {
+    constexpr OvColor kFill{200, 210, 230, 255}, kInk{40, 50, 80, 255};
+    constexpr float kLabelInset = 4;
+    cairo_rectangle(cr_, box.x, box.y, box.width, box.height);
+    cairo_clip_preserve(cr_);
+    set_color(cr_, kFill);
+    cairo_fill_preserve(cr_);
+    set_color(cr_, kInk);
+    cairo_stroke(cr_);
+    attachment.label_font->add_outline(cr_, attachment.name, {box.x + kLabelInset, box.y + kLabelInset}, 0);
+    cairo_fill(cr_);
 }
 
 void Painter::run(const OvPopBuffer&, const Command& command) {

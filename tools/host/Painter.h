@@ -11,10 +11,18 @@
 
 namespace host {
 
+// Stands for an object of the game's in a slot.
+struct Attachment {
+    std::string name;
+    std::unique_ptr<Font> label_font;
+    bool mounted = false;
+};
+
 // What the handles in draw records stand for.
 struct Resources {
     std::map<int32_t, std::unique_ptr<Font>> fonts;
     std::map<uint32_t, Texture> textures;
+    std::map<uint32_t, Attachment> attachments;
 };
 
 class Painter {
@@ -45,6 +53,7 @@ private:
     void draw(const OvDrawBoxShadowBuffer& shadow);
     void draw(const OvDrawBorderBuffer& border);
     void draw(const OvDrawImageBuffer& image);
+    void draw(const Attachment& attachment, const OvRect& box);
 
     cairo_matrix_t in_current_frame(const OvMatrix& matrix) const;
 

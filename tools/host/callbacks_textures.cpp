@@ -28,10 +28,19 @@ void get_texture_size(uint32_t, uint32_t id, int32_t* size) {
     size[1] = texture ? texture->height() : 0;
 }
 
+bool is_external_image(uint32_t window_id, const char* name, uint32_t id) {
+    std::optional<Texture> gradient = Texture::from_gradient(name);
+    if (!gradient) return false;
+    Host::current().resources.textures.insert_or_assign(id, std::move(*gradient));
+    OvConfirmExternalImage(window_id, name, nullptr, true);
+    return true;
+}
+
 }  // namespace
 
 void add_texture_callbacks(OvHostCallbacks& callbacks) {
     callbacks.create_texture = create_texture;
+    callbacks.is_external_image = is_external_image;
     callbacks.update_texture = update_texture;
     callbacks.get_texture_size = get_texture_size;
     callbacks.release_texture = [](uint32_t, uint32_t id) { Host::current().resources.textures.erase(id); };

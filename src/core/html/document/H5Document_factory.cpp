@@ -7,6 +7,8 @@
 #include "core/html/dom/structural_elements.h"
 #include "core/html/forms/H5ElementInput.h"
 #include "core/html/forms/H5ElementTextArea.h"
+#include "core/html/media/H5ElementLottie.h"
+#include "core/html/media/H5ElementSlot.h"
 #include "core/html/text/H5ElementBR.h"
 #include "core/html/text/H5ElementText.h"
 #include "core/html/text/H5ElementTextField.h"
@@ -27,13 +29,24 @@ constexpr TagClass tag_class(std::string_view tag) {
 
 // Matched case-sensitively, the most frequent first.
 constexpr TagClass kTagClasses[] = {
-    tag_class<H5ElementDiv>("div"),       tag_class<H5ElementTextField>("text"),
-    tag_class<H5ElementTextField>("pre"), tag_class<H5ElementBR>("br"),
-    tag_class<H5ElementAnchor>("a"),      tag_class<H5ElementHtml>("html"),
-    tag_class<H5ElementHead>("head"),     tag_class<H5ElementBody>("body"),
-    tag_class<H5ElementMeta>("meta"),     tag_class<H5ElementLink>("link"),
-    tag_class<H5ElementScript>("script"), tag_class<H5ElementStyle>("style"),
-    tag_class<H5ElementInput>("input"),   tag_class<H5ElementTextArea>("textarea"),
+    tag_class<H5ElementDiv>("div"),
+    tag_class<H5ElementTextField>("text"),
+    tag_class<H5ElementTextField>("pre"),
+    tag_class<H5ElementBR>("br"),
+    tag_class<H5ElementImage>("img"),
+    tag_class<H5ElementLottie>("lottie"),
+    tag_class<H5ElementLottie>("orvane-lottie"),
+    tag_class<H5ElementSlot>("orvslot"),
+    tag_class<H5ElementAnchor>("a"),
+    tag_class<H5ElementHtml>("html"),
+    tag_class<H5ElementHead>("head"),
+    tag_class<H5ElementBody>("body"),
+    tag_class<H5ElementMeta>("meta"),
+    tag_class<H5ElementLink>("link"),
+    tag_class<H5ElementScript>("script"),
+    tag_class<H5ElementStyle>("style"),
+    tag_class<H5ElementInput>("input"),
+    tag_class<H5ElementTextArea>("textarea"),
 };
 
 ObjectPtr<H5Element> construct_for_tag(std::string_view tag, H5Document* document) {

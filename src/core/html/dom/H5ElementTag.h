@@ -283,7 +283,7 @@ public:
     bool has_visible_child() const override { return tag_flags_.has_visible_child; }
 
     // For images in a text field, which the field places and paints itself.
-    virtual Size get_natural_size() const { return {}; }
+    virtual Size get_display_size() const { return {}; }
     virtual void paint_inline(PaintContext& /*context*/, const Rect& /*box*/, const Matrix2D& /*matrix*/) {}
 
     // From now on the children are painted by z-index. The sorting itself waits for the next reader.
@@ -330,6 +330,11 @@ public:
 protected:
     // True when the element has been put off to the second paint pass.
     bool defer_if_fixed(PaintContext& context);
+
+    // Changes the attribute's text without any side effect.
+    void store_attribute(Atom name, std::string_view text) { attributes_.set(name, std::string(text)); }
+    // Reads the computed width, height and aspect ratio again, and hands them to the layout.
+    void refresh_size();
 
     // False for what the element's markup must not show.
     virtual bool serialises_attribute(const AttributeMap::Entry& /*attribute*/) const { return true; }

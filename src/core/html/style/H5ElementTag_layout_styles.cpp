@@ -164,6 +164,16 @@ bool H5ElementTag::parse_layout_styles(bool force) {
     return z_index_ != 0;
 }
 
+void H5ElementTag::refresh_size() {
+    if (!get_document()) return;
+    const H5CssStyleReader reader(*this);
+    styles_.width = read_size(reader, *this, atoms::kWidth);
+    styles_.height = read_size(reader, *this, atoms::kHeight);
+    styles_.aspect_ratio = reader.read_float(atoms::kAspectRatio, 0);
+    setup_yoga_style();
+    mark_need_update();
+}
+
 // A fixed element is laid out on its own, against the window.
 void H5ElementTag::place_layout_node() {
     const bool was_fixed = tag_flags_.laid_out_alone;

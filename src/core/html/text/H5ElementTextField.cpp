@@ -161,7 +161,7 @@ void H5ElementTextField::paint_piece(PaintContext& context, const InlineDraw& dr
             break;
         case InlineDraw::Kind::Image:
             // An image that has arrived since is drawn once more at its old size.
-            if (element->as_tag()->get_natural_size() != draw.box.size()) invalidate_items();
+            if (element->as_tag()->get_display_size() != draw.box.size()) invalidate_items();
             element->as_tag()->paint_inline(context, draw.box, matrix);
             break;
         case InlineDraw::Kind::Ellipsis: {

@@ -59,7 +59,7 @@ private:
     void add_image(H5ElementTag& image) {
         node_ = &image;
         line_is_open_ = true;
-        add_item({}, image.get_natural_size(), RunKind::Other);
+        add_item({}, image.get_display_size(), RunKind::Other);
     }
 
     void add_text(H5Element& node) {

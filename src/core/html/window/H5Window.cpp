@@ -135,6 +135,7 @@ void H5Window::unload() {
     ++page_serial_;
     pending_loads_ = 0;
     gamepads_.clear();
+    forget_image_waiters();
     clear_all_timers();
     TimeMgr::clear(this);
     clear_width_cache();
@@ -156,6 +157,7 @@ void H5Window::close_page() {
         script::set_global_property(get_script_context(), "document", JS_NULL);
         MutationObserver::disconnect_window_observers(*this);
     }
+    forget_image_waiters();
     fire_event("onunload", "unload");
 }
 

@@ -30,6 +30,7 @@ class IKMWindow;
 struct Gamepad;
 struct GamepadReading;
 struct TouchPoint;
+struct DecodeOptions;
 
 // What the page's requests carry, and what the page has asked of the network service.
 struct NetConfig {
@@ -207,6 +208,7 @@ public:
                    const TextPaint& paint) override;
     void draw_line(PaintTarget target, DrawId id, const Matrix2D& matrix, const LinePaint& line) override;
 
+    ObjectPtr<ImageHandler> load_image(std::string_view url, bool notify, H5Element* requester) override;
     ObjectPtr<ImageHandler> create_image_from_pixels(uint32_t width, uint32_t height, uint32_t flags,
                                                      std::span<const uint8_t> pixels) override;
     void update_image(ImageHandler* image, std::span<const uint8_t> pixels) override;
@@ -234,6 +236,8 @@ public:
     void set_share_resource(bool share) override { share_resource_ = share; }
     uint32_t get_drag_shake_threshold() const override { return drag_shake_threshold_; }
     void set_drag_shake_threshold(uint32_t pixels) override { drag_shake_threshold_ = pixels; }
+    ObjectPtr<Handler> preload_image(std::string_view address,
+                                     std::function<void(Handler&)> on_settled) override;
     bool change_focus_element(script::ScriptBinding& object) override;
     bool change_over_element(script::ScriptBinding& object) override;
 
@@ -260,6 +264,13 @@ private:
         bool repeats;
     };
 
+    // The elements that wait for an image in flight.
+    struct ImageWaiters {
+        WeakPtr<ImageHandler> image;
+        int connection = kNotConnected;                   // To the image's `on_settled`.
+        std::map<uint32_t, WeakPtr<H5Element>> elements;  // By object id.
+    };
+
     // Decides which frames are drawn when the host throttles painting.
     class RepaintSchedule {
     public:
@@ -280,6 +291,16 @@ private:
     void load_document(const DataStream& data, std::string_view url);
     void show_error_page(std::string_view url);
     void close_page();
+
+    ObjectPtr<ImageHandler> find_or_create_image(const std::string& address, const H5Element* requester);
+    DecodeOptions decode_options() const;
+    bool load_image_now(ImageHandler& image);
+    void start_image_load(ImageHandler& image);
+    ImageWaiters& ensure_image_waiters(ImageHandler& image);
+    ImageWaiters take_image_waiters(uint32_t image_id);
+    void notify_image_waiters(uint32_t image_id, bool success);
+    void notify_at_end_of_frame(H5Element* element, bool success);
+    void forget_image_waiters();
     void release_page();
 
     void set_request_text(std::string NetConfig::*which, std::string_view text);
@@ -326,6 +347,7 @@ private:
     ObjectPtr<H5OpenerWindow> opener_;
     uint32_t page_serial_ = 0;    // Counts teardowns.
     uint32_t pending_loads_ = 0;  // Images, sheets and scripts in flight; "load" waits for them.
+    std::map<uint32_t, ImageWaiters> resource_waiters_;  // By the image's object id.
     bool dom_content_loaded_fired_ = false;
     bool unloading_ = false;
 

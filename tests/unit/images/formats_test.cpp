@@ -1,0 +1,155 @@
+#include <gmock/gmock.h>
+
+#include "core/helper/image/ImageLoadTask.h"
+#include "core/helper/image/etc2.h"
+#include "fixtures.h"
+
+namespace orvane::test {
+namespace {
+
+using enum TextureFormat;
+
+std::optional<Bitmap> decode_for(const std::string& file, std::vector<TextureFormat> formats = {}) {
+    TextureFormatSet host{1};
+    for (const TextureFormat format : formats) host.bits |= 1u << static_cast<uint32_t>(format);
+    // A block of exactly the file's size lets the sanitizer see a read past its end.
+    const std::vector<uint8_t> bytes(file.begin(), file.end());
+    return decode_bitmap(bytes, host);
+}
+
+const std::vector<std::string> kQuads = {
+    "quad.png",        "quad.jpg",        "quad.webp",     "quad.astc",
+    "quad6.astc",
+#if ORVANE_KTX2
+    "quad_etc1s.ktx2", "quad_uastc.ktx2", "quad_rgb.ktx2", "quad_astc_premultiplied.ktx2",
+#endif
+};
+
+TEST(Formats, EachDecodesToThePicture) {
+    const Rgba corners[] = {{255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}, {255, 255, 255, 255}};
+    for (const std::string& name : kQuads) {
+        SCOPED_TRACE(name);
+        const std::optional<Bitmap> bitmap = decode_for(image_fixture(name));
+        ASSERT_TRUE(bitmap);
+        ASSERT_EQ(std::tuple(bitmap->width(), bitmap->height(), bitmap->format()),
+                  std::tuple(32u, 16u, Rgba8));
+        EXPECT_EQ(bitmap->premultiplied, name == "quad_astc_premultiplied.ktx2");
+        for (size_t corner = 0; corner < 4; ++corner) {
+            const Rgba pixel = pixel_at(bitmap->bytes(), 32, corner % 2 * 31, corner / 2 * 15);
+            for (size_t c = 0; c < 4; ++c)
+                EXPECT_NEAR(pixel[c], corners[corner][c], 8) << "corner " << corner;
+        }
+    }
+    EXPECT_EQ(pixel_at(decode_for(image_fixture("grey.png"))->bytes(), 4, 3, 1), (Rgba{90, 90, 90, 255}));
+}
+
+TEST(Formats, TheHostsFormatsDecideWhatItGets) {
+    const struct {
+        const char* name;
+        std::vector<TextureFormat> host;
+        TextureFormat expected;
+        size_t size;
+    } cases[] = {
+        {"quad6.astc", {Astc6x6}, Astc6x6, 6 * 3 * 16},
+        {"quad6.astc", {Astc4x4}, Rgba8, 2048},
+#if ORVANE_KTX2
+        {"quad_etc1s.ktx2", {Etc2Rgb8, Bc1}, Etc2Rgb8, 256},
+        {"quad_etc1s.ktx2", {Bc1, Bc7}, Bc1, 256},
+        {"alpha_etc1s.ktx2", {Etc2Rgb8, Bc1}, Rgba8, 2048},
+        {"alpha_etc1s.ktx2", {Etc2Rgb8, Etc2Rgba8}, Etc2Rgba8, 512},
+        {"alpha_etc1s.ktx2", {Bc3, Bc7}, Bc3, 512},
+        {"alpha_etc1s.ktx2", {Bc7}, Bc7, 512},
+        {"quad_uastc.ktx2", {Astc4x4, Bc7}, Rgba8, 2048},
+        {"quad_rgb.ktx2", {Rgb8}, Rgb8, 1536},
+        {"noise_rgba.ktx2", {Etc2Rgba8}, Etc2Rgba8, 99 * 16},
+#endif
+    };
+    for (const auto& [name, host, expected, size] : cases) {
+        const std::optional<Bitmap> bitmap = decode_for(image_fixture(name), host);
+        ASSERT_TRUE(bitmap) << name;
+        EXPECT_EQ(std::pair(bitmap->format(), bitmap->bytes().size()), std::pair(expected, size)) << name;
+    }
+}
+
+#if ORVANE_KTX2
+TEST(Formats, Etc2DecodesAsMesaDoes) {
+    for (const std::string name : {"noise_rgb", "noise_rgba"}) {
+        const std::optional<Bitmap> ours = decode_for(image_fixture(name + ".ktx2"));
+        ASSERT_TRUE(ours) << name;
+        EXPECT_TRUE(std::ranges::equal(ours->bytes(), decode_for(image_fixture(name + ".png"))->bytes()))
+            << name;
+    }
+}
+
+TEST(Formats, AKtx2DescriptorBlockOfNoSizeDoesNotHang) {
+    // Shortening the first block leaves a second one, whose size reads as 0.
+    EXPECT_FALSE(decode_for(image_fixture("quad_rgb.ktx2").replace(114, 1, 1, 56)));
+}
+#endif
+
+TEST(Formats, Etc2RefusesShortBuffers) {
+    const std::vector<uint8_t> blocks(16);
+    std::vector<uint8_t> pixels(60);
+    EXPECT_TRUE(etc2_rgb8_to_rgba8(5, 3, blocks, pixels));
+    EXPECT_FALSE(etc2_rgb8_to_rgba8(5, 3, ByteView(blocks).first(15), pixels));
+    EXPECT_FALSE(etc2_rgb8_to_rgba8(5, 3, blocks, std::span(pixels).first(59)));
+    EXPECT_FALSE(etc2_rgba8_to_rgba8(5, 3, blocks, pixels));
+}
+
+TEST(Formats, UnsoundAstcHeadersAreRefused) {
+    // Oblong blocks, a depth of 2, more blocks than the file has, and a byte count that wraps in 32 bits.
+    for (const auto& [at, bytes] : std::vector<std::pair<size_t, std::string>>{
+             {4, "\5"}, {13, "\2"}, {7, "\x21"}, {7, {0, 0, 1, 0, 0, 1}}}) {
+        const std::string file = image_fixture("quad.astc").replace(at, bytes.size(), bytes);
+        EXPECT_FALSE(decode_for(file)) << at;
+        EXPECT_FALSE(decode_for(file, {Astc4x4})) << at;
+    }
+}
+
+TEST(Formats, DamagedFilesFailOrDecodeWithinBounds) {
+    for (const std::string& name : kQuads) {
+        SCOPED_TRACE(name);
+        const std::string file = image_fixture(name);
+        for (const size_t size : {size_t{1}, size_t{20}, file.size() / 2, file.size() * 3 / 4}) {
+            EXPECT_FALSE(decode_for(file.substr(0, size))) << size;
+        }
+        for (size_t at = 0; at < std::min<size_t>(file.size(), name.ends_with(".astc") ? 16 : 300); ++at) {
+            std::string damaged = file;
+            damaged[at] = static_cast<char>(~damaged[at]);
+            if (const std::optional<Bitmap> bitmap = decode_for(damaged)) {
+                EXPECT_EQ(bitmap->bytes().size(), size_t{4} * bitmap->width() * bitmap->height()) << at;
+            }
+        }
+    }
+}
+
+TEST(Formats, GifFramesComeInTurnAndThenAgain) {
+    const auto play = [](const std::string& file) {
+        const auto decoder = make_object<FrameDecoder>(make_object<DataStream>(file));
+        std::vector<Rgba> shown;
+        for (int call = 0; call < 5; ++call) {
+            const auto frame = decoder->next_frame();
+            shown.push_back(frame ? pixel_at(frame->pixels, 4, 3, 1) : Rgba{});
+        }
+        return shown;
+    };
+    const Rgba red{255, 0, 0, 255}, lime{0, 255, 0, 255}, blue{0, 0, 255, 255}, none{};
+    const std::string gif = image_fixture("cycle.gif");
+    EXPECT_THAT(play(gif), testing::ElementsAre(red, lime, blue, none, red));
+    EXPECT_THAT(play(gif.substr(0, gif.size() - 4)), testing::ElementsAre(red, lime, none, red, lime));
+}
+
+TEST(Formats, Premultiplying) {
+    // The linear values are worked out from the sRGB curves.
+    for (const auto& [linear, expected] :
+         {std::pair(false, Rgba{100, 50, 25, 128}), {true, {146, 71, 34, 128}}}) {
+        std::vector<uint8_t> pixels{200, 100, 50, 128, 9, 9, 9, 0, 1, 2, 3, 255};
+        premultiply_alpha(pixels, linear);
+        EXPECT_EQ(pixel_at(pixels, 3, 0, 0), expected);
+        EXPECT_EQ(pixel_at(pixels, 3, 1, 0), Rgba{});
+        EXPECT_EQ(pixel_at(pixels, 3, 2, 0), (Rgba{1, 2, 3, 255}));
+    }
+}
+
+}  // namespace
+}  // namespace orvane::test

@@ -1,0 +1,221 @@
+// What a host sees of images, Lottie animations and slots.
+#include <gmock/gmock.h>
+
+#include "fixtures.h"
+#include "support/RecordingHost.h"
+
+namespace orvane::test {
+namespace {
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+void note_call(const std::string& call) {
+    RecordingHost::current().calls.push_back(call);
+}
+
+class Images : public testing::Test {
+protected:
+    Images() {
+        for (const std::string name :
+             {"quad.png", "alpha.png", "quad.astc", "quad.gif", "cycle.gif", "jump.json"}) {
+            host.files["unity://ui/" + name] = image_fixture(name);
+        }
+    }
+
+    // Gathers the load and error events of the body's descendants in `events`.
+    static std::string page(const std::string& body) {
+        return "<script>var events = []; var note = (e) => events.push(e.type);</script><body>" + body +
+               "</body>";
+    }
+    static std::string img(const std::string& source, const std::string& more = "") {
+        return "<img src='" + source + "' onload='note(event)' onerror='note(event)' " + more + ">";
+    }
+    const TestTexture& last_texture() { return host.textures.rbegin()->second; }
+    Rgba texel(size_t x, size_t y) { return pixel_at(last_texture().pixels, last_texture().width, x, y); }
+
+    inline static uint32_t claimed_id = 0;
+    RecordingHost host{[](OvHostCallbacks& callbacks) {
+        callbacks.is_external_image = [](uint32_t, const char* name, uint32_t id) {
+            return std::string_view(name).ends_with(".atlas") && (claimed_id = id) != 0;
+        };
+        callbacks.mount_attachment = [](uint32_t, uint32_t, const char* name) {
+            note_call(std::string("mount ") + name);
+        };
+        callbacks.release_attachment = [](uint32_t, uint32_t id) {
+            note_call("release " + std::to_string(id));
+        };
+    }};
+};
+
+TEST_F(Images, OneTextureServesEveryUse) {
+    TestWindow& window =
+        host.show(page(img("quad.png", "style='opacity:0.5;width:64px;border-radius:3px'") + "<text>a" +
+                       img("quad.png") + "</text>" +
+                       "<div style='height:9px;background-image:url(quad.png)'></div>"
+                       "<div style='height:9px;border:2px solid;border-image:url(quad.png) 4'></div>"
+                       "<div "
+                       "style='height:30px;overflow:scroll;overflow-style:scrollbar;scrollbar-vertical-thumb-"
+                       "image:url(quad.png)'>"
+                       "<div style='height:90px'></div></div>"));
+    ASSERT_EQ(host.textures.size(), 1u);
+    EXPECT_EQ(std::pair(last_texture().name, last_texture().flags),
+              std::pair(std::string("unity://ui/quad.png"), 2u));
+    const auto draws = window.records<OvDrawImageBuffer>();
+    ASSERT_EQ(draws.size(), 5u) << window.dump();
+    for (const OvDrawImageBuffer& draw : draws) EXPECT_EQ(draw.texture_id, host.textures.begin()->first);
+    EXPECT_EQ(std::tuple(draws[0].tint.a, draws[0].destination.height, draws[0].source.width),
+              std::tuple(127, 32, 32));
+    EXPECT_EQ(draws[3].nine_slice.slices.left, 4);
+    window.destroy();
+    EXPECT_THAT(host.textures, IsEmpty());
+}
+
+TEST_F(Images, TheShareAttributeDecidesWhoGetsTheTexture) {
+    for (const auto& [share, textures] : {std::pair("share=none", 4u), {"", 2u}, {"share=global", 1u}}) {
+        // Both windows ask before either has the image.
+        const std::string html = page(img("quad.png", share) + img("quad.png", share));
+        TestWindow* windows[] = {&host.create_window(), &host.create_window()};
+        host.files["unity://ui/page.html"] = html;
+        for (TestWindow* window : windows) OvLoadUrl(window->handle, "unity://ui/page.html");
+        host.settle();
+        EXPECT_EQ(host.textures.size(), textures) << share;
+        for (TestWindow* window : windows) EXPECT_EQ(window->eval("events"), "load,load") << share;
+        for (TestWindow* window : windows) window->destroy();
+    }
+}
+
+TEST_F(Images, TheHostsCapabilitiesShapeTheUpload) {
+    const std::string marked = "alpha.png?-orvane-premultiply-alpha=1";
+    host.files["unity://ui/" + marked] = image_fixture("alpha.png");
+    host.show(page(img(marked)));
+    EXPECT_EQ(std::pair(texel(31, 15), last_texture().flags), std::pair(Rgba{200, 100, 50, 128}, 2u));
+
+    host.capabilities.premultiply = 1;
+    host.capabilities.texture_formats |= 1u << OV_TEXTURE_ASTC_4X4;
+    host.show(page(img(marked)));
+    EXPECT_EQ(std::pair(texel(31, 15), last_texture().flags), std::pair(Rgba{100, 50, 25, 128}, 6u));
+    host.show(page(img("quad.astc")));
+    EXPECT_EQ(last_texture().format, OV_TEXTURE_ASTC_4X4);
+    EXPECT_EQ(std::string(last_texture().pixels.begin(), last_texture().pixels.end()),
+              image_fixture("quad.astc").substr(16));
+}
+
+TEST_F(Images, BadFilesFireErrorAndThePageLoads) {
+    const std::string lottie = image_fixture("jump.json"), gif = image_fixture("quad.gif");
+    const std::map<std::string, std::string> bad = {
+        {"short.gif", gif.substr(0, gif.size() - 8)},
+        {"huge.gif", std::string(gif).replace(6, 4, "\xff\xff\xff\xff")},
+        {"huge.png", image_fixture("quad.png").replace(16, 8, {0, 0, 0x7f, 0, 0, 0, 0x7f, 0})},
+        {"short.json", lottie.substr(0, lottie.size() / 2)},
+        {"deep.json", "{\"v\":\"5\",\"x\":" + std::string(500'000, '[') + std::string(500'000, ']') + "}"},
+        {"other.lottie", "{\"a\": 1}"},
+    };
+    for (const auto& [name, bytes] : bad) {
+        host.files["unity://ui/" + name] = bytes;
+        const std::string html = "<body onload='globalThis.loaded = globalThis.failed'><img src='" + name +
+                                 "' onerror='globalThis.failed = true'></body>";
+        EXPECT_EQ(host.show(html).eval("loaded"), "true") << name;
+    }
+    EXPECT_THAT(host.textures, IsEmpty());
+}
+
+TEST_F(Images, TheWindowOrTheElementMayDieAtAnyStage) {
+    for (int frames = 0; frames < 4; ++frames) {
+        TestWindow &doomed = host.show(page("")), &emptied = host.show(page(""));
+        const std::string fill =
+            "document.body.innerHTML = `<img src='cycle.gif'/><lottie src='jump.json'/>`";
+        for (TestWindow* window : {&doomed, &emptied}) window->eval(fill);
+        host.run_frames(frames);
+        doomed.destroy();
+        emptied.eval("document.body.innerHTML = ''; external.assetsGC()");
+        host.settle();
+        emptied.eval("external.assetsGC()");
+        EXPECT_THAT(host.textures, IsEmpty()) << frames;
+
+        emptied.eval(fill);
+        host.settle();
+        EXPECT_EQ(emptied.records<OvDrawImageBuffer>().size(), 2u) << frames;
+        emptied.destroy();
+    }
+}
+
+TEST_F(Images, AGifShowsEachFrameForItsDelay) {
+    host.show(page(img("quad.gif")));
+    host.run_frames(10);
+    EXPECT_EQ(std::pair(last_texture().updates, texel(31, 0)), std::pair(0, Rgba{0, 255, 0, 255}));
+
+    host.show(page(img("cycle.gif")));
+    std::string shown;
+    for (int frame = 0; frame < 30; ++frame, host.run_frames())
+        shown += texel(0, 0)[0] ? 'r' : texel(0, 0)[1] ? 'g' : 'b';
+    // 40, 90 and 40 ms, in whole frames.
+    EXPECT_THAT(shown, testing::HasSubstr("brrrggggggbbbr"));
+    EXPECT_EQ(last_texture().flags, 0u);
+}
+
+TEST_F(Images, AnExternalImageWaitsForTheHost) {
+    TestWindow& window = host.show(page(img("icon.atlas", "share=none")));
+    EXPECT_EQ(window.eval("events"), "");
+    host.textures[claimed_id] = {"", 6, 3};
+    OvConfirmExternalImage(window.id, "unity://ui/icon.atlas", nullptr, true);
+    EXPECT_EQ(window.eval("events"), "");
+    host.run_frames();
+    EXPECT_EQ(window.eval("events"), "load");
+    EXPECT_EQ(window.records<OvDrawImageBuffer>().at(0).texture_id, claimed_id);
+}
+
+TEST_F(Images, LottieRendersOnlyWhatChanged) {
+    TestWindow& window =
+        host.show(page("<lottie id=a src='jump.json' style='width:40px;height:20px'></lottie>"));
+    const auto run = [&](const std::string& code) {
+        EXPECT_THAT(window.eval("var a = document.getElementById('a');" + code),
+                    testing::Not(testing::StartsWith("threw")));
+        const int before = last_texture().updates;
+        host.run_frames(3);
+        return last_texture().updates - before;
+    };
+    const auto half = testing::AnyOf(127, 128);
+    EXPECT_THAT(texel(10, 10), ElementsAre(255, 0, 0, half));
+    EXPECT_EQ(texel(30, 10), Rgba{});
+    EXPECT_EQ(run("a.setProperty('**', 'fillcolor', 'blue'); a.setProperty('**', 'fillopacity')"), 0);
+    EXPECT_EQ(run("a.gotoAndStop(3, true); a.gotoAndStop(20, true)"), 1);
+    EXPECT_THAT(texel(30, 10), ElementsAre(0, 0, 255, half));
+    EXPECT_EQ(texel(10, 10), Rgba{});
+
+    run("a.style.width = '80px'");
+    EXPECT_EQ(std::pair(host.textures.size(), last_texture().width), std::pair(size_t{1}, 80u));
+    // One frame of the animation for each of the host's, however often layout is forced.
+    run("var shown = []; a.onenterframe = (e) => shown.push(e.currentFrame + 0 * "
+        "a.getBoundingClientRect().x); a.gotoAndPlay(0, true)");
+    EXPECT_EQ(window.eval("shown"), "0,1,2");
+}
+
+TEST_F(Images, ASlotBracketsItsChildrenAndFallsBackOnItsPlaceholder) {
+    TestWindow& window = host.show(
+        page("<orvslot id=a src=hero style='width:100px' onload='note(event)' onerror='note(event)'>"
+             "<div style='height:7px;background-color:red'></div></orvslot>"));
+    EXPECT_THAT(host.take_calls(), testing::Contains("mount hero"));
+    const uint32_t id = OvGetAttachmentHandleById(window.handle, "a");
+    EXPECT_EQ(window.records<OvPushSlotCmd>().at(0).attachment_id, id);
+    EXPECT_THAT(window.dump(), testing::ContainsRegex("slot[^\n]*\n +rect "));
+    EXPECT_EQ(OvGetAttachmentHandleById(window.handle, "b"), 0u);
+
+    for (const bool mounted : {false, true})
+        OvOnSlotAttachmentMounted(window.handle, static_cast<int32_t>(id), mounted);
+    const auto placeholder = [&] {
+        host.settle();
+        const OvDrawImageBuffer draw = window.records<OvDrawImageBuffer>().at(0);
+        return std::pair(draw.destination.height, draw.source.width);
+    };
+    EXPECT_EQ(placeholder(), std::pair(100.0f, 100.0f));
+    EXPECT_EQ(window.eval("events"), "error");
+    window.eval("document.getElementById('a').setAttribute('placeholder', 'quad.png')");
+    EXPECT_EQ(placeholder(), std::pair(50.0f, 32.0f));
+
+    window.destroy();
+    EXPECT_THAT(host.take_calls(), testing::Contains("release " + std::to_string(id)));
+}
+
+}  // namespace
+}  // namespace orvane::test
