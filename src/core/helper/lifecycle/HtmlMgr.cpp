@@ -14,6 +14,7 @@
 #include "core/helper/time/TimeMgr.h"
 #include "core/html/css/H5StyleSheet.h"
 #include "core/html/window/H5Window.h"
+#include "core/loadlib/OvLibLoader.h"
 #include "core/net/CacheMgr.h"
 #include "ext/install.h"
 #include "platform/paths.h"
@@ -30,6 +31,7 @@ void add_services(Container& container) {
     container.service<H5StyleSheet>() = H5StyleSheet::make_default();
     container.service<GamepadMgr>();
     container.service<CacheMgr>().init(Container::getWriteablePath());
+    loadlib::OvLibLoader::getInstance().register_window_hook();
     container.data_stream_mgr().setOwnerLookup(
         [](uint32_t window_id) -> TimeMgr::Owner { return H5Window::find_window(window_id); });
     container.sigOnScriptStateCreated.connect(
@@ -61,6 +63,7 @@ void shutdown() {
     MainThreadQueue::shutdown();
     TimeMgr::shutdown();
     Container::destroy();
+    loadlib::OvLibLoader::destroy_instance();
     ClassStats::clear_all();
     GlobalVar::destroy();
 }
