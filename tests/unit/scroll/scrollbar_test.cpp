@@ -53,6 +53,18 @@ TEST_F(Scrollbars, PartsFollowTheContentAndTheirStyles) {
     }
 }
 
+TEST_F(Scrollbars, APartMayBeASlicedImage) {
+    const std::string image = "-image:url(file://" ORVANE_SOURCE_DIR "/tests/pages/images/data/quad.png);";
+    show_list("", "width:200px;height:200px",
+              "scrollbar-vertical-thumb-image-slice:1;scrollbar-vertical-thumb" + image +
+                  "scroll-horizontal-thumb" + image);
+    host.settle();
+    const auto thumbs = window().records<OvDrawImageBuffer>();
+    ASSERT_EQ(thumbs.size(), 2u);
+    EXPECT_EQ(std::pair(thumbs[0].destination.height, thumbs[0].nine_slice.slices.top), std::pair(47.0f, 1));
+    EXPECT_EQ(std::pair(thumbs[1].destination.width, thumbs[1].source.width), std::pair(47.0f, 32.0f));
+}
+
 TEST_F(Scrollbars, LieOutsideTheClipAndTheLayer) {
     show_list("", kTall, "-orvane-render-layer:composite");
     EXPECT_EQ(outline(), "layer( clip( ) ) rect");
