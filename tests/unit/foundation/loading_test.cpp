@@ -145,6 +145,37 @@ TEST(DataStream, GrowsByAppending) {
     EXPECT_EQ(stream->view(), std::string(150, 'a'));
 }
 
+// Workers give streams their header maps while the main thread makes objects of its own.
+TEST(DataStream, GetsItsHeadersSafelyOnAWorker) {
+    struct Made {
+        ObjectPtr<DataStream> stream;
+        WeakPtr<KVMap> headers;
+    };
+    std::vector<Made> made[2];
+    std::vector<ObjectPtr<Probe<0>>> own;
+    std::atomic<int> running = 2;
+    const auto work = [&](std::vector<Made>& into) {
+        for (int i = 0; i < 2000; ++i) {
+            auto stream = make_object<DataStream>("x");
+            stream->setHeader("n", std::to_string(i));
+            into.push_back({stream, &stream->headers()});
+        }
+        --running;
+    };
+    std::thread first(work, std::ref(made[0])), second(work, std::ref(made[1]));
+    while (running > 0) own.push_back(make_object<Probe<0>>());
+    first.join();
+    second.join();
+
+    for (const std::vector<Made>& each : made) {
+        for (size_t i = 0; i < each.size(); ++i) {
+            ASSERT_TRUE(each[i].headers) << i;
+            ASSERT_EQ(each[i].stream->headers().get("n"), std::to_string(i));
+        }
+    }
+    for (const auto& object : own) ASSERT_TRUE(WeakPtr<Probe<0>>(object));
+}
+
 TEST_F(Loading, AWindowsAssetHidesTheSharedOne) {
     AssetMgr& assets = Container::instance().asset_mgr();
     const auto shared = make_object<Probe<1>>(), own = make_object<Probe<1>>();
