@@ -62,6 +62,9 @@ TEST_F(TextPainting, RightToLeftTextIsDrawnInVisualOrder) {
         {"direction:rtl", "\u062F\u0631 ab", "ab \uFEAD\uFEA9@15,0"},
         {"direction:rtl;text-align:center", "\u062F\u0631", "\uFEAD\uFEA9@15,0"},
         {"direction:rtl;line-clamp:1", "\u062F\u0631<br>\u062F", "\uFEAD\uFEA9@30,0|...@15,0"},
+        {"direction:rtl;line-clamp:2",
+         "\u062F\u062F\u062F\u062F\u062F\u062F\u062F\u062F<br>\u062F\u0631<br>\u062F",
+         "\uFEA9\uFEA9\uFEA9\uFEA9\uFEA9\uFEA9\uFEA9\uFEA9@0,0|\uFEAD\uFEA9@30,10|...@15,10"},
         {"", "a \u062F \u0631", "a \uFEAD \uFEA9@0,0"},
         {"line-clamp:1", "\u062F\u0631<br>\u062F", "\uFEAD\uFEA9@15,0|...@0,0"},
     });

@@ -49,7 +49,10 @@ public:
 
 private:
     bool overflows(const InlineItem& item, bool needs_ellipsis) const {
-        const float start = flows_from_right_ ? drawn_width_ + batch_width_ : item.box.x;
+        // What waits to be drawn of the line above takes no room on this one.
+        const float start = !flows_from_right_   ? item.box.x
+                            : item.line == line_ ? drawn_width_ + batch_width_
+                                                 : 0;
         return start + (needs_ellipsis ? layout_.ellipsis_width : 0) + item.box.width - content_.width >
                FLT_EPSILON;
     }
