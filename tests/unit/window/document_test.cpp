@@ -3,6 +3,8 @@
 
 #include "core/html/document/H5Document.h"
 #include "core/html/dom/H5ElementTag.h"
+#include "core/html/mutation/MutationObserver.h"
+#include "core/html/mutation/MutationReporting.h"
 #include "core/html/window/H5Window.h"
 #include "support/RecordingHost.h"
 
@@ -93,6 +95,42 @@ TEST(Document, FollowsTheHostIntoTheBackground) {
     OvEnterBackground();
     OvEnterForeground();
     EXPECT_EQ(window.eval("seen"), "hidden,true,visible,false");
+}
+
+TEST(Document, KeepsTheLatestMetaValueUnderEachAttributeName) {
+    RecordingHost host;
+    TestWindow& window = host.show(R"(<html><head><meta target-api="2" flex="1"><meta target-api="3"></head>
+        <body></body></html>)");
+    window.eval("document.createElement('meta').removeAttribute('flex')");
+    const H5Document& document = document_of(window);
+    const std::string* api = document.find_meta(Atom("target-api"));
+    const std::string* flex = document.find_meta(Atom("flex"));
+    ASSERT_TRUE(api && flex);
+    EXPECT_EQ(*api, "3");
+    EXPECT_EQ(*flex, "1");
+}
+
+// Native clients may observe without a page window; their records must not hold up anyone else's.
+TEST(Document, DeliversToObserversWithAndWithoutAWindow) {
+    RecordingHost host;
+    TestWindow& window = host.show("<body><p id=p></p></body>");
+    H5Element& p = *document_of(window).get_element_by_id("p");
+    std::string heard;
+    const auto lone = MutationObserver::create_native(nullptr, [&](const auto&) { heard += "lone "; });
+    const auto paged = MutationObserver::create_native(H5Window::find_window(window.id),
+                                                       [&](const auto&) { heard += "paged "; });
+    for (MutationObserver* observer : {lone.get(), paged.get()}) {
+        observer->observe(p, {.kinds = MutationKind::Attributes});
+    }
+
+    p.set_attribute(Atom("title"), "a");
+    host.run_frames();
+    EXPECT_EQ(heard, "lone paged ");
+    paged->disconnect();
+    p.set_attribute(Atom("title"), "b");
+    host.run_frames();
+    EXPECT_EQ(heard, "lone paged lone ");
+    lone->disconnect();
 }
 
 }  // namespace orvane::test
