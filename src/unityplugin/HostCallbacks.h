@@ -2,6 +2,7 @@
 #pragma once
 
 #include "orvane/host_callbacks.h"
+#include "orvane/vector_callbacks.h"
 
 namespace orvane::unityPlugin {
 
@@ -14,6 +15,23 @@ using CmdBufferItem = OvCmdBufferItem;
 inline HostCallbacks& getHostCallbacks() {
     static constinit HostCallbacks table{};
     return table;
+}
+
+// The six vector callbacks of OvInitVG, in argument order. A window copies the first five into its canvas
+// back end when it is created, so they are registered before the first window; the sixth is read when text is
+// drawn. Written and read on the host's thread only.
+struct VectorCallbacks {
+    OvVectorFlush flush = nullptr;
+    OvVectorCreateTexture create_texture = nullptr;
+    OvVectorUpdateTexture update_texture = nullptr;
+    OvVectorDeleteTexture delete_texture = nullptr;
+    OvVectorTextureSize texture_size = nullptr;
+    OvVectorTextGeometry text_geometry = nullptr;
+};
+
+inline VectorCallbacks& getVectorCallbacks() {
+    static constinit VectorCallbacks callbacks{};
+    return callbacks;
 }
 
 }  // namespace orvane::unityPlugin

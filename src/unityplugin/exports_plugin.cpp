@@ -72,6 +72,13 @@ void OvUseSourceMap(bool enable) {
     if (Container* container = Container::get()) container->use_source_map = enable;
 }
 
+void OvInitVG(OvVectorFlush flush, OvVectorCreateTexture create_texture, OvVectorUpdateTexture update_texture,
+              OvVectorDeleteTexture delete_texture, OvVectorTextureSize texture_size,
+              OvVectorTextGeometry text_geometry) {
+    plugin::getVectorCallbacks() = {flush,          create_texture, update_texture,
+                                    delete_texture, texture_size,   text_geometry};
+}
+
 void OvInitVideoDelegate(void* a, void* b, void* c, void* d) {
     if (Container* container = Container::get()) container->video_delegate = {a, b, c, d};
 }
