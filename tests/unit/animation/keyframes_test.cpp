@@ -51,6 +51,19 @@ TEST_F(Keyframes, EveryValueTypeBlendsByItsOwnRule) {
     EXPECT_EQ(styles().box_shadow, (H5CssBoxShadow{true, px(2), px(2), px(4), px(1), kPurple}));
 }
 
+TEST_F(Keyframes, TheLonghandsOfAGroupMoveTheirOwnHalf) {
+    play(
+        "from { background-position-x: 0px; background-position-y: 10px; text-stroke-width: 0;"
+        "  text-stroke-color: black }"
+        "to { background-position-x: 8px; background-position-y: 30%; text-stroke-width: 4;"
+        "  text-stroke-color: white }",
+        "k 1s linear");
+    advance(0.5f);
+    EXPECT_EQ(styles().background()->position,
+              (H5CssBackgroundPosition{H5CssLength::px(4), H5CssLength::px(20)}));
+    EXPECT_EQ(styles().text_stroke, (TextStroke{2, WebColor(127, 127, 127, 254)}));
+}
+
 TEST_F(Keyframes, EveryLayoutLengthLandsWhereTheDeclarationWould) {
     std::string lengths;
     int pixels = 0;
