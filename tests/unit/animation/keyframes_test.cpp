@@ -51,6 +51,19 @@ TEST_F(Keyframes, EveryValueTypeBlendsByItsOwnRule) {
     EXPECT_EQ(styles().box_shadow, (H5CssBoxShadow{true, px(2), px(2), px(4), px(1), kPurple}));
 }
 
+TEST_F(Keyframes, TheLonghandsOfAGroupMoveTheirOwnHalf) {
+    play(
+        "from { background-position-x: 0px; background-position-y: 10px; text-stroke-width: 0;"
+        "  text-stroke-color: black }"
+        "to { background-position-x: 8px; background-position-y: 30%; text-stroke-width: 4;"
+        "  text-stroke-color: white }",
+        "k 1s linear");
+    advance(0.5f);
+    EXPECT_EQ(styles().background()->position,
+              (H5CssBackgroundPosition{H5CssLength::px(4), H5CssLength::px(20)}));
+    EXPECT_EQ(styles().text_stroke, (TextStroke{2, WebColor(127, 127, 127, 254)}));
+}
+
 TEST_F(Keyframes, EveryLayoutLengthLandsWhereTheDeclarationWould) {
     std::string lengths;
     int pixels = 0;
@@ -116,6 +129,25 @@ TEST_F(Keyframes, InnerKeyframesAreSortedAndMissingEndsTakeTheInitialValue) {
     }
 }
 
+TEST_F(Keyframes, AnOffsetThatIsNoNumberIsLeftOutAndOneBeyondTheEndsIsKept) {
+    // The opacity at 0 s, 0.25 s and after the end.
+    const std::pair<const char*, std::vector<float>> cases[] = {
+        {"nan%", {1, 0.75f, 1}},
+        {"-1e39%", {1, 0.75f, 1}},
+        {"1e39%", {1, 0.75f, 1}},
+        {"150%", {1, 0.75f, 0.25f}},
+    };
+    for (const auto& [offset, expected] : cases) {
+        play(string_format("50%% { opacity: 0.5 } %s { opacity: 0.25 }", offset), "k 1s linear both");
+        std::vector<float> opacities;
+        for (float seconds : {0.0f, 0.25f, 1.0f}) {
+            advance(seconds);
+            opacities.push_back(styles().opacity);
+        }
+        EXPECT_EQ(opacities, expected) << offset;
+    }
+}
+
 TEST_F(Keyframes, OnlyOtherNamesRestartTheClipsAndPausingKeepsTheirTime) {
     play(kGrow, "other 1s, k 4s linear");
     advance(1);
@@ -162,15 +194,18 @@ TEST_F(Keyframes, AbsurdTimesAndCountsGiveFiniteValues) {
     }
 }
 
-TEST_F(Keyframes, OpacityAndTransformCostNoAllocationAndNoLayout) {
+TEST_F(Keyframes, OpacityTransformAndColourCostNoAllocationAndNoLayout) {
     play("to { opacity: 0.5; transform: rotate(90deg) }", "k 0.1s infinite alternate");
-    run("a.innerHTML = '<text>measured text</text>'; a.firstChild.style.animation = 'k 0.1s infinite'");
+    run("a.innerHTML = '<text>measured text</text>'; a.firstChild.style.animation = 'k 0.1s infinite';"
+        "a.style.transition = 'color 10s'; a.style.color = 'red'");
     host.run_frames(10);
 
+    const WebColor colour = styles().color;
     const auto allocations = count_heap_allocations([this] {
         for (int frame = 0; frame < 20; ++frame) OvUpdateWindow(window().handle, 0.02f);
     });
     EXPECT_EQ(allocations.value_or(0), 0u);
+    EXPECT_NE(styles().color, colour);
 
     const float opacity = styles().opacity;
     document().get_body()->animate(0.03);

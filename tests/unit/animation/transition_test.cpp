@@ -1,3 +1,5 @@
+#include <cmath>
+
 #include "MotionTest.h"
 
 namespace orvane::test {
@@ -89,6 +91,45 @@ TEST_F(Transitions, APercentageSurvivesAParentThatWasNeverLaidOut) {
         "$('b').style.width = '50%'");
     advance(1);
     EXPECT_EQ(window().eval("$('b').getBoundingClientRect().width"), "10");
+}
+
+TEST_F(Transitions, AbsurdTimesGiveFiniteValuesAndEndWhereTheyCan) {
+    struct Case {
+        const char* duration;
+        const char* delay;
+        const char* timing;
+        float final_opacity;  // NaN: any finite value, and the transition may never end
+    };
+    constexpr float kAny = NAN;
+    const Case cases[] = {
+        {"0s", "0s", "linear", 0},
+        {"-1s", "0s", "ease", 0},
+        {"1e-40s", "0s", "steps(0)", 0},
+        {"1s", "-1e39s", "steps(-3)", 0},
+        {"1s", "0s", "cubic-bezier(0, 1e39, 1, -1e39)", 0},
+        {"1e39s", "0s", "linear", 1},
+        {"1s", "1e39s", "linear", 1},
+        {"1s", "nans", "linear", 1},
+        {"nans", "0s", "cubic-bezier(nan, 0, 1, nan)", kAny},
+    };
+    for (const Case& c : cases) {
+        const std::string settings = string_format("%s %s %s", c.duration, c.delay, c.timing);
+        show_box(
+            string_format("transition-name: opacity transform; transition-duration: %s %s;"
+                          "transition-delay: %s %s; transition-timing-function: %s, %s",
+                          c.duration, c.duration, c.delay, c.delay, c.timing, c.timing));
+        change("a.style.opacity = 0; a.style.transform = 'rotate(90deg)'; a.className = 'restyled'");
+        for (float seconds : {0.0f, 0.5f, 1e9f}) {
+            advance(seconds);
+            const Matrix2D& matrix = box().getGlobalMatrix();
+            EXPECT_TRUE(std::isfinite(styles().opacity + matrix.a + matrix.b + matrix.tx)) << settings;
+        }
+        if (std::isnan(c.final_opacity)) continue;
+        EXPECT_EQ(styles().opacity, c.final_opacity) << settings;
+        if (c.final_opacity == 0) {
+            EXPECT_TRUE(comes_to_rest()) << settings;
+        }
+    }
 }
 
 }  // namespace orvane::test

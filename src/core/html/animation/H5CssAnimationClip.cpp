@@ -1,6 +1,7 @@
 #include "core/html/animation/H5CssAnimationClip.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "core/html/animation/Track.h"
 #include "core/html/css/H5StyleSheet.h"
@@ -19,11 +20,14 @@ void add_end_keyframe(TrackBase& track, H5ElementTag& element, float offset, con
     }
 }
 
+// Offsets outside 0 to 1 stay, but one that is not a number at all, or infinitely far, is left out: it
+// would turn the progress of its interval into NaN.
 void add_inner_keyframes(TrackBase& track, H5ElementTag& element, const H5CssKeyframes& rule) {
     for (const H5CssKeyframe& keyframe : rule.keyframes) {
         const float offset = keyframe.offset.value;
-        const H5PropertyValue* declaration = keyframe.style.find(track.property().name);
-        if (declaration && offset != 0 && offset != 1) track.add_keyframe(element, offset, *declaration);
+        if (offset == 0 || offset == 1 || !std::isfinite(offset)) continue;
+        if (const H5PropertyValue* declaration = keyframe.style.find(track.property().name))
+            track.add_keyframe(element, offset, *declaration);
     }
 }
 
