@@ -154,6 +154,29 @@ TEST_F(Mouse, ALinkIsFollowedUnlessPrevented) {
     EXPECT_THAT(window.texts(), testing::ElementsAre("next"));
 }
 
+TEST_F(Mouse, FocusHandlersMayMoveTheFocusAgain) {
+    const struct {
+        const char* handlers;
+        const char* events;
+        const char* focused;
+    } cases[] = {
+        {"a.onblur = () => a.focus()", "a:blur a:focusout other:focus other:focusin", "other"},
+        {"other.onfocus = () => other.blur()", "a:blur a:focusout other:focus other:focusin", "other"},
+        {"a.onblur = () => other.focus(); other.onfocus = () => a.focus()",
+         "other:focus other:focusin a:blur a:focusout", "other"},
+        {"a.onfocusout = () => body.removeChild(panel)", "a:blur a:focusout other:focus other:focusin",
+         "other"},
+    };
+    for (const auto& [handlers, events, focused] : cases) {
+        SCOPED_TRACE(handlers);
+        window.load_html(kBoxesPage);
+        run("a.focus(); watch([a, other], 'focus blur focusin focusout'); " + std::string(handlers));
+        click(510, 110);
+        EXPECT_EQ(seen(), events);
+        EXPECT_EQ(window.eval("name(document.activeElement)"), focused);
+    }
+}
+
 // The sanitizers are the judge here; the page only has to come out alive.
 TEST_F(InputTest, HandlersMayWreckThePageInMidDispatch) {
     host.files["unity://ui/next.html"] = kBoxesPage;

@@ -62,7 +62,37 @@ TEST_F(Scrollbars, APartMayBeASlicedImage) {
     const auto thumbs = window().records<OvDrawImageBuffer>();
     ASSERT_EQ(thumbs.size(), 2u);
     EXPECT_EQ(std::pair(thumbs[0].destination.height, thumbs[0].nine_slice.slices.top), std::pair(47.0f, 1));
-    EXPECT_EQ(std::pair(thumbs[1].destination.width, thumbs[1].source.width), std::pair(47.0f, 32.0f));
+    EXPECT_EQ(std::pair(thumbs[1].destination.width, thumbs[1].source.width), std::pair(47.0f, 47.0f));
+}
+
+// The horizontal thumb is 50 by 4 pixels, and the image 32 by 16.
+TEST_F(Scrollbars, AnImageWithoutSlicesRepeatsAtItsSize) {
+    const std::string image =
+        "scroll-horizontal-thumb-image:url(file://" ORVANE_SOURCE_DIR "/tests/pages/images/data/quad.png);";
+    const std::pair<const char*, OvRect> cases[] = {
+        {"", {0, 0, 50, 4}},
+        {"scroll-horizontal-thumb-image-size:20", {0, 0, 80, 3.2f}},
+        {"scroll-horizontal-thumb-image-size:16px 8em", {0, 0, 100, 8}},
+        {"scroll-horizontal-thumb-image-repeat:stretch;scroll-horizontal-thumb-image-size:20",
+         {0, 0, 32, 16}},
+        {"scroll-horizontal-thumb-image-repeat:round;scroll-horizontal-thumb-image-size:20", {0, 0, 96, 16}},
+    };
+    for (const auto& [style, source] : cases) {
+        show_list("", "width:200px", image + style);
+        host.settle();
+        const auto thumbs = window().records<OvDrawImageBuffer>();
+        ASSERT_EQ(thumbs.size(), 1u) << style;
+        const auto& [x, y, width, height] = thumbs[0].source;
+        EXPECT_EQ(std::tuple(x, y, width, height),
+                  std::tuple(source.x, source.y, source.width, source.height))
+            << style;
+        EXPECT_EQ(thumbs[0].destination.width, 50) << style;
+    }
+
+    show_list("", "width:200px", image + "scroll-horizontal-thumb-image-size:auto");
+    host.settle();
+    EXPECT_THAT(window().records<OvDrawImageBuffer>(), testing::IsEmpty())
+        << "a copy of no size shows nothing";
 }
 
 TEST_F(Scrollbars, LieOutsideTheClipAndTheLayer) {

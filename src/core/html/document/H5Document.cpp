@@ -60,7 +60,9 @@ void H5Document::change_focus_element(H5Element* element) {
         loser->fire_onblur();
         loser->fire_onfocusout();
     }
-    if (begin_focus_notice(gainer.get(), true)) {
+    // A handler of the loser's may already have given the focus to the same element.
+    const bool gained_meanwhile = gainer && focus_element_.get() == gainer.get();
+    if (!gained_meanwhile && begin_focus_notice(gainer.get(), true)) {
         gainer->fire_onfocus();
         gainer->fire_onfocusin();
     }

@@ -54,15 +54,39 @@ struct BarGeometry {
     float track_start, track_end;
 };
 
+// An image without slices is repeated at its size, unless it is to be stretched over the part.
+bool is_tiled(const H5ScrollbarPartStyle& part) {
+    return part.nine_slice.slices == std::array<std::int32_t, 4>{} &&
+           part.nine_slice.repeat != BorderImageRepeat::Stretch;
+}
+
+// Rounding repeats a whole number of copies, stretched to fill the part.
+Size tile_size(const H5ScrollbarPartStyle& part, Size area, Size natural) {
+    Size tile = part.image_size.value_or(natural);
+    if (part.nine_slice.repeat != BorderImageRepeat::Round) return tile;
+    const auto fit = [](float length, float copy) {
+        return copy > kHairline ? length / std::max(std::round(length / copy), 1.0f) : copy;
+    };
+    return {fit(area.width, tile.width), fit(area.height, tile.height)};
+}
+
 struct PartPainter {
     void operator()(const H5ScrollbarPartStyle& part, const Rect& rect) const {
         H5DocumentContainer& container = context.container;
         if (ImageHandler* image = part.image.get()) {
-            container.draw_image(context.target, id, matrix,
-                                 {.image = image,
-                                  .destination = rect,
-                                  .image_size = container.get_image_size(image),
-                                  .nine_slice = part.nine_slice});
+            ImagePaint paint{.image = image,
+                             .destination = rect,
+                             .image_size = container.get_image_size(image),
+                             .nine_slice = part.nine_slice};
+            if (is_tiled(part)) {
+                // The stretch of the endlessly repeated image that covers the part.
+                const Size tile = tile_size(part, rect.size(), paint.image_size);
+                if (!(tile.width > kHairline && tile.height > kHairline)) return;
+                paint.image_size = {rect.width / tile.width * paint.image_size.width,
+                                    rect.height / tile.height * paint.image_size.height};
+                paint.repeat = BackgroundRepeat::Repeat;
+            }
+            container.draw_image(context.target, id, matrix, paint);
             return;
         }
         BackgroundPaint fill;

@@ -2,6 +2,8 @@
 // the position and take no input of their own: a drag that starts on one drags the content.
 #pragma once
 
+#include <optional>
+
 #include "common/public/km_object.h"
 #include "core/helper/image/ImageHandler.h"
 #include "core/html/document/paint_types.h"
@@ -20,6 +22,8 @@ struct H5ScrollbarPartStyle {
 
     ObjectPtr<ImageHandler> image;  // drawn in place of the colour
     NineSlice nine_slice;
+    std::optional<Size>
+        image_size;  // of one copy of an image that is not sliced; its own size when not given
 };
 
 struct H5ScrollbarStyle {

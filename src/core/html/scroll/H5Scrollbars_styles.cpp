@@ -1,7 +1,9 @@
 // From the "scrollbar-" properties to the styles of the scrollbars' parts.
 #include <string>
+#include <vector>
 
 #include "common/public/number_util.h"
+#include "common/public/string_util.h"
 #include "core/html/css/H5StyleSheet.h"
 #include "core/html/document/H5DocumentContainer.h"
 #include "core/html/scroll/H5Scrollbars.h"
@@ -65,6 +67,16 @@ private:
     std::string_view prefix_;
 };
 
+// One number for both sides, or the width and then the height, whatever their units. A word counts as 0.
+std::optional<Size> read_image_size(std::string_view text) {
+    std::vector<std::string_view> items;
+    split_string(text, items, " ");
+    if (items.empty()) return std::nullopt;
+    const auto number = [](std::string_view item) { return H5CssLength::fromString(item).value; };
+    const float width = number(items.front());
+    return Size{width, items.size() > 1 ? number(items[1]) : width};
+}
+
 // Without an address the part keeps the image that it had.
 void parse_part_image(H5ElementTag& owner, H5ScrollbarPartStyle& part, std::string_view prefix) {
     const PrefixedReader reader(owner, prefix);
@@ -82,6 +94,7 @@ void parse_part_image(H5ElementTag& owner, H5ScrollbarPartStyle& part, std::stri
         .slices = {truncate_to_int(slices.left.value), truncate_to_int(slices.top.value),
                    truncate_to_int(slices.right.value), truncate_to_int(slices.bottom.value)},
     };
+    part.image_size = read_image_size(reader.read_text(reader.name("-image-size"), {}));
 }
 
 }  // namespace
