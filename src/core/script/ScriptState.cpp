@@ -34,9 +34,11 @@ int global_is_valid(CallStack& frame) {
     return frame.count() == 1 ? frame.set_result(find_native(frame.arg(0)) != nullptr) : 0;
 }
 
-// check(...): runs the string conversion of each argument.
+// check(...): runs the string conversion of each argument, and stops at the first that throws.
 int global_check(CallStack& frame) {
-    for (int index = 0; index < frame.count(); ++index) frame.get_string_arg(index);
+    for (int index = 0; index < frame.count(); ++index) {
+        if (!ScopedText(frame.context(), frame.arg(index)).converted()) break;
+    }
     return 0;
 }
 

@@ -93,6 +93,33 @@ TEST_F(Additions, DeepJsonThrowsAndOneLineFunctionsHaveALine) {
     EXPECT_THAT(run("\n\nfunction f() { return new Error().stack }\nf()"), HasSubstr("at f (main.js:3)"));
 }
 
+TEST_F(Additions, CurrentLocationNamesTheCallingScript) {
+    const auto where = [](JSContext* ctx, JSValueConst, int, JSValueConst*) {
+        char* location = JS_GetCurrentLocation(ctx);
+        const JSValue text = JS_NewString(ctx, location);
+        js_free(ctx, location);
+        return text;
+    };
+    const JSValue global = JS_GetGlobalObject(ctx);
+    JS_SetPropertyStr(ctx, global, "where", JS_NewCFunction(ctx, where, "where", 0));
+    JS_FreeValue(ctx, global);
+    // Only a bare name gets the script suffix.
+    const std::pair<const char*, const char*> files[] = {
+        {"main", "main.js:3 (f)"},
+        {"main.js", "main.js:3 (f)"},
+        {"page.html", "page.html:3 (f)"},
+        {"page.html?line=2&tag=script", "page.html?line=2&tag=script:3 (f)"},
+        {"<input>", "<input>:3 (f)"},
+    };
+    for (const auto& [file, expected] : files) {
+        EXPECT_EQ(run("\n\nfunction f() { return where() }\nf()", file), expected) << file;
+    }
+    EXPECT_EQ(run("where()"), "main.js:1 (<eval>)");
+    char* outside_script = JS_GetCurrentLocation(ctx);
+    EXPECT_STREQ(outside_script, "<none>:-1 ()");
+    js_free(ctx, outside_script);
+}
+
 TEST_F(Additions, StdModulesLeaveTheHostsOpaqueSlotAlone) {
     char host_data = 0;
     JS_SetRuntimeOpaque(rt, &host_data);

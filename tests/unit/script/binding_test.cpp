@@ -34,6 +34,11 @@ TEST_F(Binding, ConvertsArgumentsAndReadsMissingOnesAsUndefined) {
         // Typed members pass on errors only, raw ones whatever was thrown.
         {"w.label = {toString() { throw 'plain' }}; 'ignored'", "ignored"},
         {"w.third(0, 0, {toString() { throw 'plain' }})", "plain"},
+        // check() converts its arguments in turn and ends with the first throw.
+        {"var seen = [], part = (name, fails) => ({toString() { seen.push(name); if (fails) throw name }});"
+         "check(part('a'), part('b', true), part('c', true))",
+         "b"},
+        {"seen.join()", "a,b"},
     });
 }
 
@@ -53,6 +58,8 @@ TEST_F(Binding, ChecksTheRealClassOfThis) {
         {"pressed.call(new Widget())", "Error: expect type Button, but got Widget or null"},
         {"Button.prototype.pressed", "Error: expect type Button, but got Button proto or null"},
         {"pressed.call(undefined)", "Error: expect type Button"},
+        // A null receiver fails without a message.
+        {"pressed.call(null)", "null"},
         {"pressed.call(Object.assign(new Widget(), {__name: 'Button'}))",
          "Error: expect type Button, but got Button or null"},
         {"pressed.call(Object.assign([1], {__name: 'Button'}))",
