@@ -1,11 +1,15 @@
 // Text forms of parsed CSS, so that tests can compare whole results.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <string>
 
+#include <gtest/gtest.h>
+
 #include "common/public/string_util.h"
 #include "core/html/css/H5Style.h"
+#include "platform/thread.h"
 
 namespace orvane {
 
@@ -25,6 +29,13 @@ inline H5Style style_of(std::string_view block, CssBaseUrl baseurl = {}) {
     H5Style style;
     style.parse(block, baseurl);
     return style;
+}
+
+// Runs `body` on a stack that a parser recursing once per bracket or character of a long text would overflow.
+inline void on_small_stack(std::function<void()> body) {
+    constexpr size_t kStackBytes = 512 * 1024;
+    Thread thread;
+    ASSERT_TRUE(thread.start("small stack", kStackBytes, std::move(body)));
 }
 
 inline std::string repeated(std::string_view text, size_t count) {

@@ -1,6 +1,7 @@
 // Selectors, media queries and style sheets.
 #include <gmock/gmock.h>
 
+#include "core/html/css/H5CssTransform.h"
 #include "core/html/css/H5StyleSheet.h"
 #include "core/html/css/IStyleSheetOwner.h"
 #include "css_test_support.h"
@@ -233,9 +234,15 @@ TEST(StyleSheet, FontFaces) {
 }
 
 TEST(HostileText, LongDataUrlSurvivesWhole) {
-    const std::string url = "url(\"data:image/png;base64," + std::string(5 << 20, 'A') + "\")";
-    const H5StyleSheet sheet = sheet_of("a{border-image:" + url + " 3; /**/}");
-    EXPECT_TRUE(sheet.all_selectors().at(0)->style->find(atoms::kBorderImageSource)->value() == url);
+    on_small_stack([] {
+        const std::string url = "url(\"data:image/png;base64," + std::string(5 << 20, 'A') + "\")";
+        const H5StyleSheet sheet =
+            sheet_of("a{border-image:" + url + " 3; background: red " + url + "; /**/}");
+        const H5Style& style = *sheet.all_selectors().at(0)->style;
+        EXPECT_TRUE(style.find(atoms::kBorderImageSource)->value() == url);
+        EXPECT_TRUE(style.find(atoms::kBackgroundImage)->value() == url);
+        EXPECT_EQ(H5StyleSheet::parse_css_url(url).size(), url.size() - 7);
+    });
 }
 
 // A parser that is quadratic here runs for minutes, and one that recurses overflows the stack.
@@ -243,15 +250,21 @@ TEST(HostileText, RepeatedOpeningsAreReadInOnePass) {
     for (const char* piece :
          {"(", "[", "{", "}", "/* ", "url(", "a(,", "a(b)", "linear-gradient(", "@media{", ":not(", "a "}) {
         SCOPED_TRACE(piece);
-        const std::string text = repeated(piece, 100'000);
-        H5Style style = style_of(text);
-        style.add_property(atoms::kBorderImage, text);
-        EXPECT_EQ(style.find(atoms::kBorderImageSource)->value(), "none");
+        on_small_stack([piece] {
+            const std::string text = repeated(piece, 100'000);
+            H5Style style = style_of(text);
+            style.add_property(atoms::kBorderImage, text);
+            EXPECT_EQ(style.find(atoms::kBorderImageSource)->value(), "none");
 
-        H5CssLinearGradient gradient;
-        H5StyleSheet::parse_linear_gradient("(" + text + ")", gradient);
-        sheet_of(text + repeated("}", 100'000) + "@keyframes k{" + text + "{}}");
-        H5CssSelector::parse_compound(text + repeated(")", 100'000));
+            H5CssLinearGradient gradient;
+            H5StyleSheet::parse_linear_gradient("(" + text + ")", gradient);
+            sheet_of(text + repeated("}", 100'000) + "@keyframes k{" + text + "{}}");
+            H5CssSelector::parse_compound(text + repeated(")", 100'000));
+            H5MediaQueryList::create_from_string(text, nullptr);
+            WebColor::from_string(text);
+            H5CssTimingFunction::from_string(text);
+            H5CssTransform::parse({10, 10}, text);
+        });
     }
 }
 

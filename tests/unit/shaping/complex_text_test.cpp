@@ -35,6 +35,7 @@ TEST(ComplexText, SplitsIntoRuns) {
           {U"\u6587", Other},
           {U"\u3002", Punctuation}}},
         {U"\U0001002E", false, {{U"\U0001002E", Other}}},
+        {U"\uFF11\uFF12", false, {{U"\uFF11", Other}, {U"\uFF12", Other}}},
         {U" \t", false, {{U" ", WhiteSpace}, {U"\t", WhiteSpace}}},
         {U"a\t \n b", true, {{U"a", Latin}, {U" ", WhiteSpace}, {U"b", Latin}}},
     };

@@ -11,7 +11,8 @@ constexpr Range kArabic[] = {{0x0600, 0x06FF},   {0x0750, 0x077F},   {0x0870, 0x
 constexpr Range kCyrillic[] = {{0x0400, 0x04FF}};
 constexpr Range kMyanmar[] = {{0x1000, 0x109F}, {0xA9E0, 0xA9FF}, {0xAA60, 0xAA7F}};
 constexpr Range kLatinLetters[] = {{'a', 'z'}, {'A', 'Z'}, {0x007E, 0x024F}};
-constexpr Range kDigits[] = {{'0', '9'}, {0xFF10, 0xFF19}};
+// Only the ASCII digits: other digits, the full-width ones included, are letters of no script here.
+constexpr Range kDigits[] = {{'0', '9'}};
 constexpr Range kWhiteSpace[] = {{' '}, {'\t', '\r'}};
 
 // The marks and symbols of ASCII and Latin-1, general punctuation, common mathematical operators, and CJK and
