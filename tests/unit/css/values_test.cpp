@@ -218,6 +218,17 @@ TEST(Transform, InterpolatesDecomposedParts) {
     expect_matrix(halfway("scale(-1, 1)", "scale(1, -1)"), {0, -1, -1, 0, 0, 0});
 }
 
+TEST(Transform, ANumberThatIsNoneOrOverflowsGivesNone) {
+    for (const char* text : {"scale(nan)", "scale(inf, 1)", "matrix(1, 0, 0, 1, nan, 0)", "scale(1e39)",
+                             "scale(1e30) scale(1e30)", "translate(10px) scale(nan)"}) {
+        SCOPED_TRACE(text);
+        expect_matrix(transform_of(text), {});
+    }
+    const H5CssTransform huge = transform_of("matrix(1e38, 0, 0, 1e38, 0, 0)");
+    expect_matrix(huge, {1e38f, 0, 0, 1e38f, 0, 0});
+    expect_matrix(H5CssTransform::interpolate({}, huge, 0.5f), {});
+}
+
 TEST(Transform, Origin) {
     const std::pair<const char*, Point> cases[] = {
         {"", {100, 50}}, {"10px", {10, 50}}, {"right 25% 3px", {0, 25}}};

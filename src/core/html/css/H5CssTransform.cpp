@@ -82,6 +82,17 @@ constexpr TransformFunction kTransformFunctions[] = {
     {"matrix", 6, matrix_step},
 };
 
+bool is_finite(const Matrix2D& m) {
+    return std::isfinite(m.a) && std::isfinite(m.b) && std::isfinite(m.c) && std::isfinite(m.d) &&
+           std::isfinite(m.tx) && std::isfinite(m.ty);
+}
+
+// A matrix that overflowed, or that came from a number that is none ("nan", "inf"), would reach the host's
+// draw records as NaN: such a transform shows as none.
+H5CssTransform finite_or_none(const Matrix2D& matrix) {
+    return is_finite(matrix) ? H5CssTransform(matrix) : H5CssTransform();
+}
+
 std::optional<TransformStep> parse_transform_step(std::string_view item) {
     if (contains(item, "none")) return std::nullopt;
     for (const TransformFunction& function : kTransformFunctions) {
@@ -138,7 +149,7 @@ H5CssTransform H5CssTransformList::resolve(Size box) const {
         matrix.ty += step.y.resolve(box.height);
         result.multiply(matrix);
     }
-    return H5CssTransform(result);
+    return finite_or_none(result);
 }
 
 H5CssTransform H5CssTransform::parse(Size box, std::string_view text) {
@@ -159,7 +170,7 @@ H5CssTransform H5CssTransform::interpolate(const H5CssTransform& from, const H5C
     const Matrix2D& q = end.remainder;
     const Matrix2D remainder{mix(p.a, q.a), mix(p.b, q.b),   mix(p.c, q.c),
                              mix(p.d, q.d), mix(p.tx, q.tx), mix(p.ty, q.ty)};
-    return H5CssTransform(
+    return finite_or_none(
         remainder * rotation_by(to_radians(mix(start.degrees, end.degrees))) *
         Matrix2D::scaling(mix(start.scale.x, end.scale.x), mix(start.scale.y, end.scale.y)));
 }
