@@ -1,8 +1,13 @@
 // What a host sees of images, Lottie animations and slots.
 #include <gmock/gmock.h>
 
+#include <thread>
+
+#include "common/public/km_alloc.h"
+#include "core/helper/tasks/AsynQueue.h"
 #include "fixtures.h"
 #include "support/RecordingHost.h"
+#include "unityplugin/UnityWindow.h"
 
 namespace orvane::test {
 namespace {
@@ -35,7 +40,24 @@ protected:
     Rgba texel(size_t x, size_t y) { return pixel_at(last_texture().pixels, last_texture().width, x, y); }
 
     inline static uint32_t claimed_id = 0;
+    inline static decltype(OvHostCallbacks::request_load) answer_load = nullptr;
+    inline static decltype(OvHostCallbacks::create_texture) make_texture = nullptr;
+    inline static std::pair<uint32_t, uint32_t> held_load;  // Loader and request.
     RecordingHost host{[](OvHostCallbacks& callbacks) {
+        answer_load = callbacks.request_load;
+        make_texture = callbacks.create_texture;
+        callbacks.create_texture = [](uint32_t window, const char* name, uint32_t id, uint32_t width,
+                                      uint32_t height, uint32_t flags, uint32_t format, const void* pixels,
+                                      uint32_t size) {
+            note_call(std::string("texture ") + name);
+            make_texture(window, name, id, width, height, flags, format, pixels, size);
+        };
+        callbacks.request_load = [](uint32_t window, uint32_t loader, uint32_t request, const char* url) {
+            note_call(std::string("request ") + url);
+            // The test answers this one itself.
+            if (std::string_view(url).ends_with("held.png")) return (held_load = {loader, request}), true;
+            return answer_load(window, loader, request, url);
+        };
         callbacks.is_external_image = [](uint32_t, const char* name, uint32_t id) {
             return std::string_view(name).ends_with(".atlas") && (claimed_id = id) != 0;
         };
@@ -58,6 +80,7 @@ TEST_F(Images, OneTextureServesEveryUse) {
                        "style='height:30px;overflow:scroll;overflow-style:scrollbar;scrollbar-vertical-thumb-"
                        "image:url(quad.png)'>"
                        "<div style='height:90px'></div></div>"));
+    EXPECT_EQ(std::ranges::count(host.take_calls(), "request unity://ui/quad.png"), 1);
     ASSERT_EQ(host.textures.size(), 1u);
     EXPECT_EQ(std::pair(last_texture().name, last_texture().flags),
               std::pair(std::string("unity://ui/quad.png"), 2u));
@@ -69,6 +92,32 @@ TEST_F(Images, OneTextureServesEveryUse) {
     EXPECT_EQ(draws[3].nine_slice.slices.left, 4);
     window.destroy();
     EXPECT_THAT(host.textures, IsEmpty());
+}
+
+TEST_F(Images, AHostTextureIsMadeOnceAndReleasedOnce) {
+    TestWindow& window = host.show(page(""));
+    const ObjectPtr<ImageHandler> image =
+        unityPlugin::UnityWindow::from_handle(window.handle)->create_image("");
+    // With its flag the upload takes the engine's block over; the sanitizer sees a leak or a double free.
+    auto* owned = static_cast<uint8_t*>(ovMalloc(4, OV_SITE));
+    std::fill_n(owned, 4, uint8_t{7});
+    const uint8_t kept[4] = {9, 9, 9, 9};
+    EXPECT_TRUE(image->upload(1, 1, kUploadFreesPixels | kUploadStill, TextureFormat::Rgba8, owned, 4));
+    EXPECT_FALSE(image->upload(1, 1, kUploadStill, TextureFormat::Rgba8, kept, 4));
+    ASSERT_EQ(host.textures.size(), 1u);
+    const auto [id, texture] = *host.textures.begin();
+    EXPECT_EQ(std::pair(texture.pixels, texture.flags), std::pair(std::vector<uint8_t>(4, 7), 3u));
+
+    // Draw records carry no texture until it is confirmed.
+    EXPECT_FALSE(image->isValid());
+    image->confirm_texture();
+    EXPECT_EQ(image->getId(), static_cast<int>(id));
+    image->release_texture();
+    EXPECT_THAT(host.textures, IsEmpty());
+    host.textures[id] = texture;
+    image->release_texture();
+    EXPECT_EQ(host.textures.size(), 1u);
+    host.textures.clear();
 }
 
 TEST_F(Images, TheShareAttributeDecidesWhoGetsTheTexture) {
@@ -138,6 +187,29 @@ TEST_F(Images, TheWindowOrTheElementMayDieAtAnyStage) {
         EXPECT_EQ(emptied.records<OvDrawImageBuffer>().size(), 2u) << frames;
         emptied.destroy();
     }
+}
+
+TEST_F(Images, TheWindowMayCloseWhileItsImageIsDecoded) {
+    std::string quad = image_fixture("quad.png");
+    const OvHostBuffer answer{quad.data(), static_cast<uint32_t>(quad.size())};
+    host.files["unity://ui/page.html"] = page("");
+    // Each decode of a page loaded by address then takes that long: time to close the window in its midst.
+    setenv("OV_DEBUG_IMAGE_LOAD_DELAY", "100", 1);
+    for (const bool decoded : {false, true}) {
+        TestWindow& window = host.create_window();
+        window.load_url("unity://ui/page.html");
+        window.eval("document.body.innerHTML = `<img src='held.png' onload='note(event)'/>`");
+        OvDispatchCallback(held_load.first, held_load.second, 0, &answer);
+        EXPECT_EQ(AsynQueue::getTaskCount(), 1u) << decoded;
+        // Or after the decode, while its result waits for the next tick.
+        while (decoded && AsynQueue::getTaskCount() > 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        window.destroy();
+        host.settle();
+        EXPECT_THAT(host.take_calls(), testing::Not(testing::Contains("texture unity://ui/held.png")))
+            << decoded;
+    }
+    unsetenv("OV_DEBUG_IMAGE_LOAD_DELAY");
 }
 
 TEST_F(Images, AGifShowsEachFrameForItsDelay) {
