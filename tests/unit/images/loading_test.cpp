@@ -237,6 +237,26 @@ TEST_F(Images, AnExternalImageWaitsForTheHost) {
     EXPECT_EQ(window.records<OvDrawImageBuffer>().at(0).texture_id, claimed_id);
 }
 
+TEST_F(Images, AnExternalImageTheHostRefusesIsAskedForAgain) {
+    TestWindow& window = host.show(page(img("icon.atlas")));
+    const uint32_t first_claim = claimed_id;
+    OvConfirmExternalImage(window.id, "unity://ui/icon.atlas", nullptr, false);
+    host.run_frames();
+    EXPECT_EQ(window.eval("events"), "error");
+    EXPECT_THAT(window.records<OvDrawImageBuffer>(), IsEmpty());
+
+    window.eval(
+        "var again = document.createElement('img'); again.onload = again.onerror = note;"
+        "again.src = 'icon.atlas'; document.body.appendChild(again)");
+    host.run_frames();
+    EXPECT_NE(claimed_id, first_claim);
+    host.textures[claimed_id] = {"", 6, 3};
+    OvConfirmExternalImage(window.id, "unity://ui/icon.atlas", nullptr, true);
+    host.run_frames(2);
+    EXPECT_EQ(window.eval("events"), "error,load");
+    EXPECT_EQ(window.records<OvDrawImageBuffer>().at(0).texture_id, claimed_id);
+}
+
 TEST_F(Images, LottieRendersOnlyWhatChanged) {
     TestWindow& window =
         host.show(page("<lottie id=a src='jump.json' style='width:40px;height:20px'></lottie>"));

@@ -21,6 +21,18 @@ AssetMgr::Asset AssetMgr::get(int32_t window_id, std::string_view address) const
 
 // An asset's destructor calls the host, which may call back: assets die only after they have left the tables.
 
+void AssetMgr::remove(int32_t window_id, std::string_view address, const ReferrenceObject<1>* asset) {
+    for (const int32_t id : {window_id, kShared}) {
+        const auto table = tables_.find(id);
+        if (table == tables_.end()) continue;
+        if (const auto entry = table->second.find(address);
+            entry != table->second.end() && entry->second == asset) {
+            const auto removed = table->second.extract(entry);
+            return;
+        }
+    }
+}
+
 void AssetMgr::removeWindow(int32_t window_id) {
     const auto removed = tables_.extract(window_id);
 }

@@ -25,6 +25,8 @@ public:
     // The window's asset, else the shared one, else null.
     Asset get(int32_t window_id, std::string_view address) const;
 
+    // Forgets `asset` under that address, in the window's table or the shared one, wherever it is the entry.
+    void remove(int32_t window_id, std::string_view address, const ReferrenceObject<1>* asset);
     void removeWindow(int32_t window_id);
     void clear();
     // Drops the assets that nothing else holds.
