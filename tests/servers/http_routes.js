@@ -73,9 +73,15 @@ const routes = {
     },
 };
 
-function sendPageFile({ response, pathname }) {
-    fs.readFile(path.join(PAGES, pathname.slice("/pages".length)), (error, bytes) =>
-        response.writeHead(error ? 404 : 200).end(bytes));
+// With the file's time as Last-Modified, so that a second load of a page can be answered by 304.
+function sendPageFile({ request, response, pathname }) {
+    const file = path.join(PAGES, pathname.slice("/pages".length));
+    fs.stat(file, (error, stats) => {
+        if (error || !stats.isFile()) return response.writeHead(404).end();
+        const modified = stats.mtime.toUTCString();
+        if (request.headers["if-modified-since"] === modified) return response.writeHead(304).end();
+        fs.createReadStream(file).pipe(response.writeHead(200, { "Last-Modified": modified }));
+    });
 }
 
 function answerRequest(request, response, servers) {
