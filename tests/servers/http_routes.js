@@ -10,11 +10,13 @@ const seen = [];
 
 const routes = {
     // The request, as JSON. A compressed body is unpacked; `size` is that of the body as it was sent.
-    "/echo"({ request, response, body }) {
+    // ?delay=MS
+    "/echo"({ request, response, body, query }) {
         const unpack = { gzip: zlib.gunzipSync, deflate: zlib.inflateSync }[request.headers["content-encoding"]];
         const { method, url, headers } = request;
         response.writeHead(200, { "Content-Type": "application/json", "X-Method": method });
-        response.end(JSON.stringify({ method, url, headers, size: body.length, body: String(unpack ? unpack(body) : body) }));
+        const answer = JSON.stringify({ method, url, headers, size: body.length, body: String(unpack ? unpack(body) : body) });
+        setTimeout(() => response.end(answer), Number(query.get("delay")));
     },
 
     "/mirror"({ response, body }) {
