@@ -160,8 +160,17 @@ TEST_F(Sockets, TcpReportsEachEndOnceAndConnectsAgain) {
 
     socket->connect("127.0.0.1", servers.tcp_port);
     EXPECT_THAT(take(1), ElementsAre("connected"));
+    socket->send("unsent");
     socket->close();
     EXPECT_THAT(take(1), ElementsAre("closed"));
+
+    // Bytes queued for a connection that has ended do not reach the next one.
+    socket->connect("127.0.0.1", servers.tcp_port);
+    EXPECT_THAT(take(1), ElementsAre("connected"));
+    socket->send("fresh");
+    EXPECT_THAT(take(1), ElementsAre("fresh"));
+    socket->close();
+    take(1);
 }
 
 TEST_F(Sockets, TcpSendsLengthsBigEndianAndReadsThemLittleEndian) {
