@@ -51,6 +51,12 @@ uint32_t TcpSocket::send(std::string_view bytes) {
     return length;
 }
 
+// What was meant for this connection, perhaps part of a message, must not open the next one.
+void TcpSocket::close() {
+    state_ = State::Closing;
+    send_queue_.clear();
+}
+
 size_t TcpSocket::give_bytes(char* buffer, size_t room) {
     if (state_ == State::Closing) return kCurlReadAbort;
     if (state_ == State::Connecting) {
@@ -93,6 +99,7 @@ void TcpSocket::on_ended() {
     // An owner that hears of the end may let the socket go, and with it the peer's last words.
     deliver_messages();
     const bool was_connecting = std::exchange(state_, State::Ended) == State::Connecting;
+    if (!was_connecting) send_queue_.clear();
     if (const auto report = was_connecting ? callbacks_.on_connect : callbacks_.on_close) report(this, false);
 }
 

@@ -19,7 +19,7 @@ public:
 
     void connect(std::string_view host, uint32_t port) override;
     uint32_t send(std::string_view bytes) override;
-    void close() override { state_ = State::Closing; }
+    void close() override;
 
     void tick(float delta_seconds) override { deliver_messages(); }
     const char* getName() const override { return "TcpSocket"; }

@@ -10,11 +10,13 @@ const seen = [];
 
 const routes = {
     // The request, as JSON. A compressed body is unpacked; `size` is that of the body as it was sent.
-    "/echo"({ request, response, body }) {
+    // ?delay=MS
+    "/echo"({ request, response, body, query }) {
         const unpack = { gzip: zlib.gunzipSync, deflate: zlib.inflateSync }[request.headers["content-encoding"]];
         const { method, url, headers } = request;
         response.writeHead(200, { "Content-Type": "application/json", "X-Method": method });
-        response.end(JSON.stringify({ method, url, headers, size: body.length, body: String(unpack ? unpack(body) : body) }));
+        const answer = JSON.stringify({ method, url, headers, size: body.length, body: String(unpack ? unpack(body) : body) });
+        setTimeout(() => response.end(answer), Number(query.get("delay")));
     },
 
     "/mirror"({ response, body }) {
@@ -73,9 +75,15 @@ const routes = {
     },
 };
 
-function sendPageFile({ response, pathname }) {
-    fs.readFile(path.join(PAGES, pathname.slice("/pages".length)), (error, bytes) =>
-        response.writeHead(error ? 404 : 200).end(bytes));
+// With the file's time as Last-Modified, so that a second load of a page can be answered by 304.
+function sendPageFile({ request, response, pathname }) {
+    const file = path.join(PAGES, pathname.slice("/pages".length));
+    fs.stat(file, (error, stats) => {
+        if (error || !stats.isFile()) return response.writeHead(404).end();
+        const modified = stats.mtime.toUTCString();
+        if (request.headers["if-modified-since"] === modified) return response.writeHead(304).end();
+        fs.createReadStream(file).pipe(response.writeHead(200, { "Last-Modified": modified }));
+    });
 }
 
 function answerRequest(request, response, servers) {

@@ -1,8 +1,9 @@
 // The peers of the network tests, on free loopback ports. Prints one line of JSON that says where they are, and
 // ends when its standard input closes.
 //
-//   http, https   origins that answer as http_routes.js says; "/pages/" is the folder tests/pages, and
-//                 "/servers.js" gives a page this same record as the global `servers`
+//   http, https   origins that answer as http_routes.js says; "/pages/" is the folder tests/pages, with 304
+//                 for a file that has not changed, and "/servers.js" gives a page this same record as the
+//                 global `servers`
 //   ws, wss       the same two ports, for socket_routes.js
 //   tcp           a port that echoes, and hangs up on "bye"
 //   refused       a port on which nobody listens

@@ -23,7 +23,8 @@ class ITcpSocket : public ReferrenceObject<0> {
 public:
     // Ignored unless the socket is new or its connection has ended.
     virtual void connect(std::string_view host, uint32_t port) = 0;
-    // Queues the bytes, in any state, and returns their count.
+    // Queues the bytes, in any state, and returns their count. What is still queued when a connection that
+    // was up ends is dropped; bytes queued while connecting wait for the next attempt.
     virtual uint32_t send(std::string_view bytes) = 0;
     // Drops what is still queued.
     virtual void close() = 0;

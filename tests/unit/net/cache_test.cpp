@@ -38,6 +38,22 @@ TEST_F(HttpCache, HeadersDecideHowASecondLoadIsAnswered) {
     }
 }
 
+TEST_F(HttpCache, APageIsBuiltAgainFromRevalidatedEntries) {
+    const std::string page = servers.http + "/pages/http/resources.html";
+    const std::string loaded =
+        "globalThis.imported === 'from the server' && "
+        "document.getElementById('box').getBoundingClientRect().width === 37 && "
+        "document.getElementById('picture').height === 16";
+    TestWindow& window = host->create_window();
+    for (const char* statuses : {"200 200 200 200 200 200", "304 304 304 304 304 304"}) {
+        SCOPED_TRACE(statuses);
+        window.load_url(page.c_str());
+        EXPECT_TRUE(host->run_until([&] { return window.eval(loaded) == "true"; }));
+        EXPECT_EQ(statuses_seen(), statuses);
+    }
+    EXPECT_THAT(window.load_codes, ElementsAre(0, 0));
+}
+
 TEST_F(HttpCache, ADamagedEntryIsFetchedAgain) {
     const std::string url = answer("body=0123456789&header=Cache-Control:max-age=600&header=ETag:a");
     load(url);

@@ -89,6 +89,13 @@ TEST_F(HttpLoader, ASlowAnswerHoldsUpOthersOnlyUnderAConnectionLimit) {
     EXPECT_TRUE(slow_one_ended);
 }
 
+TEST_F(HttpLoader, WithNothingInFlightTheFrameCostsNothing) {
+    load(answer("body=done"));
+    load(refused("http"));
+    host->run_frames(3);
+    EXPECT_EQ(count_heap_allocations([&] { host->run_frames(10); }).value_or(0), 0u);
+}
+
 TEST_F(HttpLoader, LogsEachAddress) {
     const std::string found = answer("size=300000"), unreachable = refused("http");
     load(found);

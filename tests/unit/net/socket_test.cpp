@@ -1,5 +1,6 @@
 #include "NetTest.h"
 #include "net/LibCurlService.h"
+#include "net/curl/frame_envelope.h"
 
 namespace orvane::test {
 
@@ -160,8 +161,17 @@ TEST_F(Sockets, TcpReportsEachEndOnceAndConnectsAgain) {
 
     socket->connect("127.0.0.1", servers.tcp_port);
     EXPECT_THAT(take(1), ElementsAre("connected"));
+    socket->send("unsent");
     socket->close();
     EXPECT_THAT(take(1), ElementsAre("closed"));
+
+    // Bytes queued for a connection that has ended do not reach the next one.
+    socket->connect("127.0.0.1", servers.tcp_port);
+    EXPECT_THAT(take(1), ElementsAre("connected"));
+    socket->send("fresh");
+    EXPECT_THAT(take(1), ElementsAre("fresh"));
+    socket->close();
+    take(1);
 }
 
 TEST_F(Sockets, TcpSendsLengthsBigEndianAndReadsThemLittleEndian) {
@@ -178,6 +188,22 @@ TEST_F(Sockets, TcpSendsLengthsBigEndianAndReadsThemLittleEndian) {
         socket->close();
         EXPECT_THAT(take(1), ElementsAre("closed"));
     }
+}
+
+TEST(FrameEnvelopes, AreReadOnlyWhole) {
+    using net::CloseStatus, net::FrameEnvelope, net::FrameOpcode;
+    std::string piece(FrameEnvelope::kSize, '\0');
+    FrameEnvelope{FrameOpcode::Close, true, 5}.write(piece.data());
+    for (size_t size = FrameEnvelope::kMarker.size(); size < piece.size(); ++size) {
+        EXPECT_FALSE(FrameEnvelope::read(piece.substr(0, size))) << size;
+    }
+    const std::optional<FrameEnvelope> whole = FrameEnvelope::read(piece);
+    ASSERT_TRUE(whole);
+    EXPECT_EQ(std::tuple(whole->opcode, whole->is_final, whole->length),
+              std::tuple(FrameOpcode::Close, true, 5u));
+
+    // A close payload too short for a code.
+    EXPECT_EQ(CloseStatus::read("\x03").code, CloseStatus::kNotGiven);
 }
 
 }  // namespace orvane::test
