@@ -139,8 +139,18 @@ TEST_F(Extensions, TheResultOfADelegateOutlivesTheCall) {
     const OvLibValue* custom = call(magic, nullptr);
     collect_garbage();
     EXPECT_EQ(*static_cast<int*>(custom->p_data), 8);
-    page.eval("loadlib('asker').answer = () => {}; 0");
-    EXPECT_EQ(call(magic, nullptr)->un_type, LIB_TYPE_NONE);
+    // Each answer, with the type that the library sees and its size.
+    const std::tuple<const char*, uint32_t, uint64_t> answers[] = {
+        {"{}", LIB_TYPE_NONE, 0},      {"3", LIB_TYPE_INT64, 8},
+        {"2.5", LIB_TYPE_DOUBLE, 8},   {"false", LIB_TYPE_BOOL, 1},
+        {"'abc'", LIB_TYPE_STRING, 3}, {"new ArrayBuffer(2)", LIB_TYPE_ARRAY_BUFFER, 2},
+        {"({})", LIB_TYPE_CUSTOM, 0},
+    };
+    for (const auto& [answer, type, size] : answers) {
+        page.eval(std::string("loadlib('asker').answer = () => ") + answer + "; 0");
+        const OvLibValue* result = call(magic, nullptr);
+        EXPECT_EQ(std::pair(result->un_type, result->un_size), std::pair(type, size)) << answer;
+    }
     collect_garbage();
     EXPECT_THAT(take_notes(), ElementsAre("release 8"));
 
