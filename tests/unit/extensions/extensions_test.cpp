@@ -16,6 +16,16 @@ void probe_note(const char* text) {
     g_probe_notes.emplace_back(text);
 }
 
+// Found in the program when the library of that name is refused.
+extern "C" OV_API OvLibInfo* reg_spoilt() {
+    static OvLibInfo info = [] {
+        OvLibInfo spoilt = *reg_builtin();
+        spoilt.un_lib_size = 135;
+        return spoilt;
+    }();
+    return &info;
+}
+
 namespace orvane::test {
 namespace {
 
@@ -129,8 +139,18 @@ TEST_F(Extensions, TheResultOfADelegateOutlivesTheCall) {
     const OvLibValue* custom = call(magic, nullptr);
     collect_garbage();
     EXPECT_EQ(*static_cast<int*>(custom->p_data), 8);
-    page.eval("loadlib('asker').answer = () => {}; 0");
-    EXPECT_EQ(call(magic, nullptr)->un_type, LIB_TYPE_NONE);
+    // Each answer, with the type that the library sees and its size.
+    const std::tuple<const char*, uint32_t, uint64_t> answers[] = {
+        {"{}", LIB_TYPE_NONE, 0},      {"3", LIB_TYPE_INT64, 8},
+        {"2.5", LIB_TYPE_DOUBLE, 8},   {"false", LIB_TYPE_BOOL, 1},
+        {"'abc'", LIB_TYPE_STRING, 3}, {"new ArrayBuffer(2)", LIB_TYPE_ARRAY_BUFFER, 2},
+        {"({})", LIB_TYPE_CUSTOM, 0},
+    };
+    for (const auto& [answer, type, size] : answers) {
+        page.eval(std::string("loadlib('asker').answer = () => ") + answer + "; 0");
+        const OvLibValue* result = call(magic, nullptr);
+        EXPECT_EQ(std::pair(result->un_type, result->un_size), std::pair(type, size)) << answer;
+    }
     collect_garbage();
     EXPECT_THAT(take_notes(), ElementsAre("release 8"));
 
@@ -208,6 +228,40 @@ TEST_F(Extensions, AnUnloadedModuleObjectNeverReachesAnother) {
                      ",true,false"}});
 }
 
+TEST_F(Extensions, EveryMagicFindsItsMemberUntilTheTableIsFull) {
+    // With the probe's members, more than the table holds; most of them lie beyond the signed 16-bit range.
+    static std::vector<std::string> names;
+    static std::vector<OvLibFunDesc> functions(65535);
+    static OvLibValue result;
+    static OvLibInfo info{.un_lib_size = sizeof info,
+                          .n_fun_count = static_cast<int32_t>(functions.size()),
+                          .p_fun_list = functions.data()};
+    info.pfun_call_ = [](const char* name, OvLibParams*) {
+        LibValueSet(result, name);
+        return &result;
+    };
+    info.pfun_hd_version_ = info.pfun_name_ = [] { return OV_LIB_VERSION; };
+    for (size_t index = 0; index < functions.size(); ++index) names.push_back("f" + std::to_string(index));
+    for (size_t index = 0; index < functions.size(); ++index) {
+        functions[index] = {names[index].c_str(), nullptr, 0,
+                            index + 1 < functions.size() ? &functions[index + 1] : nullptr};
+    }
+    ASSERT_TRUE(orvane_register_static_lib("many", &info));
+
+    expect_results({
+        {"var many = loadlib('many'); [many.f0(), many.f40000(), many.f65000(), lib.echoInt8(1)].join()",
+         "f0,f40000,f65000,1"},
+        {"many.f65534()", "!LibModuleFunCall Cannot found module magic:65535"},
+        {"many.removeAllEventListener()", "! removeAllEventListener Cannot found module magic:65535"},
+    });
+    EXPECT_THAT(host->take_problems(),
+                Contains(HasSubstr("load lib module function numbers more than 65535!!!!!!!!")));
+    // Every magic that was given out comes back.
+    expect_results(
+        {{"unloadlib('many'); many = loadlib('many'); [many.f0(), many.f65000()].join()", "f0,f65000"}});
+    LibValueClear(result);
+}
+
 TEST_F(Extensions, PagesShareALibrary) {
     expect_results({{"lib === loadlib('probe.dll') && lib === loadlib('plugins\\\\probe.x64.dll')", "true"}});
     page.eval("unloadlib('probe')");
@@ -239,6 +293,17 @@ TEST_F(Extensions, AFailedLoadLeavesNothingLoaded) {
                             HasSubstr("lib module can not load lib:hollow process:reg_hollow "),
                             HasSubstr("informaiton:hollow")));
     EXPECT_FALSE(is_loaded("hollow"));
+
+    // The file's record is refused, and then the program's.
+    expect_results({{"loadlib('spoilt', 'hollow')", "null"}});
+    EXPECT_THAT(
+        host->take_problems(),
+        ElementsAre(HasSubstr("version error lib_ver:0.1.4 cur_ver:0.1.3"),
+                    HasSubstr("LoadSharedLibModule lib:spoilt error please make sure you lib namespace "
+                              "was spoilt"),
+                    HasSubstr("size  error lib_size:135 cur_size:136"),
+                    HasSubstr("ImportLibModule lib:spoilt error"), HasSubstr("informaiton:spoilt")));
+    EXPECT_FALSE(is_loaded("spoilt") || is_loaded("hollow"));
 }
 
 TEST_F(Extensions, BadRecordsAreRefused) {
@@ -272,8 +337,26 @@ TEST(StaticExtensions, OutlastThePlugIn) {
     EXPECT_THAT(take_notes(), ElementsAre("created", "reset", "created", "reset"));
 }
 
+TEST(StaticExtensions, ModulesLeftAtShutdownGoBeforeTheirLibrary) {
+    ASSERT_TRUE(orvane_register_static_lib("kept", reg_builtin()));
+    {
+        RecordingHost host;
+        host.show("<body></body>").eval("addlibpath('" PROBE_DIR "'); loadlib('probe'); 0");
+        // The page outlasts the plug-in, so that its module is still loaded.
+        OvShutdownPlugin();
+        EXPECT_THAT(take_notes(), ElementsAre("created", "unload"));
+        EXPECT_FALSE(is_loaded("probe"));
+    }
+    RecordingHost host;
+    host.show("<body></body>");
+    host.run_frames();
+    EXPECT_THAT(take_notes(), IsEmpty());
+}
+
 TEST(LibValues, ConvertBetweenNumbersAndCopyDeeply) {
     OvLibParams list{2, LibValueArrayNew(2)};
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(list.p_values) % alignof(OvLibValue), 0u);
+    EXPECT_EQ(reinterpret_cast<const int32_t*>(list.p_values)[-1], 2);
     OvLibValue& value = list.p_values[0];
     LibValueSet(value, -5);
     EXPECT_FALSE(LibValueGet<bool>(value));

@@ -6,6 +6,10 @@
 #include <string>
 #include <thread>
 
+#ifndef PROBE_VERSION
+#define PROBE_VERSION OV_LIB_VERSION
+#endif
+
 namespace {
 
 OvLibDispatchEvent dispatch_event;
@@ -131,7 +135,7 @@ OvLibInfo info{
             LibValueClear(result);
             probe_note("unload");
         },
-    .pfun_hd_version_ = [] { return OV_LIB_VERSION; },
+    .pfun_hd_version_ = [] { return PROBE_VERSION; },
     .pfun_version_ = [] { return "2.5"; },
     .pfun_name_ = [] { return "Probe"; },
     .p_context_funs = &context_callbacks,
