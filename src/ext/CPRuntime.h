@@ -7,6 +7,8 @@
 #include <array>
 #include <tuple>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "core/script/ScriptState.h"
 #include "ext/CPComponent.h"
@@ -136,6 +138,10 @@ public:
     uint32_t runningDiffs = 0;
     // A debounce function asked for the queue in the middle of a diff.
     bool queueIsDue = false;
+    // The roots of the trees that a diff is working on. Script that renders into one of their containers
+    // meanwhile is served, in order, once the diff has been committed.
+    std::vector<const CPVNode*> busyRoots;
+    std::vector<std::pair<WeakPtr<H5ElementTag>, ScriptVar>> laterRenders;
 
     // The queued re-renders so far, and the clock ticks they took.
     uint32_t renderCount = 0;

@@ -1,5 +1,6 @@
 #include "ext/render.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "common/public/Profiler.h"
@@ -11,6 +12,28 @@
 
 namespace orvane {
 namespace {
+
+void run_later_renders(CPRuntime& runtime);
+
+// Marks a tree as one that a diff is working on.
+class BusyTree {
+public:
+    BusyTree(CPRuntime& runtime, const CPVNode& root) : runtime_(runtime) {
+        runtime.busyRoots.push_back(&root);
+    }
+    ~BusyTree() { runtime_.busyRoots.pop_back(); }
+    BusyTree(const BusyTree&) = delete;
+    BusyTree& operator=(const BusyTree&) = delete;
+
+private:
+    CPRuntime& runtime_;
+};
+
+const CPVNode& top_of(const CPVNode& node) {
+    const CPVNode* top = &node;
+    while (const CPVNode* parent = top->parent.get()) top = parent;
+    return *top;
+}
 
 void cpCommitRoot(CPDiffContext& diff) {
     OV_PROFILE_ZONE("orvane::cpCommitRoot");
@@ -41,14 +64,17 @@ void cpRenderComponent(CPRuntime& runtime, const CPComponent& record) {
     old->rendered.swap(node->rendered);
 
     CPDiffContext diff(runtime, *parent->get_document());
-    cpDiff(diff, {parent, node->dom ? node->dom.get() : cpGetDomSibling(*node)}, node, old,
-           runtime.get(old->component, CPName::GlobalContext));
+    {
+        const BusyTree busy(runtime, top_of(*node));
+        cpDiff(diff, {parent, node->dom ? node->dom.get() : cpGetDomSibling(*node)}, node, old,
+               runtime.get(old->component, CPName::GlobalContext));
+    }
     // Before the callbacks, which may render the components above.
     if (node->dom != old->dom) cpUpdateParentDomPointers(runtime, *node);
     cpCommitRoot(diff);
-
     runtime.renderTicks += get_clock_ticks() - start;
     ++runtime.renderCount;
+    run_later_renders(runtime);
 }
 
 // In order of arrival. An instance that an ancestor has rendered meanwhile is no longer dirty.
@@ -94,22 +120,44 @@ ScriptVar carrier_body(CPRuntime& runtime, const CPCall&) {
     return runtime.null();
 }
 
+// Renders `tree` into `container` now, or once the diff that is working on its current tree is done.
+void render_into(CPRuntime& runtime, H5ElementTag& container, const ScriptVar& tree) {
+    if (!container.get_document()) return;
+    const VNodeRef old = CPVNode::from_script(container.get_root_vnode().value());
+    // Diffing that tree again now would leave part of what the running diff makes behind for good.
+    if (old && std::ranges::find(runtime.busyRoots, old.get()) != runtime.busyRoots.end()) {
+        runtime.laterRenders.emplace_back(&container, tree);
+        return;
+    }
+
+    const VNodeRef root = CPVNode::create(runtime, cpNewFunction<cpFragment>(runtime));
+    root->props = runtime.new_object();
+    runtime.set(root->props, CPName::Children, runtime.new_array(tree));
+    container.set_root_vnode(root->script_object());
+    if (!old) container.setInnerHTML({});
+
+    CPDiffContext diff(runtime, *container.get_document());
+    {
+        const BusyTree busy(runtime, *root);
+        cpDiff(diff, {&container, old ? old->dom : nullptr}, root, old, runtime.new_object());
+    }
+    cpCommitRoot(diff);
+    run_later_renders(runtime);
+}
+
+void run_later_renders(CPRuntime& runtime) {
+    while (runtime.busyRoots.empty() && !runtime.laterRenders.empty()) {
+        const auto [container, tree] = runtime.laterRenders.front();
+        runtime.laterRenders.erase(runtime.laterRenders.begin());
+        if (const ObjectPtr<H5ElementTag> element = container.lock()) render_into(runtime, *element, tree);
+    }
+}
+
 }  // namespace
 
 ScriptVar cpRender(CPRuntime& runtime, const CPCall& call) {
-    const auto container = call.get<ObjectPtr<H5ElementTag>>(1);
-    if (!container || !container->get_document()) return {};
-    CPDiffContext diff(runtime, *container->get_document());
-
-    const VNodeRef old = CPVNode::from_script(container->get_root_vnode().value());
-    const VNodeRef root = CPVNode::create(runtime, cpNewFunction<cpFragment>(runtime));
-    root->props = runtime.new_object();
-    runtime.set(root->props, CPName::Children, runtime.new_array(call.get_arg(0)));
-    container->set_root_vnode(root->script_object());
-    if (!old) container->setInnerHTML({});
-
-    cpDiff(diff, {container, old ? old->dom : nullptr}, root, old, runtime.new_object());
-    cpCommitRoot(diff);
+    if (const auto container = call.get<ObjectPtr<H5ElementTag>>(1))
+        render_into(runtime, *container, call.get_arg(0));
     if (runtime.queueIsDue) cpProcessRenderQueue(runtime);
     return {};
 }
