@@ -113,6 +113,10 @@ TEST_F(TextArea, APointGivesTheNearestPosition) {
 
 TEST_F(TextArea, ADragSelectsAcrossParagraphs) {
     show_text("abcd\\r\\n\\nefgh\\rij", "height: 40px");
+    // Until a drag starts one, script moves the ends of no selection, and nothing is told or drawn.
+    run("e.updateSelectionHead(0, 0); e.updateSelectionTail(10, 5)");
+    EXPECT_EQ(states() + " at " + selection(), " at 14,14");
+    EXPECT_EQ(drawn(), "abcd@0,0 @0,10 efgh@0,20 ij@0,30 |11,30");
     drag(45, {10, 25}, {5, 5});
     // The release puts the ends in order.
     EXPECT_EQ(states(), "selected 10,30 5,10; selected 5,10 10,30");

@@ -135,13 +135,14 @@ void H5ElementTextArea::paste_clipboard() {
 
 // ---- The pointer ----
 
+// Only the caret's own move is reported as a click: an end of a selection that is not active moves unseen.
 void H5ElementTextArea::place_mark(Mark mark, Point point) {
     pending_.selection |= mark != Mark::Caret;
     mark_need_update();
     if (blocks_.is_empty() || !(line_height() > 0)) return;
     relayout();
     position_of(mark) = position_from_point(point);
-    pending_.caret = true;
+    pending_.caret |= mark == Mark::Caret;
 }
 
 bool H5ElementTextArea::activate() {
