@@ -84,19 +84,27 @@ int32_t text_geometry(const char* text, uint64_t length, const OvVectorTextParam
     return static_cast<int32_t>(length * 3);
 }
 
-class VectorBackend : public testing::Test {
+// The callbacks above are registered for the fixture's lifetime, and its first window is made with them.
+class WithVectorHost : public testing::Test {
 protected:
-    VectorBackend() {
+    WithVectorHost() {
         vector_host = &vector;
         OvInitVG(flush, create_texture, update_texture, delete_texture, texture_size, text_geometry);
         test_window = &host.create_window(320, 200);
     }
-    ~VectorBackend() override {
-        host.window(1).destroy();
+    ~WithVectorHost() override {
+        test_window->destroy();
         OvInitVG(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
         vector_host = nullptr;
     }
 
+    VectorHost vector;
+    RecordingHost host;
+    TestWindow* test_window = nullptr;
+};
+
+class VectorBackend : public WithVectorHost {
+protected:
     // The frame that `drawing` makes.
     Flushed frame(const std::function<void()>& drawing) {
         draw().begin_frame();
@@ -116,10 +124,6 @@ protected:
         draw().line_to(0, 10);
         draw().fill();
     }
-
-    VectorHost vector;
-    RecordingHost host;
-    TestWindow* test_window = nullptr;
 };
 
 TEST_F(VectorBackend, ContextMakesTheFontAtlasAndDeletesIt) {
@@ -364,6 +368,57 @@ TEST_F(VectorBackend, NonFiniteValuesDoNoHarm) {
     const OvVectorCall& last = flushed.calls.back();
     const OvVectorVertex& vertex = flushed.vertices.at(flushed.paths.at(last.path_first).fill_first);
     EXPECT_EQ(std::bit_cast<uint32_t>(vertex.inner_color), 0xff00ff00u) << "NaN is 0, too much is 255";
+}
+
+// A canvas's frames as the host sees them: a render target, a first frame that only clears, then each frame
+// the commands recorded since the last.
+class CanvasElement : public WithVectorHost {
+protected:
+    CanvasElement() {
+        window->load_html(
+            "<body style='margin:0'><canvas id=c width=40 height=20></canvas>"
+            "<canvas id=z width=0></canvas></body>");
+        window->eval("var c = document.getElementById('c'), g = c.getContext('2d')");
+    }
+    std::vector<std::string> frame() {
+        vector.calls.clear();
+        host.run_frames(1);
+        return vector.calls;
+    }
+
+    TestWindow*& window = test_window;
+};
+
+TEST_F(CanvasElement, TheFirstFrameClearsAndTheNextDraws) {
+    EXPECT_EQ(
+        window->eval("[c.width, c.height, c.getAttribute('width'), document.getElementById('z').width]"),
+        "40,20,40,0");
+    EXPECT_EQ(window->eval("[c.getContext('2d') === g, c.getContext('2D'), c.getContext(), g.canvas === c]"),
+              "true,,,true");
+
+    // The page is already painted: the target exists and has been cleared.
+    const auto targets =
+        std::ranges::count_if(vector.calls, [](auto& call) { return call.starts_with("create null 3"); });
+    EXPECT_EQ(targets, 1) << "none for the canvas without width";
+    ASSERT_FALSE(vector.flushes.empty());
+    EXPECT_EQ(vector.flushes.back().calls.size(), 1u) << "the clear";
+
+    window->eval("g.fillStyle = 'red'; g.fillRect(0, 0, 10, 10)");
+    const auto calls = frame();
+    ASSERT_EQ(calls.size(), 1u) << "the host unbinds by itself";
+    EXPECT_THAT(calls[0], testing::StartsWith("bind "));
+    EXPECT_EQ(vector.flushes.back().calls.size(), 1u);
+    EXPECT_THAT(vector.flushes.back().uniforms.at(0).inner_color, ElementsAre(1, 0, 0, 1));
+    EXPECT_THAT(frame(), testing::IsEmpty()) << "no new commands, nothing replayed";
+
+    const auto images = window->records<OvDrawImageBuffer>();
+    ASSERT_EQ(images.size(), 1u);
+    EXPECT_EQ(std::to_string(images[0].texture_id), calls[0].substr(5));
+    EXPECT_EQ(images[0].destination.width, 40);
+
+    EXPECT_EQ(window->eval("c.toDataURL('image/jpeg', 5)"), "data:,");
+    EXPECT_EQ(window->eval("document.getElementById('z').toDataURL()"), "undefined");
+    EXPECT_EQ(window->eval("document.createElement('canvas').getAttribute('width')"), "300px");
 }
 
 }  // namespace
