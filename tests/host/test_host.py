@@ -70,6 +70,17 @@ class CommandLine(HostTest):
         self.assertNotRegex(log, r"\[(warning|error)\]")
         self.assertRegex(log, r"quests finished: 1\n(.*\n)*.*quests finished: 2")
 
+    def test_the_minimap_sample_draws_and_takes_a_waypoint(self):
+        (self.folder / "play.input").write_text("wait 10\nclick 500 200\nwait 5\nscreenshot map.png\n")
+        log = self.run_host(ROOT / "samples/minimap/index.html", "--size", "640x360", "--input", "play.input")
+        self.assertNotRegex(log, r"\[(warning|error)\]")
+        self.assertIn("waypoint 134 142", log)
+        picture = Screenshot(self.folder / "map.png")
+        ring, lake, ground = picture[507, 200], picture[556, 128], picture[486, 100]
+        self.assertTrue(ring[0] > 200 and ring[1] < 140, ring)
+        self.assertTrue(lake[2] > lake[0] + 60 and lake[2] > lake[1], lake)
+        self.assertTrue(ground[1] > ground[0] + 30 and ground[1] > ground[2] + 30, ground)
+
     def test_failures_exit_with_one(self):
         self.assertIn("load failed with code 404", self.run_host("missing.html", code=1))
         self.assertIn("[jserr] Error: broken", self.run_host(self.page("<script>throw Error('broken')</script>"), code=1))
