@@ -3,6 +3,8 @@
 #include <nanovg.h>
 
 #include <algorithm>
+#include <cmath>
+#include <initializer_list>
 
 #include "unityplugin/UnityFramebuffer.h"
 #include "unityplugin/UnityWindow.h"
@@ -11,6 +13,10 @@
 
 namespace orvane::unityPlugin {
 namespace {
+
+bool all_finite(std::initializer_list<float> values) {
+    return std::ranges::all_of(values, [](float value) { return std::isfinite(value); });
+}
 
 NVGcolor color_of(float r, float g, float b, float a) {
     return nvgRGBAf(r / 255.0f, g / 255.0f, b / 255.0f, a / 255.0f);
@@ -91,13 +97,15 @@ void UnityVectorDraw::quad_to(float cx, float cy, float x, float y) {
     if (context_) nvgQuadTo(context_, cx, cy, x, y);
 }
 
+// The library turns a radius and an angle into a count of segments, which an infinite value would overflow.
 void UnityVectorDraw::arc(float cx, float cy, float radius, float start, float end, bool anticlockwise) {
-    if (context_ && radius != 0)
-        nvgArc(context_, cx, cy, radius, start, end, anticlockwise ? NVG_CCW : NVG_CW);
+    if (!context_ || radius == 0 || !all_finite({cx, cy, radius, start, end})) return;
+    nvgArc(context_, cx, cy, radius, start, end, anticlockwise ? NVG_CCW : NVG_CW);
 }
 
 void UnityVectorDraw::arc_to(float x1, float y1, float x2, float y2, float radius) {
-    if (context_ && radius != 0) nvgArcTo(context_, x1, y1, x2, y2, radius);
+    if (context_ && radius != 0 && all_finite({x1, y1, x2, y2, radius}))
+        nvgArcTo(context_, x1, y1, x2, y2, radius);
 }
 
 void UnityVectorDraw::rect(const Rect& rect) {

@@ -180,10 +180,13 @@ void VectorRaster::triangle(const OvVectorVertex& a, const OvVectorVertex& b, co
     const OvVectorVertex& second = clockwise ? b : c;
     const OvVectorVertex& third = clockwise ? c : b;
     const float span = std::abs(area);
-    const int left = std::max(0, int(std::floor(std::min({a.x, b.x, c.x}))));
-    const int top = std::max(0, int(std::floor(std::min({a.y, b.y, c.y}))));
-    const int right = std::min(width_ - 1, int(std::ceil(std::max({a.x, b.x, c.x}))));
-    const int bottom = std::min(height_ - 1, int(std::ceil(std::max({a.y, b.y, c.y}))));
+    // Clamped while still floats: a vertex far outside would not fit an int.
+    const auto column = [&](float x) { return int(std::clamp(x, -1.0f, float(width_))); };
+    const auto row = [&](float y) { return int(std::clamp(y, -1.0f, float(height_))); };
+    const int left = std::max(0, column(std::floor(std::min({a.x, b.x, c.x}))));
+    const int top = std::max(0, row(std::floor(std::min({a.y, b.y, c.y}))));
+    const int right = std::min(width_ - 1, column(std::ceil(std::max({a.x, b.x, c.x}))));
+    const int bottom = std::min(height_ - 1, row(std::ceil(std::max({a.y, b.y, c.y}))));
     const bool own[3] = {owns_edge(second, third), owns_edge(third, a), owns_edge(a, second)};
     for (int y = top; y <= bottom; ++y) {
         for (int x = left; x <= right; ++x) {

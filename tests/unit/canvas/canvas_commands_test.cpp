@@ -107,15 +107,30 @@ TEST_F(CanvasCommands, GradientsTravelWithTheirStopsInOrder) {
         << "the colour stays while a gradient fills";
 }
 
-TEST_F(CanvasCommands, AFillAfterAReplaySendsTheStateAgain) {
+TEST_F(CanvasCommands, DrawingAfterAReplaySendsTheStateAgain) {
     replay(
         "g.lineWidth = 2; g.fillStyle = 'red'; var l = g.createLinearGradient(0, 0, 1, 0); "
-        "l.addColorStop(0, 'blue'); g.fillStyle = l; g.globalCompositeOperation = 'copy'");
+        "l.addColorStop(0, 'blue'); g.fillStyle = l; g.globalCompositeOperation = 'copy'; g.translate(5, 5)");
+    const Calls state{"line_width 2",   "global_alpha 1",         "line_cap 0",
+                      "line_join 4",    "fill_color 255 0 0 255", "gradient 0 0 0 0 1 0 0",
+                      "stop 0 0 0 1 1", "stroke_color 0 0 0 255", "composite 9"};
+    const std::pair<std::string, Calls> cases[] = {
+        {"g.fill(); g.fill()", {"fill", "fill"}},
+        {"g.stroke()", {"stroke"}},
+        {"g.fillRect(0, 0, 1, 1)", {"fill_rect 0 0 1 1"}},
+        {"g.strokeRect(0, 0, 1, 1)", {"stroke_rect 0 0 1 1"}},
+        {"g.fillText('a', 0, 0)", {"text_origin 65", "fill_text 0 0 a 0"}},
+        {"g.drawImage(document.createElement('canvas'), 0, 0)",
+         {"draw_canvas_source 0 0 0 300 150 0 0 0 0 300 150"}},
+    };
+    for (const auto& [script, drawn] : cases) {
+        canvas().context().mark_state_dirty();
+        Calls expected = state;
+        expected.insert(expected.end(), drawn.begin(), drawn.end());
+        EXPECT_THAT(replay(script), ElementsAreArray(expected)) << script << ", without the transform";
+    }
     canvas().context().mark_state_dirty();
-    EXPECT_THAT(replay("g.fillRect(0, 0, 1, 1); g.fill(); g.fill()"),
-                ElementsAre("fill_rect 0 0 1 1", "line_width 2", "global_alpha 1", "line_cap 0",
-                            "line_join 4", "fill_color 255 0 0 255", "gradient 0 0 0 0 1 0 0",
-                            "stop 0 0 0 1 1", "stroke_color 0 0 0 255", "composite 9", "fill", "fill"));
+    EXPECT_THAT(replay("g.clearRect(0, 0, 1, 1)"), ElementsAre("clear_rect 0 0 1 1")) << "it uses no state";
 }
 
 TEST_F(CanvasCommands, TheStackHoldsThirtyTwoStates) {
@@ -188,9 +203,10 @@ TEST_F(CanvasCommands, TheStreamGrowsAndItsReaderStaysInside) {
 
 TEST_F(CanvasCommands, RecordingDoesNotAllocateOnceTheBufferHasGrown) {
     window.eval("for (let i = 0; i < 200; ++i) g.fillRect(i, 0, 1, 1)");
-    buffer().clear();
+    CanvasCommandBuffer& commands = buffer();
+    commands.clear();
     const auto allocations = count_heap_allocations([&] {
-        for (int i = 0; i < 100; ++i) buffer().record<CanvasCommand::FillRect>(1.0f, 2.0f, 3.0f, 4.0f);
+        for (int i = 0; i < 100; ++i) commands.record<CanvasCommand::FillRect>(1.0f, 2.0f, 3.0f, 4.0f);
     });
     EXPECT_EQ(allocations.value_or(0), 0u);
 }

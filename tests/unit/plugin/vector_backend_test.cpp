@@ -250,6 +250,37 @@ TEST_F(VectorBackend, GradientsKeepEightStops) {
     EXPECT_EQ(uniforms.paint_matrix[0], 1) << "the inverse of the identity";
 }
 
+TEST_F(VectorBackend, ScissorsStack) {
+    const auto scissor_of = [&](const std::function<void()>& setup) {
+        const Flushed flushed = frame([&] {
+            setup();
+            triangle();
+        });
+        const OvVectorUniforms& u = flushed.uniforms.at(0);
+        return std::array{u.scissor_extent[0], u.scissor_extent[1], u.scissor_matrix[12 - 4],
+                          u.scissor_matrix[9]};
+    };
+    EXPECT_THAT(scissor_of([&] { unityPlugin::push_scissor(context(), 10, 20, 30, 40); }),
+                ElementsAre(15, 20, -25, -40))
+        << "half extents, and the inverse of the move to the centre";
+    EXPECT_THAT(scissor_of([&] {
+                    unityPlugin::push_scissor(context(), 10, 20, 30, 40);
+                    nvgIntersectScissor(context(), 0, 0, 20, 30);  // Ends in a push of the intersection.
+                    unityPlugin::pop_scissor(context());
+                }),
+                ElementsAre(15, 20, -25, -40));
+    // The stack outlives frames: empty it again.
+    unityPlugin::pop_scissor(context());
+    unityPlugin::pop_scissor(context());
+    EXPECT_THAT(scissor_of([&] {
+                    unityPlugin::push_scissor(context(), 10, 20, 30, -5);
+                    unityPlugin::pop_scissor(context());
+                    unityPlugin::pop_scissor(context());  // On an empty stack.
+                }),
+                ElementsAre(1, 1, 0, 0))
+        << "none again";
+}
+
 TEST_F(VectorBackend, StrokesAndRectangles) {
     NVGcontext* context = this->context();
     const Flushed flushed = frame([&] {

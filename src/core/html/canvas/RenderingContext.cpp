@@ -98,8 +98,8 @@ OV_BIND_CLASS(RenderingContext, EventTarget, "RenderingContext") {
             self.commands().record<C::Arc>(x, y, radius, start, end, anticlockwise);
         }>("arc")
         .method<&record_path<C::ArcTo, float, float, float, float, float>>("arcTo")
-        .method<&record_path<C::StrokeRect, float, float, float, float>>("strokeRect")
-        .method<&record_path<C::FillRect, float, float, float, float>>("fillRect")
+        .method<&Self::stroke_rect>("strokeRect")
+        .method<&Self::fill_rect>("fillRect")
         .method<&record_path<C::ClearRect, float, float, float, float>>("clearRect")
         .method<&record_path<C::Rect, float, float, float, float>>("rect")
         .method<&Self::draw_image>("drawImage", 9)
@@ -272,6 +272,7 @@ void RenderingContext::flush_state() {
 // ---- Text ----
 
 void RenderingContext::record_text(std::string_view text, float x, float y, CanvasCommand code) {
+    flush_state();
     commands_.record<CanvasCommand::TextAlign>(state().text_align | state().text_baseline);
     // The stream ends each text at its first zero byte.
     text = text.substr(0, text.find('\0'));
@@ -331,6 +332,7 @@ int RenderingContext::draw_image(script::CallStack& frame) {
         source = {a[0], a[1], a[2], a[3]};
         destination = {a[4], a[5], drawn.width, drawn.height};
     }
+    flush_state();
     const auto write = [&]<CanvasCommand Code>() {
         commands_.record<Code>(source.x, source.y, source.width, source.height, destination.x, destination.y,
                                destination.width, destination.height, natural.width, natural.height, id);

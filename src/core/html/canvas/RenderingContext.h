@@ -70,7 +70,14 @@ public:
     std::string_view get_text_baseline() const;
     void set_text_baseline(std::string_view text);
 
+    // These draw with the state, and so send it again first after a replay, as fill and stroke do.
     void fill() { flush_state(), commands_.record<CanvasCommand::Fill>(); }
+    void fill_rect(float x, float y, float width, float height) {
+        flush_state(), commands_.record<CanvasCommand::FillRect>(x, y, width, height);
+    }
+    void stroke_rect(float x, float y, float width, float height) {
+        flush_state(), commands_.record<CanvasCommand::StrokeRect>(x, y, width, height);
+    }
     void stroke() { flush_state(), commands_.record<CanvasCommand::Stroke>(); }
     void save();
     void restore();
@@ -88,7 +95,8 @@ private:
     CanvasState& current() { return states_[state_count_ - 1]; }
     void record_text(std::string_view text, float x, float y, CanvasCommand code);
     void record_gradient(const CanvasGradient& gradient);
-    // Sends what a replay's fresh frame has forgotten, once after each replay.
+    // Sends what a replay's fresh frame has forgotten, once after each replay. Transform and font stay
+    // unsent.
     void flush_state();
 
     WeakPtr<H5Document> document_;
