@@ -50,6 +50,7 @@ void UnityVectorDraw::delete_framebuffer(FrameBufferHandler* target) {
     const VectorCallbacks& callbacks = getVectorCallbacks();
     if (!target || !target->isValid() || !callbacks.delete_texture) return;
     callbacks.delete_texture(nullptr, target->getId());
+    target->setId(0);  // Once only.
 }
 
 void UnityVectorDraw::begin_frame() {

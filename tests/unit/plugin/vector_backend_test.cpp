@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -368,11 +369,12 @@ TEST_F(VectorBackend, RenderTargets) {
     vector.calls.clear();
     const ObjectPtr<FrameBufferHandler> target = draw().create_framebuffer(64, 32);
     ASSERT_TRUE(target && target->isValid());
+    const std::string id = std::to_string(target->getId());
     draw().bind_framebuffer(target.get());
     draw().bind_framebuffer(nullptr);
     draw().delete_framebuffer(target.get());
+    draw().delete_framebuffer(target.get());  // Already gone.
     draw().delete_framebuffer(nullptr);
-    const std::string id = std::to_string(target->getId());
     EXPECT_THAT(vector.calls, ElementsAre("create null 3 64x32", "bind " + id, "delete null " + id));
 
     vector.refuse_textures = true;
@@ -450,6 +452,26 @@ TEST_F(CanvasElement, TheFirstFrameClearsAndTheNextDraws) {
     EXPECT_EQ(window->eval("c.toDataURL('image/jpeg', 5)"), "data:,");
     EXPECT_EQ(window->eval("document.getElementById('z').toDataURL()"), "undefined");
     EXPECT_EQ(window->eval("document.createElement('canvas').getAttribute('width')"), "300px");
+}
+
+TEST_F(CanvasElement, EveryRenderTargetIsDeletedOnce) {
+    const auto deleted = [&] {
+        std::multiset<std::string> targets;
+        for (const std::string& call : vector.calls) {
+            if (call.starts_with("delete null ")) targets.insert(call.substr(12));
+        }
+        return targets;
+    };
+    window->eval("var made = document.body.appendChild(document.createElement('canvas'))");
+    frame();
+    vector.calls.clear();
+    // Script still holds both canvases when the page leaves the window.
+    window->eval("made.remove()");
+    host.run_frames(2);
+    window->destroy();
+    const std::multiset<std::string> targets = deleted();
+    EXPECT_EQ(targets.size(), 2u) << "the page's canvas and the one made by script";
+    EXPECT_EQ(std::set(targets.begin(), targets.end()).size(), targets.size());
 }
 
 }  // namespace
