@@ -64,6 +64,11 @@ OvVectorCall* append_call(OvVectorBackend& record) {
     return call;
 }
 
+// A call that could not be completed is taken back, so that the host never reads half of one.
+void drop_last_call(OvVectorBackend& record) {
+    --record.call_count;
+}
+
 int32_t append_paths(OvVectorBackend& record, int32_t count) {
     const int32_t first = append(record.paths, record.path_capacity, record.path_count, count, 128);
     if (first >= 0) std::memset(&record.paths[first], 0, sizeof(OvVectorPath) * count);
@@ -239,7 +244,7 @@ void render_fill(void* user, NVGpaint* paint, NVGcompositeOperationState operati
     call->kind = OV_VECTOR_FILL;
     call->vertex_count = 4;
     call->path_first = append_paths(record, path_count);
-    if (call->path_first < 0) return;
+    if (call->path_first < 0) return drop_last_call(record);
     call->path_count = path_count;
     call->texture_id = paint->image;
     set_blend(*call, operation);
@@ -249,9 +254,9 @@ void render_fill(void* user, NVGpaint* paint, NVGcompositeOperationState operati
     }
 
     const int32_t total = vertex_total(paths, path_count, true);
-    if (total < 0 || total > INT32_MAX - call->vertex_count) return;
+    if (total < 0 || total > INT32_MAX - call->vertex_count) return drop_last_call(record);
     int32_t next = append_vertices(record, total + call->vertex_count);
-    if (next < 0) return;
+    if (next < 0) return drop_last_call(record);
     const NVGpaint& colours = drawing_state(backend).fill;
     for (int i = 0; i < path_count; ++i) {
         const NVGpath& path = paths[i];
@@ -277,7 +282,7 @@ void render_fill(void* user, NVGpaint* paint, NVGcompositeOperationState operati
         for (const auto& corner : corners)
             record.vertices[next++] = {corner[0], corner[1], {}, {}, 0.5f, 1.0f};
         call->uniform_offset = append_uniforms(record, 2);
-        if (call->uniform_offset < 0) return;
+        if (call->uniform_offset < 0) return drop_last_call(record);
         OvVectorUniforms& stencil = uniforms_at(record, call->uniform_offset);
         stencil.stroke_threshold = -1;
         stencil.shader = OV_SHADER_STENCIL;
@@ -285,7 +290,7 @@ void render_fill(void* user, NVGpaint* paint, NVGcompositeOperationState operati
                       fringe, -1);
     } else {
         call->uniform_offset = append_uniforms(record, 1);
-        if (call->uniform_offset < 0) return;
+        if (call->uniform_offset < 0) return drop_last_call(record);
         convert_paint(uniforms_at(record, call->uniform_offset), *paint, *scissor, fringe, fringe, -1);
     }
 }
@@ -298,15 +303,15 @@ void render_stroke(void* user, NVGpaint* paint, NVGcompositeOperationState opera
     if (!call) return;
     call->kind = OV_VECTOR_STROKE;
     call->path_first = append_paths(record, path_count);
-    if (call->path_first < 0) return;
+    if (call->path_first < 0) return drop_last_call(record);
     call->path_count = path_count;
     call->texture_id = paint->image;
     set_blend(*call, operation);
 
     const int32_t total = vertex_total(paths, path_count, true);
-    if (total < 0) return;
+    if (total < 0) return drop_last_call(record);
     int32_t next = append_vertices(record, total);
-    if (next < 0) return;
+    if (next < 0) return drop_last_call(record);
     const NVGpaint& colours = drawing_state(backend).stroke;
     for (int i = 0; i < path_count; ++i) {
         const NVGpath& path = paths[i];
@@ -321,7 +326,7 @@ void render_stroke(void* user, NVGpaint* paint, NVGcompositeOperationState opera
     record.vertex_count = next;
 
     call->uniform_offset = append_uniforms(record, 1);
-    if (call->uniform_offset < 0) return;
+    if (call->uniform_offset < 0) return drop_last_call(record);
     convert_paint(uniforms_at(record, call->uniform_offset), *paint, *scissor, width, fringe, -1);
 }
 
@@ -336,7 +341,7 @@ void append_triangles(OvVectorBackend& record, const NVGpaint& paint,
     call->is_text = paint.text;
     set_blend(*call, operation);
     call->vertex_first = append_vertices(record, count);
-    if (call->vertex_first < 0) return;
+    if (call->vertex_first < 0) return drop_last_call(record);
     call->vertex_count = count;
     if (library_vertices) {
         copy_vertices(record, call->vertex_first, {library_vertices, static_cast<size_t>(count)}, paint);
@@ -344,7 +349,7 @@ void append_triangles(OvVectorBackend& record, const NVGpaint& paint,
         std::memcpy(record.vertices + call->vertex_first, vertices, sizeof(OvVectorVertex) * count);
     }
     call->uniform_offset = append_uniforms(record, 1);
-    if (call->uniform_offset < 0) return;
+    if (call->uniform_offset < 0) return drop_last_call(record);
     OvVectorUniforms& uniforms = uniforms_at(record, call->uniform_offset);
     convert_paint(uniforms, paint, scissor, 1, 1, -1);
     uniforms.shader = OV_SHADER_TEXTURED_TRIANGLES;

@@ -177,8 +177,9 @@ void RenderingContext::set_font(std::string_view text) {
     const float line = line_height.has_units() ? line_height.value : 1;
     H5Document* document = document_.get();
     if (!document) return;
-    const FontRecord& record = document->get_font(font.family.empty() ? "sans-serif" : font.family,
-                                                  truncate_to_int(pixels), font.weight, font.style, "");
+    const FontRecord& record =
+        document->get_font(font.family.empty() ? "sans-serif" : font.family,
+                           std::max(0, truncate_to_int(pixels)), font.weight, font.style, "");
     current().font = &record;
     commands_.record<CanvasCommand::Font>(record.handle, static_cast<int32_t>(record.size), line);
 }
