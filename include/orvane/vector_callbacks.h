@@ -64,7 +64,7 @@ typedef enum OvVectorShader {
 typedef enum OvGradientKind {
     OV_GRADIENT_LINEAR, /* values: x0, y0, 0, x1, y1, 0 */
     OV_GRADIENT_RADIAL, /* values: x0, y0, r0, x1, y1, r1 */
-    OV_GRADIENT_CONIC   /* values: start angle, x, y, 0, 0, 0 */
+    OV_GRADIENT_CONIC   /* values: x, y, start angle, 0, 0, 0 */
 } OvGradientKind;
 
 enum { OV_MAX_GRADIENT_STOPS = 8 };

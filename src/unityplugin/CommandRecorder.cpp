@@ -8,10 +8,6 @@
 namespace orvane::unityPlugin {
 namespace {
 
-bool has_no_area(const Rect& rect) {
-    return rect.width == 0 || rect.height == 0;
-}
-
 bool is_invisible(const BorderPaint& b) {
     return (b.left.width | b.right.width | b.top.width | b.bottom.width) == 0 ||
            (b.left.color.alpha | b.right.color.alpha | b.top.color.alpha | b.bottom.color.alpha) == 0;

@@ -12,6 +12,7 @@
 #include "orvane/orvane.h"
 #include "unityplugin/CommandRecorder.h"
 #include "unityplugin/TouchData.h"
+#include "unityplugin/UnityVectorDraw.h"
 
 namespace orvane {
 class H5Window;
@@ -105,6 +106,7 @@ public:
     int points_to_pixels(int points) override;
     int get_default_font_size() const override { return static_cast<int>(default_font_size_); }
     std::string_view get_default_font_name() const override { return default_font_name_; }
+    VectorDraw* vector_draw() override { return vector_draw_.context() ? &vector_draw_ : nullptr; }
 
 private:
     // ---- IKMWindow (UnityWindow_services.cpp) ----
@@ -154,6 +156,7 @@ private:
     std::string default_font_name_;
     uint32_t default_font_size_ = 12;
     std::string measured_text_;  // Gives text_width's argument its NUL without allocating.
+    UnityVectorDraw vector_draw_{*this};
 };
 
 // Forwards an export to its window; a null window gives the zero of the result type.

@@ -8,6 +8,11 @@
 
 namespace orvane::unityPlugin {
 
+// Such a rectangle is drawn as nothing.
+inline bool has_no_area(const Rect& rect) {
+    return rect.width == 0 || rect.height == 0;
+}
+
 constexpr OvColor to_host(WebColor color) {
     return {color.red, color.green, color.blue, color.alpha};
 }

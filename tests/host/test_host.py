@@ -1,5 +1,6 @@
 """Tests of orvane-host as a program, and of the page-test runner. ORVANE_HOST names the program."""
 
+import base64
 import os
 import subprocess
 import sys
@@ -33,7 +34,8 @@ class HostTest(unittest.TestCase):
         return result.stdout + result.stderr
 
     def picture(self, body, *options):
-        self.run_host(self.page(body), "--size", "120x80", "--frames", "5", "--screenshot", "out.png", *options)
+        self.log = self.run_host(self.page(body), "--size", "120x80", "--frames", "5", "--screenshot", "out.png",
+                                 *options)
         return Screenshot(self.folder / "out.png")
 
     def assert_pixels(self, picture, expected):
@@ -67,6 +69,17 @@ class CommandLine(HostTest):
         log = self.run_host(ROOT / "samples/quests/index.html", "--fixed-font", "--input", "play.input")
         self.assertNotRegex(log, r"\[(warning|error)\]")
         self.assertRegex(log, r"quests finished: 1\n(.*\n)*.*quests finished: 2")
+
+    def test_the_minimap_sample_draws_and_takes_a_waypoint(self):
+        (self.folder / "play.input").write_text("wait 10\nclick 500 200\nwait 5\nscreenshot map.png\n")
+        log = self.run_host(ROOT / "samples/minimap/index.html", "--size", "640x360", "--input", "play.input")
+        self.assertNotRegex(log, r"\[(warning|error)\]")
+        self.assertIn("waypoint 134 142", log)
+        picture = Screenshot(self.folder / "map.png")
+        ring, lake, ground = picture[507, 200], picture[556, 128], picture[486, 100]
+        self.assertTrue(ring[0] > 200 and ring[1] < 140, ring)
+        self.assertTrue(lake[2] > lake[0] + 60 and lake[2] > lake[1], lake)
+        self.assertTrue(ground[1] > ground[0] + 30 and ground[1] > ground[2] + 30, ground)
 
     def test_failures_exit_with_one(self):
         self.assertIn("load failed with code 404", self.run_host("missing.html", code=1))
@@ -121,6 +134,61 @@ class Pictures(HostTest):
         self.assert_pixels(picture, {(30, 12): BLUE, (47, 25): RED, (30, 30): WHITE, (10, 30): RED, (12, 30): WHITE,
                                      (49, 49): WHITE, (10, 48): RED, (90, 20): LIME, (90, 54): BLACK, (90, 78): WHITE})
         self.assertTrue(90 < picture[90, 64][0] < 190, "the shadow's edge is half dark")
+
+    def test_canvas(self):
+        data = (ROOT / "tests/pages/images/data").as_uri()
+        script = """
+            const g = document.getElementById("c").getContext("2d");
+            const gradient = (made, stops) => {
+                for (const [offset, color] of stops) made.addColorStop(offset, color);
+                return made;
+            };
+            document.getElementById("i").onload = (event) => {
+                g.fillStyle = "red"; g.fillRect(4, 4, 16, 16);
+                g.beginPath(); g.moveTo(24, 4); g.lineTo(56, 4); g.lineTo(40, 12); g.lineTo(56, 20); g.lineTo(24, 20);
+                g.fillStyle = "lime"; g.fill();
+                g.strokeStyle = "blue"; g.lineWidth = 4; g.beginPath(); g.moveTo(60, 12); g.lineTo(116, 12); g.stroke();
+                g.fillStyle = gradient(g.createLinearGradient(4, 0, 34, 0), [[0, "red"], [1, "blue"]]);
+                g.fillRect(4, 24, 30, 16);
+                g.fillStyle = gradient(g.createRadialGradient(50, 32, 0, 50, 32, 10), [[0, "yellow"], [1, "black"]]);
+                g.fillRect(40, 24, 20, 16);
+                g.fillStyle = gradient(g.createConicGradient(0, 75, 32), [[0, "red"], [0.5, "lime"], [1, "red"]]);
+                g.fillRect(64, 24, 22, 16);
+                g.drawImage(event.target, 88, 24);
+                g.fillStyle = "black"; g.font = "20px serif"; g.fillText("ab", 4, 64);
+                g.fillStyle = "lime"; g.save(); g.fillStyle = "red"; g.restore(); g.fillRect(40, 56, 8, 8);
+                g.fillStyle = "black"; g.fillRect(56, 56, 16, 16); g.clearRect(60, 60, 8, 8);
+                g.fillStyle = "blue"; g.setTransform(1, 0, 0, 1, NaN, 0); g.arc(0, 0, Infinity, NaN, 1); g.restore();
+                for (const [width, height] of [[100000, 100000], [0, 10]]) {
+                    const other = document.body.appendChild(document.createElement("canvas"));
+                    other.style.cssText = "position:absolute;left:0;top:0;width:1px;height:1px";
+                    Object.assign(other, {width, height}).getContext("2d").fillRect(0, 0, 10, 10);
+                }
+                let frames = 0;
+                const later = () => ++frames < 4 ? requestAnimationFrame(later) : console.log(g.canvas.toDataURL());
+                requestAnimationFrame(later);
+            };"""
+        picture = self.picture(f"""<div style="position:absolute;left:0;top:0">
+            <canvas id="c" width="120" height="80"></canvas></div>
+            <img id="i" src="{data}/quad.png" style="position:absolute;left:0;top:0;visibility:hidden">
+            <script>{script}</script>""", "--fixed-font", "--frames", "20")
+        expected = {(10, 10): RED, (28, 10): LIME, (52, 10): WHITE, (80, 12): BLUE, (80, 17): WHITE,
+                    (5, 32): RED, (33, 32): BLUE, (50, 32): (255, 255, 0), (59, 24): BLACK, (84, 32): RED,
+                    (66, 32): LIME, (92, 28): RED, (116, 28): LIME, (92, 36): BLUE, (8, 58): BLACK,
+                    (16, 58): BLACK, (30, 58): WHITE, (44, 60): LIME, (58, 58): BLACK, (64, 64): WHITE}
+        near = {point: color for point, color in expected.items()
+                if all(abs(a - b) <= 24 for a, b in zip(picture[point], color))}
+        self.assertEqual({point: picture[point] for point in expected if point not in near},
+                         {point: color for point, color in expected.items() if point not in near})
+        self.assertTrue(100 < picture[19, 32][0] < 155 and 100 < picture[19, 32][2] < 155, "half way")
+
+        url = next(line for line in self.log.splitlines() if "data:image/png;base64," in line)
+        (self.folder / "url.png").write_bytes(base64.b64decode(url.split("base64,")[1]))
+        decoded = Screenshot(self.folder / "url.png")
+        self.assertEqual((decoded.width, decoded.height, decoded[64, 64]), (120, 80, (0, 0, 0, 0)))
+        for point in expected:
+            if picture[point] != WHITE:
+                self.assertEqual(decoded[point], (*picture[point], 255), point)
 
     def test_fixed_font_text(self):
         picture = self.picture('<div style="margin:10px;font-size:20px;color:blue">a b</div>', "--fixed-font")

@@ -16,6 +16,7 @@ Host::Host(const Options& options) : options(options), input(options.input) {
     add_slot_callbacks(callbacks);
     add_text_input_callbacks(callbacks);
     OvInitPlugin(&callbacks, options.writable_path.c_str());
+    add_vector_callbacks();
 
     probe_ = OvCreateWindow(UINT32_MAX - 1);
     open_window(options.url.c_str());

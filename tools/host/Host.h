@@ -84,5 +84,8 @@ void add_font_callbacks(OvHostCallbacks& callbacks);
 void add_texture_callbacks(OvHostCallbacks& callbacks);
 void add_slot_callbacks(OvHostCallbacks& callbacks);
 void add_text_input_callbacks(OvHostCallbacks& callbacks);
+void add_data_url_callbacks(OvHostCallbacks& callbacks);
+// Registers the canvas callbacks, before the first window.
+void add_vector_callbacks();
 
 }  // namespace host

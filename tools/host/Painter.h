@@ -23,6 +23,12 @@ struct Resources {
     std::map<int32_t, std::unique_ptr<Font>> fonts;
     std::map<uint32_t, Texture> textures;
     std::map<uint32_t, Attachment> attachments;
+
+    // Null for an id that is not one.
+    Texture* find_texture(uint32_t id) {
+        const auto found = textures.find(id);
+        return found == textures.end() ? nullptr : &found->second;
+    }
 };
 
 class Painter {

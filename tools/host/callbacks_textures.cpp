@@ -4,9 +4,7 @@ namespace host {
 namespace {
 
 Texture* find_texture(uint32_t id) {
-    auto& textures = Host::current().resources.textures;
-    const auto found = textures.find(id);
-    return found == textures.end() ? nullptr : &found->second;
+    return Host::current().resources.find_texture(id);
 }
 
 void create_texture(uint32_t, const char*, uint32_t id, uint32_t width, uint32_t height, uint32_t flags,
@@ -44,10 +42,7 @@ void add_texture_callbacks(OvHostCallbacks& callbacks) {
     callbacks.update_texture = update_texture;
     callbacks.get_texture_size = get_texture_size;
     callbacks.release_texture = [](uint32_t, uint32_t id) { Host::current().resources.textures.erase(id); };
-
-    // This host makes no render targets; "data:," is the data URL of an empty canvas.
-    callbacks.to_data_url = [](uint32_t, uint32_t, const char*) { return "data:,"; };
-    callbacks.free_data_url = [](uint32_t, uint32_t, const char*) {};
+    add_data_url_callbacks(callbacks);
 }
 
 }  // namespace host

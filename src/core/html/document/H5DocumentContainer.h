@@ -21,6 +21,7 @@ class H5Element;
 class H5ElementTag;
 class SlotAttachment;
 class Uri;
+class VectorDraw;
 struct H5MediaFeatures;
 
 namespace script {
@@ -65,6 +66,8 @@ public:
     virtual void draw_text(PaintTarget target, DrawId id, const Matrix2D& matrix, std::string_view text,
                            const TextPaint& paint) = 0;
     virtual void draw_line(PaintTarget target, DrawId id, const Matrix2D& matrix, const LinePaint& line) = 0;
+    // Canvas drawing; null when the host draws no canvas.
+    virtual VectorDraw* vector_draw() { return nullptr; }
 
     // The innermost element being painted; null outside a paint. See PaintElementScope.
     const H5Element* painting_element() const { return painting_element_; }

@@ -1,5 +1,6 @@
 // Making nodes: the table from tag names to element classes.
 #include "common/public/Profiler.h"
+#include "core/html/canvas/H5ElementCanvas.h"
 #include "core/html/document/H5Document.h"
 #include "core/html/document/H5ElementLink.h"
 #include "core/html/document/H5ElementScript.h"
@@ -29,23 +30,15 @@ constexpr TagClass tag_class(std::string_view tag) {
 
 // Matched case-sensitively, the most frequent first.
 constexpr TagClass kTagClasses[] = {
-    tag_class<H5ElementDiv>("div"),
-    tag_class<H5ElementTextField>("text"),
-    tag_class<H5ElementTextField>("pre"),
-    tag_class<H5ElementBR>("br"),
-    tag_class<H5ElementImage>("img"),
-    tag_class<H5ElementLottie>("lottie"),
-    tag_class<H5ElementLottie>("orvane-lottie"),
-    tag_class<H5ElementSlot>("orvslot"),
-    tag_class<H5ElementAnchor>("a"),
-    tag_class<H5ElementHtml>("html"),
-    tag_class<H5ElementHead>("head"),
-    tag_class<H5ElementBody>("body"),
-    tag_class<H5ElementMeta>("meta"),
-    tag_class<H5ElementLink>("link"),
-    tag_class<H5ElementScript>("script"),
-    tag_class<H5ElementStyle>("style"),
-    tag_class<H5ElementInput>("input"),
+    tag_class<H5ElementDiv>("div"),           tag_class<H5ElementTextField>("text"),
+    tag_class<H5ElementTextField>("pre"),     tag_class<H5ElementBR>("br"),
+    tag_class<H5ElementImage>("img"),         tag_class<H5ElementCanvas>("canvas"),
+    tag_class<H5ElementLottie>("lottie"),     tag_class<H5ElementLottie>("orvane-lottie"),
+    tag_class<H5ElementSlot>("orvslot"),      tag_class<H5ElementAnchor>("a"),
+    tag_class<H5ElementHtml>("html"),         tag_class<H5ElementHead>("head"),
+    tag_class<H5ElementBody>("body"),         tag_class<H5ElementMeta>("meta"),
+    tag_class<H5ElementLink>("link"),         tag_class<H5ElementScript>("script"),
+    tag_class<H5ElementStyle>("style"),       tag_class<H5ElementInput>("input"),
     tag_class<H5ElementTextArea>("textarea"),
 };
 

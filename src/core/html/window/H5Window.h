@@ -207,6 +207,7 @@ public:
     void draw_text(PaintTarget target, DrawId id, const Matrix2D& matrix, std::string_view text,
                    const TextPaint& paint) override;
     void draw_line(PaintTarget target, DrawId id, const Matrix2D& matrix, const LinePaint& line) override;
+    VectorDraw* vector_draw() override;
 
     ObjectPtr<ImageHandler> load_image(std::string_view url, bool notify, H5Element* requester) override;
     ObjectPtr<ImageHandler> create_image_from_pixels(uint32_t width, uint32_t height, uint32_t flags,

@@ -169,6 +169,10 @@ void H5Window::draw_line(PaintTarget target, DrawId id, const Matrix2D& matrix, 
     forward_draw<&IKMDraw::draw_line>(target, id, matrix, line);
 }
 
+VectorDraw* H5Window::vector_draw() {
+    return draw_ ? draw_->vector_draw() : nullptr;
+}
+
 // ---- Resources of the host's ----
 
 ObjectPtr<ImageHandler> H5Window::create_image_from_pixels(uint32_t width, uint32_t height, uint32_t flags,

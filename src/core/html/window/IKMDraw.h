@@ -12,6 +12,7 @@ namespace orvane {
 
 class Handler;
 class SlotAttachment;
+class VectorDraw;
 
 // An @font-face rule.
 struct WebFontRequest {
@@ -79,6 +80,9 @@ public:
     virtual void draw_text(PaintTarget target, DrawId id, const Matrix2D& matrix, std::string_view text,
                            const TextPaint& paint) = 0;
     virtual void draw_line(PaintTarget target, DrawId id, const Matrix2D& matrix, const LinePaint& line) = 0;
+
+    // Canvas drawing; null when the host draws no canvas.
+    virtual VectorDraw* vector_draw() { return nullptr; }
 
 protected:
     ~IKMDraw() = default;
