@@ -1,6 +1,7 @@
 // The video element: a media player whose pictures it paints, with a poster while no player runs.
 #pragma once
 
+#include "core/helper/image/ImageHandler.h"
 #include "core/html/media/H5ElementMedia.h"
 
 namespace orvane {
