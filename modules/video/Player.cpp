@@ -112,6 +112,7 @@ Player::~Player() {
 }
 
 void Player::cancel() {
+    aborted_ = true;
     const std::lock_guard lock(mutex_);
     cancelled_ = true;
     wake_.notify_all();
@@ -125,7 +126,15 @@ void Player::post(Message message) {
 // ---- Decoding thread ----
 
 void Player::run() {
-    AVFormatContext* opened = nullptr;
+    AVFormatContext* opened = avformat_alloc_context();
+    if (!opened) {
+        post({H5_VIDEO_MSG_ERROR, AVERROR(ENOMEM), {}});
+        finished_ = true;
+        return;
+    }
+    // A stop ends a slow open or read of a network source at once.
+    opened->interrupt_callback = {
+        [](void* player) { return static_cast<Player*>(player)->aborted_.load() ? 1 : 0; }, this};
     if (const int code = avformat_open_input(&opened, url_.c_str(), nullptr, nullptr); code < 0) {
         post({H5_VIDEO_MSG_OPEN_URL_ERROR, code, error_text(code)});
         post({H5_VIDEO_MSG_ERROR, code, {}});

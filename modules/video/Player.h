@@ -104,6 +104,7 @@ private:
     std::atomic<int32_t> duration_{0};
     std::atomic<int64_t> clock_for_decoder_{0};  // where the clock is, so that sound is decoded not far ahead
     std::atomic<bool> finished_{false};
+    std::atomic<bool> aborted_{false};       // cancel() has been called: FFmpeg's blocking calls give up
     std::atomic<bool> has_pictures_{false};  // the source has a picture stream that is decoded
 
     // Host thread only.

@@ -1,7 +1,8 @@
-"""What the video element shows: frames after a seek, two players side by side, the poster, and the placeholder
-without the module. ORVANE_HOST names the host."""
+"""What the video element shows (frames after a seek, two players side by side, the poster, and the placeholder
+without the module), and players of sources that never answer. ORVANE_HOST names the host."""
 
 import os
+import socket
 import subprocess
 import sys
 import tempfile
@@ -98,6 +99,25 @@ class Pictures(unittest.TestCase):
         # The text lies over the background; the poster is not drawn.
         self.assert_colour(picture, (199, 99), RED)
         self.assertIn(BLUE, {picture[(x, y)] for x in range(200) for y in range(0, 100, 5)})
+
+
+class Streams(unittest.TestCase):
+    def test_a_stop_ends_a_source_that_never_answers(self):
+        with tempfile.TemporaryDirectory() as folder, socket.socket() as server:
+            # Connections are taken by the system and then left without an answer.
+            server.bind(("127.0.0.1", 0))
+            server.listen(4)
+            url = f"http://127.0.0.1:{server.getsockname()[1]}/clip.mp4"
+            page = Path(folder) / "page.html"
+            page.write_text("<html><body><script>"
+                            f"const v = document.createElement('video'); v.src = '{url}'; v.autoPlay = true;"
+                            "v.onloadstart = () => setTimeout(() => { v.stop(); console.log('stopped'); }, 300);"
+                            "document.body.appendChild(v);"
+                            "</script></body></html>", encoding="utf-8")
+            result = subprocess.run([HOST, page, "--seconds", "30", "--until", "stopped"], cwd=folder,
+                                    capture_output=True, text=True, timeout=20)
+            self.assertEqual(result.returncode, 0, result.stdout + result.stderr)
+            self.assertIn("stopped", result.stdout)
 
 
 if __name__ == "__main__":
