@@ -2,6 +2,7 @@
 without the module), and players of sources that never answer. ORVANE_HOST names the host."""
 
 import os
+import shutil
 import socket
 import subprocess
 import sys
@@ -32,7 +33,7 @@ class Pictures(unittest.TestCase):
     def tearDownClass(cls):
         cls.temporary.cleanup()
 
-    def shoot(self, body, script="", host=HOST):
+    def shoot(self, body, script="", host=HOST, log=None):
         """Runs the page until it logs "ready", and gives the last frame and the frame's commands."""
         page = self.folder / "page.html"
         page.write_text(f"<html><body style='margin:0;flex-direction:row'>{body}<script>{script}</script>"
@@ -42,6 +43,8 @@ class Pictures(unittest.TestCase):
                                 cwd=self.folder, capture_output=True, text=True)
         self.assertEqual(result.returncode, 0, result.stdout + result.stderr)
         self.assertIn("ready", result.stdout)
+        if log is not None:
+            log.append(result.stdout)
         return Screenshot(self.folder / "out.png"), (self.folder / "frame.txt").read_text(encoding="utf-8")
 
     def assert_colour(self, picture, point, colour):
@@ -99,6 +102,18 @@ class Pictures(unittest.TestCase):
         # The text lies over the background; the poster is not drawn.
         self.assert_colour(picture, (199, 99), RED)
         self.assertIn(BLUE, {picture[(x, y)] for x in range(200) for y in range(0, 100, 5)})
+
+
+    def test_the_module_may_have_its_second_name(self):
+        host = copy_host_without_module(HOST, tempfile.mkdtemp(dir=self.folder))
+        shutil.copy2(Path(HOST).parent / "OrvVideo.so", host.parent / "videoplayer.so")
+        log = []
+        picture, _ = self.shoot(
+            "<video id=v src=yellow.mp4 preload=auto style='width:64px;height:48px'></video>",
+            "document.getElementById('v').onfirstframe = () => setTimeout(() => console.log('ready'), 200);",
+            host=host, log=log)
+        self.assert_colour(picture, (32, 24), YELLOW)
+        self.assertIn(f"getCurrentModulePath videoPath:{host.parent}/videoplayer.dll", log[0])
 
 
 class Streams(unittest.TestCase):

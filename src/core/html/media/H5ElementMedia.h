@@ -75,9 +75,6 @@ public:
     std::string_view can_play_type(std::string_view type) const;
     static void set_hardware_decoding(bool enable);
 
-    bool is_playing() const { return player_active_; }
-    const ObjectPtr<MediaError>& error() const { return error_; }
-
     // The module's message for this element's player.
     void on_player_message(int32_t code, int32_t arg1, const char* text);
 
