@@ -14,12 +14,6 @@
 namespace orvane {
 namespace {
 
-// The handlers of both kinds; the video element has two more.
-constexpr std::string_view kMediaHandlerKeys[] = {
-    "onplay",   "onplaying", "onended",   "onpause",     "onseeking",
-    "onseeked", "onwaiting", "oncanplay", "onloadstart", "onloadeddata",
-};
-
 constexpr std::string_view kFileScheme = "file:///";
 constexpr std::string_view kDelegateScheme = "ijksegment:orvane:";
 constexpr float kMinRate = 0.25f, kMaxRate = 4.0f;

@@ -16,6 +16,13 @@ namespace orvane {
 class H5ElementMedia;
 struct VideoModuleTable;
 
+// The handlers of both kinds, beside those of every node ("onerror" among them); the video element has two
+// more.
+inline constexpr std::string_view kMediaHandlerKeys[] = {
+    "onplay",   "onplaying", "onended",   "onpause",     "onseeking",
+    "onseeked", "onwaiting", "oncanplay", "onloadstart", "onloadeddata",
+};
+
 // What went wrong with a player. It outlives its element when script keeps it.
 class MediaError final : public script::ScriptBinding {
 public:
