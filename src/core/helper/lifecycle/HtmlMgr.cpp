@@ -15,6 +15,7 @@
 #include "core/html/css/H5StyleSheet.h"
 #include "core/html/window/H5Window.h"
 #include "core/loadlib/OvLibLoader.h"
+#include "core/loadlib/OvVideoLoader.h"
 #include "core/net/CacheMgr.h"
 #include "ext/install.h"
 #include "platform/paths.h"
@@ -64,6 +65,7 @@ void shutdown() {
     TimeMgr::shutdown();
     Container::destroy();
     loadlib::OvLibLoader::destroy_instance();
+    OvVideoLoader::destroy_instance();
     ClassStats::clear_all();
     GlobalVar::destroy();
 }

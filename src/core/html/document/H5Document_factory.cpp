@@ -8,8 +8,10 @@
 #include "core/html/dom/structural_elements.h"
 #include "core/html/forms/H5ElementInput.h"
 #include "core/html/forms/H5ElementTextArea.h"
+#include "core/html/media/H5ElementAudio.h"
 #include "core/html/media/H5ElementLottie.h"
 #include "core/html/media/H5ElementSlot.h"
+#include "core/html/media/H5ElementVideo.h"
 #include "core/html/text/H5ElementBR.h"
 #include "core/html/text/H5ElementText.h"
 #include "core/html/text/H5ElementTextField.h"
@@ -34,7 +36,8 @@ constexpr TagClass kTagClasses[] = {
     tag_class<H5ElementTextField>("pre"),     tag_class<H5ElementBR>("br"),
     tag_class<H5ElementImage>("img"),         tag_class<H5ElementCanvas>("canvas"),
     tag_class<H5ElementLottie>("lottie"),     tag_class<H5ElementLottie>("orvane-lottie"),
-    tag_class<H5ElementSlot>("orvslot"),      tag_class<H5ElementAnchor>("a"),
+    tag_class<H5ElementSlot>("orvslot"),      tag_class<H5ElementVideo>("video"),
+    tag_class<H5ElementAudio>("audio"),       tag_class<H5ElementAnchor>("a"),
     tag_class<H5ElementHtml>("html"),         tag_class<H5ElementHead>("head"),
     tag_class<H5ElementBody>("body"),         tag_class<H5ElementMeta>("meta"),
     tag_class<H5ElementLink>("link"),         tag_class<H5ElementScript>("script"),

@@ -279,6 +279,8 @@ public:
 
     bool paint(PaintContext& context) override;
     void paint_box(PaintContext& context);
+    // Only the background of the box.
+    void paint_background(PaintContext& context);
     virtual void paint_children(PaintContext& context);
     bool has_visible_child() const override { return tag_flags_.has_visible_child; }
 

@@ -154,4 +154,10 @@ void H5ElementTag::paint_box(PaintContext& context) {
     if (const H5CssBorder* border = styles_.border()) painter.paint_borders(*border);
 }
 
+void H5ElementTag::paint_background(PaintContext& context) {
+    const H5CssBackground* background = styles_.background();
+    if (background && (background->color.alpha != 0 || background->image))
+        BoxPainter(context, *this).paint_background(*background);
+}
+
 }  // namespace orvane
