@@ -125,6 +125,20 @@ ScriptVar CPRuntime::get_public(CPName name) {
     return get(get(ScriptVar::globalObject(context_), CPName::Rirerir), name);
 }
 
+const ScriptVar& CPRuntime::vnode_model(bool has_ref, bool has_key) {
+    ScriptVar& model = vnode_models_[(has_ref ? 2 : 0) + (has_key ? 1 : 0)];
+    if (model.isObject()) return model;
+    model = new_object();
+    const auto define = [&](CPName name) {
+        JS_DefinePropertyValue(context_, model.value(), atom(name), JS_UNDEFINED, JS_PROP_C_W_E);
+    };
+    define(CPName::Type);
+    if (has_ref) define(CPName::Ref);
+    define(CPName::Props);
+    if (has_key) define(CPName::Key);
+    return model;
+}
+
 void CPRuntime::put(const ScriptVar& object, JSAtom name, JSValue value) {
     if (!object.isObject()) return script::free_value(context_, value);
     if (JS_SetProperty(context_, object.value(), name, value) < 0) keep_pending_exception();

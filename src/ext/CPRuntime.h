@@ -13,6 +13,7 @@
 #include "core/script/ScriptState.h"
 #include "ext/CPComponent.h"
 #include "ext/diff_entries.h"
+#include "quickjs_ext.h"
 
 namespace orvane {
 
@@ -98,6 +99,9 @@ public:
     uint32_t length(const ScriptVar& array);
     // A member of the global "rirerir", which pages may replace.
     ScriptVar get_public(CPName name);
+    // An object whose own properties are those that a vnode shows to script: "type", "ref" when it has one,
+    // "props", and "key" when it has one. Vnodes take its shape in one step.
+    const ScriptVar& vnode_model(bool has_ref, bool has_key);
 
     // All three ignore a target that is no object.
     void put(const ScriptVar& object, JSAtom name, JSValue value);
@@ -107,10 +111,23 @@ public:
     }
     void set_item(const ScriptVar& array, uint32_t index, const ScriptVar& value);
 
-    // Calls visit(name, value) for each own enumerable property of an object.
+    // Calls visit(name, value) for each own enumerable property of an object. When all of them are a few
+    // plain values, as in most props, they are read at the start, without a list of names.
     template <class Visit>
     void for_each_property(const ScriptVar& object, Visit visit) {
         if (!object.isObject()) return;
+        constexpr int kFew = 8;
+        std::array<JSAtom, kFew> names;
+        std::array<JSValue, kFew> values;
+        const int count =
+            JS_GetOwnDataProperties(context_, object.value(), names.data(), values.data(), kFew);
+        if (count >= 0) {
+            std::array<ScriptVar, kFew> held;
+            for (int index = 0; index < count; ++index) held[index] = adopt(values[index]);
+            for (int index = 0; index < count; ++index) visit(names[index], held[index]);
+            for (int index = 0; index < count; ++index) JS_FreeAtom(context_, names[index]);
+            return;
+        }
         for (script::PropertyEnum property(context_, object.value()); property.next();) {
             visit(property.atom(), ScriptVar::retain(context_, property.value()));
         }
@@ -157,6 +174,7 @@ private:
     std::unordered_map<JSAtom, Atom> attribute_names_;
     // The strings of all those atoms, which keep them interned until the context closes.
     std::vector<ScriptVar> atom_strings_;
+    std::array<ScriptVar, 4> vnode_models_;
     std::vector<ScriptVar> errors_;
     std::tuple<Pool<CPVNode>, Pool<CPComponent>, Pool<DiffNode>, Pool<DiffItemNode>, Pool<DiffChildrenNode>,
                Pool<DiffElementNode>>

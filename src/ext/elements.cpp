@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "quickjs_ext.h"
+
 namespace orvane {
 namespace {
 
@@ -85,28 +87,36 @@ constexpr int kFirstChildArgument = 2;
 void take_child_arguments(CPRuntime& runtime, CPVNode& node, const CPCall& call) {
     if (call.count() <= kFirstChildArgument) return;
     node.children.clear();
-    const bool single = call.count() == kFirstChildArgument + 1;
-    const ScriptVar mirror = single ? call.get_arg(kFirstChildArgument) : runtime.new_array();
-    for (int index = kFirstChildArgument; index < call.count(); ++index) {
-        const ScriptVar child = call.get_arg(index);
+    JSContext* ctx = runtime.context();
+    const int count = call.count() - kFirstChildArgument;
+    std::vector<JSValue> mirror(static_cast<size_t>(count));
+    for (int index = 0; index < count; ++index) {
+        const ScriptVar child = call.get_arg(kFirstChildArgument + index);
         add_children(runtime, node, child);
-        if (!single) runtime.set_item(mirror, static_cast<uint32_t>(index - kFirstChildArgument), child);
+        mirror[static_cast<size_t>(index)] = child.to_script(ctx);
     }
-    runtime.set(node.props, CPName::Children, mirror);
+    if (count == 1) {
+        runtime.put(node.props, runtime.atom(CPName::Children), mirror[0]);
+    } else {
+        const ScriptVar array = runtime.checked(runtime.adopt(JS_NewArrayFrom(ctx, count, mirror.data())));
+        runtime.set(node.props, CPName::Children, array);
+    }
 }
 
 // Shows the node to script. Its ref, and with `hide_key` its key, move from the props to the script object.
 ScriptVar cpWrapVNode(CPRuntime& runtime, const CPVNode& node, bool hide_key) {
     const ScriptVar key = runtime.get(node.props, CPName::Key);
     ScriptVar object = node.script_object();
-    const auto define = [&](CPName name, const ScriptVar& value) {
-        JSContext* ctx = runtime.context();
-        JS_DefinePropertyValue(ctx, object.value(), runtime.atom(name), value.to_script(ctx), JS_PROP_C_W_E);
-    };
-    define(CPName::Type, node.type);
-    if (node.ref.isValid()) define(CPName::Ref, node.ref);
-    define(CPName::Props, node.props);
-    if (key.isValid()) define(CPName::Key, key);
+    JSContext* ctx = runtime.context();
+    // In the order of CPRuntime::vnode_model.
+    JSValue values[4];
+    size_t count = 0;
+    values[count++] = node.type.to_script(ctx);
+    if (node.ref.isValid()) values[count++] = node.ref.to_script(ctx);
+    values[count++] = node.props.to_script(ctx);
+    if (key.isValid()) values[count++] = key.to_script(ctx);
+    const ScriptVar& model = runtime.vnode_model(node.ref.isValid(), key.isValid());
+    if (JS_TakeShapeOf(ctx, object.value(), model.value(), values) < 0) runtime.keep_pending_exception();
 
     if (node.ref.isValid()) runtime.set(node.props, CPName::Ref, JS_UNDEFINED);
     if (key.isValid() && hide_key) runtime.set(node.props, CPName::Key, JS_UNDEFINED);
