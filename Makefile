@@ -5,7 +5,7 @@ PAGE ?= samples/inventory/index.html
 BIN := build/$(PRESET)/bin
 SOURCES = $(shell git ls-files --cached --others --exclude-standard '*.c' '*.cpp' '*.h' '*.inc')
 
-.PHONY: run build test setup format check-format clean
+.PHONY: run build test bench setup format check-format clean
 
 build: setup
 	cmake --preset $(PRESET)
@@ -13,6 +13,11 @@ build: setup
 
 test: build
 	ctest --preset $(PRESET) -j $(JOBS)
+
+# What a frame of the grid page costs, at 500 and at 5000 cards, beside yoga alone (docs/performance.md).
+bench: build
+	$(BIN)/orvane-bench --cards 500 --repeat 21 --instructions
+	$(BIN)/orvane-bench --cards 5000 --repeat 7 --instructions
 
 # Renders PAGE, a path or a URL, to a picture.
 run: setup
