@@ -8,6 +8,11 @@
 #include <stddef.h>
 
 static atomic_uint_fast64_t allocations;
+static atomic_bool stopped;
+
+void stop_heap_counting(void) {
+    atomic_store(&stopped, 1);
+}
 
 #ifdef __SANITIZE_ADDRESS__
 
@@ -47,7 +52,7 @@ extern void __libc_free(void* block);
 static atomic_int_fast64_t bytes_in_use;
 
 static void* counted(void* block) {
-    if (block) {
+    if (block && !atomic_load_explicit(&stopped, memory_order_relaxed)) {
         atomic_fetch_add_explicit(&allocations, 1, memory_order_relaxed);
         atomic_fetch_add_explicit(&bytes_in_use, (int64_t)malloc_usable_size(block), memory_order_relaxed);
     }
@@ -55,7 +60,7 @@ static void* counted(void* block) {
 }
 
 static void uncount(void* block) {
-    if (block)
+    if (block && !atomic_load_explicit(&stopped, memory_order_relaxed))
         atomic_fetch_sub_explicit(&bytes_in_use, (int64_t)malloc_usable_size(block), memory_order_relaxed);
 }
 
@@ -68,7 +73,8 @@ REPLACES void* calloc(size_t count, size_t size) {
 }
 
 REPLACES void* realloc(void* block, size_t size) {
-    const size_t old_size = block ? malloc_usable_size(block) : 0;
+    const size_t old_size =
+        block && !atomic_load_explicit(&stopped, memory_order_relaxed) ? malloc_usable_size(block) : 0;
     void* moved = __libc_realloc(block, size);
     if (moved || size == 0) atomic_fetch_sub_explicit(&bytes_in_use, (int64_t)old_size, memory_order_relaxed);
     return counted(moved);

@@ -11,6 +11,8 @@ extern "C" {
 uint64_t heap_allocations(void);
 // The bytes in use, as the allocator counts them.
 int64_t heap_bytes_in_use(void);
+// Stops counting, so that the hooks cost next to nothing where only instructions are counted.
+void stop_heap_counting(void);
 
 #ifdef __cplusplus
 }

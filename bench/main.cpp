@@ -299,6 +299,7 @@ int run(int argc, char** argv) {
         return 1;
     }
 
+    if (is_under_callgrind()) stop_heap_counting();
     Bench bench(*options, std::move(page));
     std::vector<Figures> figures = bench.run();
     if (!bench.loaded()) {
