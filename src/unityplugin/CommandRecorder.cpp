@@ -51,7 +51,7 @@ CommandRecorder::Recording<Record> CommandRecorder::append_recording(OvCommandTy
                                                                      const Matrix2D& matrix) {
     const auto slot = std::get<ObjectPool<Record>>(pools_).acquire_slot();
     commands_.acquire() = {type, &slot.record};
-    Recording<Record> recording{slot.record, slot.record, slot.memo};
+    Recording<Record> recording{slot.record, slot.record, slot.memo, slot.is_new};
     recording.record.element_id = id;
     recording.record.matrix = to_host_flipped(frame_inverses_.back() * matrix);
     recording.record.element = element_tail();
@@ -61,10 +61,10 @@ CommandRecorder::Recording<Record> CommandRecorder::append_recording(OvCommandTy
 template <class Record, class Hash>
 void CommandRecorder::add_record_to_hash(Recording<Record>& recording, const Hash& hash_record) {
     static_assert(std::is_trivially_copyable_v<Record>);
-    if (!recording.hash || std::memcmp(&recording.before, &recording.record, sizeof(Record)) != 0) {
+    if (recording.is_new || std::memcmp(&recording.before, &recording.record, sizeof(Record)) != 0) {
         recording.hash = hash_record();
     }
-    add_to_hash(*recording.hash);
+    add_to_hash(recording.hash);
 }
 
 // The texts are the element's own. No script runs between painting and submission, so they last, and so

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <deque>
-#include <optional>
 #include <span>
 #include <string>
 #include <tuple>
@@ -62,7 +61,8 @@ private:
     struct Recording {
         Record& record;
         const Record before;
-        std::optional<uint32_t>& hash;
+        uint32_t& hash;
+        bool is_new;
     };
 
     template <class Record>

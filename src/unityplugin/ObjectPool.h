@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <new>
-#include <optional>
 #include <span>
 #include <vector>
 
@@ -28,18 +27,23 @@ public:
     // A new record is zeroed; one that is used again holds what it held.
     Record& acquire() { return acquire_slot().record; }
 
-    // The record with a value that its user keeps beside it from frame to frame, empty for a new record.
+    // The record with a value that its user keeps beside it from frame to frame. `is_new` tells a record
+    // that no earlier frame used, whose value is not yet set.
     struct Slot {
         Record& record;
-        std::optional<uint32_t>& memo;
+        uint32_t& memo;
+        bool is_new;
     };
     Slot acquire_slot() {
         if (used_ == records_.size()) [[unlikely]]
             grow();
         const size_t index = used_++;
-        return {*records_[index], memos_[index]};
+        return {*records_[index], memos_[index], index >= used_before_};
     }
-    void release_all() { used_ = 0; }
+    void release_all() {
+        used_before_ = std::max(used_before_, used_);
+        used_ = 0;
+    }
 
     // In the order of acquisition.
     std::span<Record* const> in_use() const { return {records_.data(), used_}; }
@@ -58,8 +62,9 @@ private:
 
     std::vector<void*> blocks_;
     std::vector<Record*> records_;
-    std::vector<std::optional<uint32_t>> memos_;
+    std::vector<uint32_t> memos_;
     size_t used_ = 0;
+    size_t used_before_ = 0;  // the most records that one earlier frame used
 };
 
 }  // namespace orvane::unityPlugin

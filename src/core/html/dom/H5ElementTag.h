@@ -148,9 +148,9 @@ public:
     // The matched rules merged with the inline style: what the style passes read.
     H5Style& get_declared_style() { return declared_style_; }
     const H5Style& get_declared_style() const { return declared_style_; }
-    // The style attribute and what script assigned.
-    H5Style& get_inline_style() { return inline_style_; }
-    const H5Style& get_inline_style() const { return inline_style_; }
+    // The style attribute and what script assigned. Most elements have none, and no store until asked.
+    H5Style& get_inline_style();
+    const H5Style& get_inline_style() const;
 
     const H5PropertyValue* find_style_property(Atom name, bool inherit) const override;
     // Writes both stores and tells observers. The attribute keeps its text, and the caller marks what is
@@ -352,7 +352,7 @@ protected:
     int16_t z_index_ = 0;
     ElementList children_;
     H5Style declared_style_;
-    H5Style inline_style_;
+    std::unique_ptr<H5Style> inline_style_;  // see get_inline_style
     H5CSSStyles styles_;
     FontRecord font_;
     ContentBounds content_bounds_;

@@ -36,11 +36,11 @@ void H5ElementTag::apply_attribute(Atom name, std::string_view text) {
             refresh_class_styles();
             break;
         case atoms::kStyle.id():
-            inline_style_.clear();
-            inline_style_.parse(text);
+            get_inline_style().clear();
+            inline_style_->parse(text);
             reset_declared_style();
             refresh_class_styles();
-            declared_style_.combine(inline_style_);
+            declared_style_.combine(*inline_style_);
             set_dirty_recursive(Dirty::Styles);
             break;
         default: break;
@@ -76,7 +76,7 @@ const H5PropertyValue* H5ElementTag::find_style_property(Atom name, bool inherit
 }
 
 void H5ElementTag::set_style_property(Atom name, std::string_view value) {
-    inline_style_.add_parsed_property(name, value);
+    get_inline_style().add_parsed_property(name, value);
     declared_style_.add_parsed_property(name, value);
     report_style_changed();
 }
