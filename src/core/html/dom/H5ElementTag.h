@@ -73,6 +73,8 @@ public:
     // ---- The child list (dom/). A change may run script, and gives null when it was refused. ----
 
     const ElementList& get_children() const { return children_; }
+    // Makes room for `count` children ahead of appending them.
+    void reserve_children(size_t count) { children_.reserve(count); }
     size_t get_child_count() const { return children_.size(); }
     H5Element* get_child_at(size_t index) const {
         return index < children_.size() ? children_[index].get() : nullptr;
