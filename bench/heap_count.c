@@ -16,7 +16,10 @@ void stop_heap_counting(void) {
 
 #ifdef __SANITIZE_ADDRESS__
 
-#include <sanitizer/allocator_interface.h>
+// From the sanitizer's allocator interface.
+int __sanitizer_install_malloc_and_free_hooks(void (*on_malloc)(const volatile void*, size_t),
+                                              void (*on_free)(const volatile void*));
+size_t __sanitizer_get_current_allocated_bytes(void);
 
 // The sanitizer owns malloc here, and reports to hooks instead.
 static void on_malloc(const volatile void* block, size_t size) {

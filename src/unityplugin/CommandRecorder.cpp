@@ -38,11 +38,16 @@ Record& CommandRecorder::append(OvCommandType type) {
 }
 
 template <class Record>
-Record& CommandRecorder::append(OvCommandType type, DrawId id, const Matrix2D& matrix) {
-    Record& record = append<Record>(type);
+void CommandRecorder::fill_shared(Record& record, DrawId id, const Matrix2D& matrix) {
     record.element_id = id;
     record.matrix = to_host_flipped(frame_inverses_.back() * matrix);
     record.element = element_tail();
+}
+
+template <class Record>
+Record& CommandRecorder::append(OvCommandType type, DrawId id, const Matrix2D& matrix) {
+    Record& record = append<Record>(type);
+    fill_shared(record, id, matrix);
     return record;
 }
 
@@ -52,9 +57,7 @@ CommandRecorder::Recording<Record> CommandRecorder::append_recording(OvCommandTy
     const auto slot = std::get<ObjectPool<Record>>(pools_).acquire_slot();
     commands_.acquire() = {type, &slot.record};
     Recording<Record> recording{slot.record, slot.record, slot.memo, slot.is_new};
-    recording.record.element_id = id;
-    recording.record.matrix = to_host_flipped(frame_inverses_.back() * matrix);
-    recording.record.element = element_tail();
+    fill_shared(recording.record, id, matrix);
     return recording;
 }
 

@@ -67,7 +67,10 @@ private:
 
     template <class Record>
     Record& append(OvCommandType type);
-    // Also fills in what all records share: the element and the matrix.
+    // What all records share: the element and the matrix.
+    template <class Record>
+    void fill_shared(Record& record, DrawId id, const Matrix2D& matrix);
+    // Also fills in what all records share.
     template <class Record>
     Record& append(OvCommandType type, DrawId id, const Matrix2D& matrix);
     template <class Record>
