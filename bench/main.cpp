@@ -52,8 +52,8 @@ struct Options {
 
 struct Step {
     const char* name;
-    double limit;                   // Million instructions at 500 cards.
-    bool no_allocation;             // The limit also asks for no allocation.
+    double limit = 0;               // Million instructions at 500 cards.
+    bool no_allocation = false;     // The limit also asks for no allocation.
     std::function<void()> setup;    // Once, before the repeats.
     std::function<void()> prepare;  // Before each repeat, not measured.
     std::function<void(int)> work;  // One repeat, measured.
@@ -119,63 +119,49 @@ public:
 
     std::vector<Step> steps() {
         return {
-            {"from OvLoadPageFromData to the first submitted frame",
-             55,
-             false,
-             {},
-             [this] { host_.open_window(); },
-             [this](int) { loaded_ = host_.load(page_) && loaded_; },
-             {},
-             [this] { floor_.build(); },
-             [this] { floor_.lay_out(); }},
-            {"a frame in which nothing changed",
-             2.0,
-             true,
-             [this] { host_.settle(); },
-             {},
-             [this](int) { host_.frame(); },
-             [this] { floor_.lay_out(); },
-             {},
-             [this] { floor_.lay_out(); }},
-            {"new text in one card, and its frame",
-             8,
-             false,
-             [this] {
-                 host_.run_script(kPageScript);
-                 host_.settle();
-             },
-             {},
-             [this](int repeat) {
-                 host_.send_rpc(texts_[static_cast<size_t>(repeat)].c_str());
-                 host_.frame();
-             },
-             {},
-             {},
-             [this] { floor_.change_probe_text(); }},
-            {"a class toggled on the container that resizes every card, and its frame",
-             25,
-             false,
-             {},
-             {},
-             [this](int) {
-                 host_.send_rpc("compact");
-                 host_.frame();
-             },
-             {},
-             {},
-             [this] { floor_.toggle_compact(); }},
-            {"a frame with every card's opacity and transform animating",
-             10,
-             true,
-             [this] {
-                 host_.send_rpc("pulse");
-                 for (int i = 0; i < 5; ++i) host_.frame();
-             },
-             {},
-             [this](int) { host_.frame(); },
-             {},
-             {},
-             {}},
+            {.name = "from OvLoadPageFromData to the first submitted frame",
+             .limit = 55,
+             .prepare = [this] { host_.open_window(); },
+             .work = [this](int) { loaded_ = host_.load(page_) && loaded_; },
+             .floor_prepare = [this] { floor_.build(); },
+             .floor = [this] { floor_.lay_out(); }},
+            {.name = "a frame in which nothing changed",
+             .limit = 2.0,
+             .no_allocation = true,
+             .setup = [this] { host_.settle(); },
+             .work = [this](int) { host_.frame(); },
+             .floor_setup = [this] { floor_.lay_out(); },
+             .floor = [this] { floor_.lay_out(); }},
+            {.name = "new text in one card, and its frame",
+             .limit = 8,
+             .setup =
+                 [this] {
+                     host_.run_script(kPageScript);
+                     host_.settle();
+                 },
+             .work =
+                 [this](int repeat) {
+                     host_.send_rpc(texts_[static_cast<size_t>(repeat)].c_str());
+                     host_.frame();
+                 },
+             .floor = [this] { floor_.change_probe_text(); }},
+            {.name = "a class toggled on the container that resizes every card, and its frame",
+             .limit = 25,
+             .work =
+                 [this](int) {
+                     host_.send_rpc("compact");
+                     host_.frame();
+                 },
+             .floor = [this] { floor_.toggle_compact(); }},
+            {.name = "a frame with every card's opacity and transform animating",
+             .limit = 10,
+             .no_allocation = true,
+             .setup =
+                 [this] {
+                     host_.send_rpc("pulse");
+                     for (int i = 0; i < 5; ++i) host_.frame();
+                 },
+             .work = [this](int) { host_.frame(); }},
         };
     }
 
