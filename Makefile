@@ -5,7 +5,7 @@ PAGE ?= samples/inventory/index.html
 BIN := build/$(PRESET)/bin
 SOURCES = $(shell git ls-files --cached --others --exclude-standard '*.c' '*.cpp' '*.h' '*.inc')
 
-.PHONY: run build test setup format check-format clean
+.PHONY: run build test bench setup format check-format clean
 
 build: setup
 	cmake --preset $(PRESET)
@@ -13,6 +13,13 @@ build: setup
 
 test: build
 	ctest --preset $(PRESET) -j $(JOBS)
+
+# What a frame of the grid page costs, at 500 and at 5000 cards, beside yoga alone, and what the virtual-DOM
+# renderer's keyed rows cost (docs/performance.md).
+bench: build
+	$(BIN)/orvane-bench --cards 500 --repeat 21 --instructions
+	$(BIN)/orvane-bench --cards 5000 --repeat 7 --instructions
+	cmake --build --preset $(PRESET) --target bench-keyed-rows
 
 # Renders PAGE, a path or a URL, to a picture.
 run: setup

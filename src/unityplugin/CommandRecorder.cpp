@@ -1,5 +1,8 @@
 #include "unityplugin/CommandRecorder.h"
 
+#include <cstring>
+#include <type_traits>
+
 #include "core/helper/image/ImageHandler.h"
 #include "core/html/document/H5DocumentContainer.h"
 #include "core/html/dom/H5ElementTag.h"
@@ -19,6 +22,7 @@ void CommandRecorder::start_frame(const H5DocumentContainer* painter) {
     commands_.release_all();
     std::apply([](auto&... pool) { (pool.release_all(), ...); }, pools_);
     painter_ = painter;
+    tail_element_ = nullptr;
     frame_hash_ = kHashSeed;
 }
 
@@ -30,23 +34,51 @@ Record& CommandRecorder::append(OvCommandType type) {
 }
 
 template <class Record>
-Record& CommandRecorder::append(OvCommandType type, DrawId id, const Matrix2D& matrix) {
-    Record& record = append<Record>(type);
+void CommandRecorder::fill_shared(Record& record, DrawId id, const Matrix2D& matrix) {
     record.element_id = id;
     record.matrix = to_host_flipped(frame_inverses_.back() * matrix);
     record.element = element_tail();
+}
+
+template <class Record>
+Record& CommandRecorder::append(OvCommandType type, DrawId id, const Matrix2D& matrix) {
+    Record& record = append<Record>(type);
+    fill_shared(record, id, matrix);
     return record;
 }
 
-// The texts are the element's own. No script runs between painting and submission, so they last.
-OvElementTail CommandRecorder::element_tail() const {
+template <class Record>
+CommandRecorder::Recording<Record> CommandRecorder::append_recording(OvCommandType type, DrawId id,
+                                                                     const Matrix2D& matrix) {
+    const auto slot = std::get<ObjectPool<Record>>(pools_).acquire_slot();
+    commands_.acquire() = {type, &slot.record};
+    Recording<Record> recording{slot.record, slot.record, slot.memo, slot.is_new};
+    fill_shared(recording.record, id, matrix);
+    return recording;
+}
+
+template <class Record, class Hash>
+void CommandRecorder::add_record_to_hash(Recording<Record>& recording, const Hash& hash_record) {
+    static_assert(std::is_trivially_copyable_v<Record>);
+    if (recording.is_new || std::memcmp(&recording.before, &recording.record, sizeof(Record)) != 0) {
+        recording.hash = hash_record();
+    }
+    add_to_hash(recording.hash);
+}
+
+// The texts are the element's own. No script runs between painting and submission, so they last, and so
+// does the tail of an element within a frame.
+OvElementTail CommandRecorder::element_tail() {
     const H5Element* element = painter_ ? painter_->painting_element() : nullptr;
     if (!element) return {};
+    if (element == tail_element_) return tail_;
     OvElementTail tail{element->get_kind_mask(), nullptr, element->get_id().c_str()};
     if (const H5ElementTag* tag = element->as_tag()) {
         const std::string* classes = tag->get_attribute_map().find(atoms::kClass);
         tail.class_name = classes ? classes->c_str() : "";
     }
+    tail_element_ = element;
+    tail_ = tail;
     return tail;
 }
 
@@ -63,12 +95,13 @@ void CommandRecorder::close_frame(OvCommandType type) {
 }
 
 void CommandRecorder::open_group(OvCommandType type, DrawId id, const Matrix2D& matrix, Size size) {
-    auto& record = append<OvPushGroupBuffer>(type, id, matrix);
+    auto recording = append_recording<OvPushGroupBuffer>(type, id, matrix);
+    auto& record = recording.record;
     record.page_matrix = to_host(matrix);
     record.inverse_page_matrix = to_host(open_frame(matrix));
     record.width = size.width;
     record.height = size.height;
-    add_to_hash(hash_of(record.matrix));
+    add_record_to_hash(recording, [&] { return hash_of(record.matrix); });
 }
 
 void CommandRecorder::push_group(PaintTarget, DrawId id, const Matrix2D& matrix, Size size) {
@@ -113,25 +146,30 @@ void CommandRecorder::pop_slot(PaintTarget) {
 void CommandRecorder::draw_rect(PaintTarget, DrawId id, const Matrix2D& matrix, const Rect& rect,
                                 WebColor color, const CornerRadii& radii) {
     if (has_no_area(rect) || color.alpha == 0) return;
-    auto& record = append<OvDrawRectBuffer>(OV_CMD_RECT, id, matrix);
+    auto recording = append_recording<OvDrawRectBuffer>(OV_CMD_RECT, id, matrix);
+    auto& record = recording.record;
     record.rect = to_host_flipped(rect);
     record.color = to_host(color);
     record.radii = to_host(radii);
-    add_to_hash(hash_of(record.matrix, record.rect, record.color, record.radii));
+    add_record_to_hash(recording,
+                       [&] { return hash_of(record.matrix, record.rect, record.color, record.radii); });
 }
 
 void CommandRecorder::draw_border(PaintTarget, DrawId id, const Matrix2D& matrix, const BorderPaint& borders,
                                   const Rect& box) {
     if (has_no_area(box) || is_invisible(borders)) return;
-    auto& record = append<OvDrawBorderBuffer>(OV_CMD_BORDER, id, matrix);
+    auto recording = append_recording<OvDrawBorderBuffer>(OV_CMD_BORDER, id, matrix);
+    auto& record = recording.record;
     record.box = to_host(box);
     record.left = to_host(borders.left);
     record.right = to_host(borders.right);
     record.top = to_host(borders.top);
     record.bottom = to_host(borders.bottom);
     record.radii = to_host(borders.radii);
-    add_to_hash(hash_of(record.matrix, record.box, record.left, record.right, record.top, record.bottom,
-                        record.radii));
+    add_record_to_hash(recording, [&] {
+        return hash_of(record.matrix, record.box, record.left, record.right, record.top, record.bottom,
+                       record.radii);
+    });
 }
 
 void CommandRecorder::draw_box_shadow(PaintTarget, DrawId id, const Matrix2D& matrix,
@@ -187,7 +225,8 @@ void CommandRecorder::draw_text(PaintTarget, DrawId id, const Matrix2D& matrix, 
         return add_to_hash(hash_of(shadow.matrix, shadow.color, shadow.blur));
     }
 
-    auto& record = append<OvDrawTextBuffer>(OV_CMD_TEXT, id, matrix);
+    auto recording = append_recording<OvDrawTextBuffer>(OV_CMD_TEXT, id, matrix);
+    auto& record = recording.record;
     const bool is_new = !record.text_storage;
     if (is_new) record.text_storage = &text_storage_.emplace_back();
     std::string& storage = *static_cast<std::string*>(record.text_storage);
@@ -204,8 +243,10 @@ void CommandRecorder::draw_text(PaintTarget, DrawId id, const Matrix2D& matrix, 
     record.letter_spacing = paint.letter_spacing;
     record.stroke_width = paint.stroke_width;
     record.stroke_color = to_host(paint.stroke_color);
-    add_to_hash(hash_of(record.font, record.matrix, record.text_hash, record.color, record.box,
-                        record.letter_spacing, record.stroke_width, record.stroke_color));
+    add_record_to_hash(recording, [&] {
+        return hash_of(record.font, record.matrix, record.text_hash, record.color, record.box,
+                       record.letter_spacing, record.stroke_width, record.stroke_color);
+    });
 }
 
 void CommandRecorder::draw_line(PaintTarget, DrawId id, const Matrix2D& matrix, const LinePaint& line) {

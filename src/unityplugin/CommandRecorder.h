@@ -14,7 +14,8 @@
 
 namespace orvane {
 class H5DocumentContainer;
-}
+class H5Element;
+}  // namespace orvane
 
 namespace orvane::unityPlugin {
 
@@ -55,13 +56,31 @@ protected:
     ~CommandRecorder() = default;
 
 private:
+    // A record being filled in, with what its place held in the last frame.
+    template <class Record>
+    struct Recording {
+        Record& record;
+        const Record before;
+        uint32_t& hash;
+        bool is_new;
+    };
+
     template <class Record>
     Record& append(OvCommandType type);
-    // Also fills in what all records share: the element and the matrix.
+    // What all records share: the element and the matrix.
+    template <class Record>
+    void fill_shared(Record& record, DrawId id, const Matrix2D& matrix);
+    // Also fills in what all records share.
     template <class Record>
     Record& append(OvCommandType type, DrawId id, const Matrix2D& matrix);
+    template <class Record>
+    Recording<Record> append_recording(OvCommandType type, DrawId id, const Matrix2D& matrix);
     void add_to_hash(uint32_t call_hash) { frame_hash_ = fold_hash(frame_hash_, call_hash); }
-    OvElementTail element_tail() const;
+    // Adds `hash_record()`, which must depend on the record alone. Most of a steady frame repeats the last
+    // one record by record, and a record that holds the same bytes as before keeps its hash.
+    template <class Record, class Hash>
+    void add_record_to_hash(Recording<Record>& recording, const Hash& hash_record);
+    OvElementTail element_tail();
 
     void open_group(OvCommandType type, DrawId id, const Matrix2D& matrix, Size size);
     const Matrix2D& open_frame(const Matrix2D& matrix);
@@ -80,6 +99,9 @@ private:
     // From the page into each open group, layer, clip and slot. The page's own identity stays at the bottom.
     std::vector<Matrix2D> frame_inverses_{Matrix2D()};
     const H5DocumentContainer* painter_ = nullptr;
+    // The tail of the element that was painted last, which the next records of a frame usually share.
+    const H5Element* tail_element_ = nullptr;
+    OvElementTail tail_{};
     uint32_t frame_hash_ = kHashSeed;
 };
 

@@ -1,6 +1,8 @@
 // Records in host memory that are used for one frame and then used again.
 #pragma once
 
+#include <algorithm>
+#include <cstdint>
 #include <new>
 #include <span>
 #include <vector>
@@ -10,7 +12,8 @@
 namespace orvane::unityPlugin {
 
 // A frame's records are all released together, so the pool is a list with a cursor, and a frame like the
-// last one gets the same records in the same order.
+// last one gets the same records in the same order. Records come from the host in blocks that double in
+// size, so that the first frame of a large page does not ask for each record on its own.
 template <class Record>
 class ObjectPool {
 public:
@@ -18,27 +21,50 @@ public:
     ObjectPool(const ObjectPool&) = delete;
     ObjectPool& operator=(const ObjectPool&) = delete;
     ~ObjectPool() {
-        for (Record* record : records_) getHostCallbacks().host_free(record);
+        for (void* block : blocks_) getHostCallbacks().host_free(block);
     }
 
     // A new record is zeroed; one that is used again holds what it held.
-    Record& acquire() {
+    Record& acquire() { return acquire_slot().record; }
+
+    // The record with a value that its user keeps beside it from frame to frame. `is_new` tells a record
+    // that no earlier frame used, whose value is not yet set.
+    struct Slot {
+        Record& record;
+        uint32_t& memo;
+        bool is_new;
+    };
+    Slot acquire_slot() {
         if (used_ == records_.size()) [[unlikely]]
             grow();
-        return *records_[used_++];
+        const size_t index = used_++;
+        return {*records_[index], memos_[index], index >= used_before_};
     }
-    void release_all() { used_ = 0; }
+    void release_all() {
+        used_before_ = std::max(used_before_, used_);
+        used_ = 0;
+    }
 
     // In the order of acquisition.
     std::span<Record* const> in_use() const { return {records_.data(), used_}; }
 
 private:
+    static constexpr size_t kFirstBlock = 8, kLargestBlock = 1024;
+
     [[gnu::noinline]] void grow() {
-        records_.push_back(new (getHostCallbacks().host_alloc(sizeof(Record))) Record());
+        const size_t count = std::clamp(records_.size(), kFirstBlock, kLargestBlock);
+        auto* block = static_cast<Record*>(
+            getHostCallbacks().host_alloc(static_cast<uint32_t>(sizeof(Record) * count)));
+        blocks_.push_back(block);
+        for (size_t i = 0; i < count; ++i) records_.push_back(new (block + i) Record());
+        memos_.resize(records_.size());
     }
 
+    std::vector<void*> blocks_;
     std::vector<Record*> records_;
+    std::vector<uint32_t> memos_;
     size_t used_ = 0;
+    size_t used_before_ = 0;  // the most records that one earlier frame used
 };
 
 }  // namespace orvane::unityPlugin

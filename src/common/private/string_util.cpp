@@ -66,11 +66,6 @@ std::string to_upper(std::string_view text) {
     return result;
 }
 
-bool equals_ignore_case(std::string_view a, std::string_view b) {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
-                      [](char x, char y) { return to_ascii_lower(x) == to_ascii_lower(y); });
-}
-
 void trim(std::string& text, std::string_view set) {
     text.erase(text.find_last_not_of(set) + 1);
     text.erase(0, text.find_first_not_of(set));

@@ -59,7 +59,14 @@ constexpr bool contains(std::string_view text, char c) {
 void lcase(std::string& text);
 std::string to_lower(std::string_view text);
 std::string to_upper(std::string_view text);
-bool equals_ignore_case(std::string_view a, std::string_view b);
+// ASCII letters only. Inline: selector matching compares class names with it.
+constexpr bool equals_ignore_case(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        if (to_ascii_lower(a[i]) != to_ascii_lower(b[i])) return false;
+    }
+    return true;
+}
 
 // Removes the characters of `set` from both ends.
 void trim(std::string& text, std::string_view set = kWhitespace);

@@ -42,7 +42,9 @@ void Thread::join() {
     native_.reset();
 }
 
-StackLimits current_stack_limits() {
+namespace {
+
+StackLimits read_stack_limits() {
     pthread_attr_t attributes;
     if (pthread_getattr_np(pthread_self(), &attributes) != 0) return {};
     void* base = nullptr;
@@ -51,6 +53,15 @@ StackLimits current_stack_limits() {
     pthread_attr_destroy(&attributes);
     const auto low = reinterpret_cast<uintptr_t>(base);
     return {low, low + size};
+}
+
+}  // namespace
+
+StackLimits current_stack_limits() {
+    // A thread's stack stays where it is, and for the main thread the C library reads the process's memory
+    // map to find it, which every page load would otherwise do again.
+    thread_local const StackLimits limits = read_stack_limits();
+    return limits;
 }
 
 }  // namespace orvane

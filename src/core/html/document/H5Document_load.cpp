@@ -25,6 +25,7 @@ ObjectPtr<H5Element> build_node(H5Document& document, const fbsgen::Element& nod
         }
     }
     if (H5ElementTag* parent = element->as_tag(); parent && node.children()) {
+        parent->reserve_children(node.children()->size());
         for (const fbsgen::Element* child : *node.children()) {
             if (const ObjectPtr<H5Element> built = build_node(document, *child, source)) {
                 parent->appendChild(built.get());

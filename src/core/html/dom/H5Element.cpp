@@ -11,6 +11,7 @@ namespace orvane {
 
 H5Element::H5Element(H5Document* document, WithLayout with_layout) : document_(document) {
     if (with_layout == WithLayout::Yes) layout_ = std::make_unique<H5CssLayout>(*this);
+    flags_.layout_on_demand = with_layout == WithLayout::OnDemand;
 }
 
 H5Element::~H5Element() = default;
@@ -143,7 +144,16 @@ std::string_view H5Element::get_style_property(Atom name, bool inherit, std::str
     return declaration ? std::string_view(declaration->value()) : fallback;
 }
 
+H5CssLayout* H5Element::ensure_layout() {
+    if (!layout_ && flags_.layout_on_demand) {
+        layout_ = std::make_unique<H5CssLayout>(*this);
+        if (flags_.measured) layout_->enable_measure();
+    }
+    return layout_.get();
+}
+
 void H5Element::enable_measure() {
+    flags_.measured = true;
     if (layout_) layout_->enable_measure();
 }
 

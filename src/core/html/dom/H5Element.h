@@ -57,7 +57,9 @@ class H5Element : public EventTarget {
 public:
     static constexpr uint32_t kKindBit = ElementKind::Element;
 
-    enum class WithLayout : bool { No, Yes };
+    // OnDemand makes the layout node when a parent first lays the node out with its own, which a text
+    // field, laying out its text itself, never does.
+    enum class WithLayout : uint8_t { No, Yes, OnDemand };
 
     explicit H5Element(H5Document* document, WithLayout with_layout = WithLayout::Yes);
     ~H5Element() override;
@@ -190,8 +192,10 @@ public:
 
     // ---- Layout ----
 
-    // Null for nodes that take no room.
+    // Null for nodes that take no room, and for those that make theirs on demand until they do.
     H5CssLayout* get_layout() const { return layout_.get(); }
+    // The layout node that a parent's own is to hold: made now if it comes on demand.
+    H5CssLayout* ensure_layout();
     // From now on the node's size comes from `on_measure`, and its baseline from `get_font_metric`.
     void enable_measure();
     virtual Size on_measure(float /*width*/, MeasureMode, float /*height*/, MeasureMode) { return {}; }
@@ -334,6 +338,8 @@ protected:
         bool geometry_valid : 1 = false;
         bool matrix_fixed : 1 = false;  // script set the global matrix
         bool out_of_flow : 1 = false;
+        bool layout_on_demand : 1 = false;
+        bool measured : 1 = false;  // enable_measure was called
     };
 
     Flags flags_;

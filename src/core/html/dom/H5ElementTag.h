@@ -73,6 +73,8 @@ public:
     // ---- The child list (dom/). A change may run script, and gives null when it was refused. ----
 
     const ElementList& get_children() const { return children_; }
+    // Makes room for `count` children ahead of appending them.
+    void reserve_children(size_t count) { children_.reserve(count); }
     size_t get_child_count() const { return children_.size(); }
     H5Element* get_child_at(size_t index) const {
         return index < children_.size() ? children_[index].get() : nullptr;
@@ -148,9 +150,9 @@ public:
     // The matched rules merged with the inline style: what the style passes read.
     H5Style& get_declared_style() { return declared_style_; }
     const H5Style& get_declared_style() const { return declared_style_; }
-    // The style attribute and what script assigned.
-    H5Style& get_inline_style() { return inline_style_; }
-    const H5Style& get_inline_style() const { return inline_style_; }
+    // The style attribute and what script assigned. Most elements have none, and no store until asked.
+    H5Style& get_inline_style();
+    const H5Style& get_inline_style() const;
 
     const H5PropertyValue* find_style_property(Atom name, bool inherit) const override;
     // Writes both stores and tells observers. The attribute keeps its text, and the caller marks what is
@@ -354,7 +356,7 @@ protected:
     int16_t z_index_ = 0;
     ElementList children_;
     H5Style declared_style_;
-    H5Style inline_style_;
+    std::unique_ptr<H5Style> inline_style_;  // see get_inline_style
     H5CSSStyles styles_;
     FontRecord font_;
     ContentBounds content_bounds_;

@@ -24,6 +24,17 @@ void H5ElementTag::set_attribute(Atom name, AttributeValue value) {
     report_attribute_changed(*this, name.view(), old_value);
 }
 
+namespace {
+
+// The names in a list that spaces separate.
+size_t count_words(std::string_view text) {
+    size_t words = 0;
+    for (size_t i = 0; i < text.size(); ++i) words += text[i] != ' ' && (i == 0 || text[i - 1] == ' ');
+    return words;
+}
+
+}  // namespace
+
 // A removed attribute acts like an empty one.
 void H5ElementTag::apply_attribute(Atom name, std::string_view text) {
     switch (name.id()) {
@@ -32,15 +43,16 @@ void H5ElementTag::apply_attribute(Atom name, std::string_view text) {
         case atoms::kNoclip.id(): tag_flags_.no_clip = text == "true"; break;
         case atoms::kClass.id():
             class_list_.clear();
+            class_list_.reserve(count_words(text));
             split_string(text, class_list_, " ");
             refresh_class_styles();
             break;
         case atoms::kStyle.id():
-            inline_style_.clear();
-            inline_style_.parse(text);
+            get_inline_style().clear();
+            inline_style_->parse(text);
             reset_declared_style();
             refresh_class_styles();
-            declared_style_.combine(inline_style_);
+            declared_style_.combine(*inline_style_);
             set_dirty_recursive(Dirty::Styles);
             break;
         default: break;
@@ -76,7 +88,7 @@ const H5PropertyValue* H5ElementTag::find_style_property(Atom name, bool inherit
 }
 
 void H5ElementTag::set_style_property(Atom name, std::string_view value) {
-    inline_style_.add_parsed_property(name, value);
+    get_inline_style().add_parsed_property(name, value);
     declared_style_.add_parsed_property(name, value);
     report_style_changed();
 }

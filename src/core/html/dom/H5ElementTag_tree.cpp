@@ -230,7 +230,7 @@ void H5ElementTag::layout_insert_child(H5Element& child) {
         const H5CssLayout* sibling = children_[i]->get_layout();
         if (sibling && sibling->has_parent()) place = layout->index_of_child(sibling);
     }
-    layout->insert_child(place, child.get_layout());
+    layout->insert_child(place, child.ensure_layout());
     set_dirty(Dirty::LayoutStyles);
 }
 

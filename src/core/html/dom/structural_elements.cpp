@@ -17,7 +17,7 @@ void H5ElementMeta::set_attribute(Atom name, AttributeValue value) {
 }
 
 H5ElementAnchor::H5ElementAnchor(H5Document* document) : H5ElementTag(document) {
-    inline_style_.add_property(atoms::kCursor, "pointer");
+    get_inline_style().add_property(atoms::kCursor, "pointer");
 }
 
 void H5ElementAnchor::apply_stylesheet(const H5StyleSheet& sheet) {

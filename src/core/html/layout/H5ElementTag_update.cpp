@@ -42,8 +42,8 @@ void H5ElementTag::update(float dt) {
 }
 
 void H5ElementTag::update_styles() {
-    tag_flags_.has_transition_name =
-        declared_style_.find(atoms::kTransitionName) || inline_style_.find(atoms::kTransitionName);
+    tag_flags_.has_transition_name = declared_style_.find(atoms::kTransitionName) ||
+                                     std::as_const(*this).get_inline_style().find(atoms::kTransitionName);
     const FlexDirection direction = styles_.flex_direction;
     const H5CssTransitionScope transitions(*this);
     const bool has_z_index = parse_layout_styles(false);

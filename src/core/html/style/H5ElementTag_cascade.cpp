@@ -47,7 +47,7 @@ void H5ElementTag::apply_stylesheet(const H5StyleSheet& sheet) {
     offer(sheet.other_selectors());
 
     for (const auto& child : children_) child->apply_stylesheet(sheet);
-    declared_style_.combine(inline_style_);
+    if (inline_style_) declared_style_.combine(*inline_style_);
     set_dirty(Dirty::Styles);
 }
 
@@ -56,6 +56,16 @@ void H5ElementTag::try_select(const H5CssSelector& selector) {
     const MatchFlags flags = select(selector, false);
     // A rule that waits for another state or medium is kept too, for find_styles_changes.
     if (flags != 0) used_selectors_.push_back({&selector, apply_rule(*this, selector, flags)});
+}
+
+H5Style& H5ElementTag::get_inline_style() {
+    if (!inline_style_) inline_style_ = std::make_unique<H5Style>();
+    return *inline_style_;
+}
+
+const H5Style& H5ElementTag::get_inline_style() const {
+    static const H5Style none;
+    return inline_style_ ? *inline_style_ : none;
 }
 
 void H5ElementTag::apply_matched_style(const H5Style& style) {
@@ -69,7 +79,7 @@ void H5ElementTag::refresh_styles() {
     for (UsedSelector& used : used_selectors_) {
         used.applied = apply_rule(*this, *used.selector, select(*used.selector, false));
     }
-    declared_style_.combine(inline_style_);
+    if (inline_style_) declared_style_.combine(*inline_style_);
 }
 
 void H5ElementTag::refresh_class_styles() {

@@ -116,7 +116,7 @@ std::string H5ElementTag::get_computed_style_text(std::string_view name) {
 }
 
 std::string H5ElementTag::get_inline_style_text() const {
-    return inline_style_.to_text();
+    return get_inline_style().to_text();
 }
 
 }  // namespace orvane

@@ -1,5 +1,6 @@
 // The layout-style pass: from the declared style to the font and the layout half of the computed style.
 #include <algorithm>
+#include <utility>
 
 #include "common/public/Profiler.h"
 #include "core/html/document/H5Document.h"
@@ -122,7 +123,7 @@ void read_layout_styles(H5ElementTag& element, const H5Document& document) {
     OV_PROFILE_ZONE("orvane::H5ElementTag::parse_layout_styles", "parse_basestyle");
     {
         OV_PROFILE_ZONE("orvane::H5ElementTag::parse_layout_styles", "combine_style");
-        element.get_declared_style().combine(element.get_inline_style());
+        element.get_declared_style().combine(std::as_const(element).get_inline_style());
     }
     element.parse_font();
 

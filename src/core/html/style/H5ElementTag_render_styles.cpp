@@ -101,8 +101,8 @@ void H5ElementTag::parse_attributes() {
         // Parsed apart: a "background" that meets its own earlier position would add to it.
         H5Style declarations;
         declarations.parse(*text);
-        inline_style_.combine(declarations);
-        declared_style_.combine(inline_style_);
+        get_inline_style().combine(declarations);
+        declared_style_.combine(*inline_style_);
     }
     read_first_paint_values(H5CssStyleReader(*this), styles_);
     tag_flags_.draggable = get_attribute_bool(atoms::kDraggable);

@@ -32,7 +32,8 @@ OV_BIND_CLASS(H5ElementText, H5Element, "H5ElementText") {
     }
 }
 
-H5ElementText::H5ElementText(std::string_view text, H5Document* document) : H5Element(document) {
+H5ElementText::H5ElementText(std::string_view text, H5Document* document)
+    : H5Element(document, WithLayout::OnDemand) {
     add_kind(kKindBit);
     set_tag_name("#text");
     set_text(text);
@@ -132,7 +133,7 @@ bool H5ElementText::remeasure() {
 }
 
 void H5ElementText::invalidate_layout() {
-    get_layout()->mark_dirty();
+    if (H5CssLayout* layout = get_layout()) layout->mark_dirty();
     H5ElementTag* parent = get_parent_element();
     if (auto* field = parent ? parent->as<H5ElementTextField>() : nullptr) field->invalidate_items();
 }

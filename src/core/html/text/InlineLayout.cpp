@@ -69,9 +69,19 @@ private:
         runs_.clear();
         const ComplexTextOptions options{.host_order = container_.get_texture_formats().shapes_text != 0,
                                          .collapse = collapses_};
-        result_.has_complex = split_text_runs(utf8_to_utf32(node.get_text_content()), runs_, options);
+        const std::u32string text = utf8_to_utf32(node.get_text_content());
+        result_.has_complex = split_text_runs(text, runs_, options);
+        // Room for the usual case, one item a run, in one step rather than by doubling.
+        reserve_more(result_.items, runs_.size());
+        reserve_more(result_.text, text.size());
         for (const TextRun& run : runs_) add_run(run.text, run.kind);
         ++segment_;
+    }
+
+    template <class List>
+    static void reserve_more(List& list, size_t more) {
+        if (list.capacity() < list.size() + more)
+            list.reserve(std::max(list.size() + more, 2 * list.capacity()));
     }
 
     void add_run(std::u32string_view text, RunKind kind) {

@@ -1,0 +1,145 @@
+#include "BenchHost.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+
+namespace orvane::bench {
+namespace {
+
+constexpr uint32_t kWindowId = 1;
+constexpr uint32_t kWidth = 1920, kHeight = 1080;
+constexpr int kMostLoadFrames = 600;
+
+// The callbacks cannot carry state, so the host's lives here.
+struct HostState {
+    std::map<int32_t, uint32_t> font_sizes;
+    int32_t last_font = 0;
+    int submissions = 0;
+};
+HostState state;
+
+float advance(int32_t font) {
+    const auto size = state.font_sizes.find(font);
+    return size == state.font_sizes.end() ? 0.0f : static_cast<float>(size->second) / 2;
+}
+
+int32_t create_font(uint32_t, const char*, uint32_t size, uint32_t, uint32_t, uint32_t,
+                    OvFontMetrics* metrics) {
+    const auto height = static_cast<int16_t>(size), descent = static_cast<int16_t>(size / 5);
+    *metrics = {height, static_cast<int16_t>(height - descent), descent, {}};
+    state.font_sizes[++state.last_font] = size;
+    return state.last_font;
+}
+
+float text_width(uint32_t, const char* text, uint32_t length, uint32_t, int32_t font) {
+    uint32_t characters = 0;
+    for (uint32_t i = 0; i < length; ++i) characters += (text[i] & 0xC0) != 0x80;
+    return advance(font) * static_cast<float>(characters);
+}
+
+void log_message(int32_t, int32_t level, const char* text) {
+    if (level >= OV_LOG_WARNING) std::fprintf(stderr, "page: %s\n", text);
+}
+
+OvHostCallbacks make_callbacks() {
+    OvHostCallbacks table{};
+    table.host_alloc = [](uint32_t size) { return std::malloc(size); };
+    table.host_free = [](void* block) { std::free(block); };
+    table.load_file = [](uint32_t, const char*, OvHostBuffer*) { return 0; };
+    table.unload_file = [](uint32_t, const char*, int32_t, OvHostBuffer*) {};
+    table.request_load = [](uint32_t, uint32_t, uint32_t, const char*) { return false; };
+    table.log_message = log_message;
+    table.points_to_pixels = [](int32_t points) { return points * 96 / 72; };
+    table.external_message = [](uint32_t, const char*) {};
+    table.rpc_post = [](const char*) {};
+    table.create_font = create_font;
+    table.delete_font = [](uint32_t, int32_t font) { state.font_sizes.erase(font); };
+    table.text_width = text_width;
+    table.char_width = [](uint32_t, uint32_t, int32_t font) { return advance(font); };
+    table.create_texture = [](uint32_t, const char*, uint32_t, uint32_t, uint32_t, uint32_t, uint32_t,
+                              const void*, uint32_t) {};
+    table.get_texture_size = [](uint32_t, uint32_t, int32_t* size) { size[0] = size[1] = 0; };
+    table.update_texture = [](uint32_t, uint32_t, uint32_t, const void*, int32_t) {};
+    table.release_texture = [](uint32_t, uint32_t) {};
+    table.submit_frame = [](uint32_t) { ++state.submissions; };
+    table.show_modal = [](uint32_t, bool) {};
+    table.show_input_method = [](uint32_t, uint32_t, const char*, const char*, uint32_t, uint32_t,
+                                 const OvRect*) { return false; };
+    table.hide_input_method = [](uint32_t) { return true; };
+    table.set_cursor = [](uint32_t, const char*) {};
+    table.script_created = [](uint32_t) {};
+    table.page_loaded = [](uint32_t, const char*, int32_t) {};
+    table.open_url = [](uint32_t, const char*) -> int64_t { return 0; };
+    table.window_notify = [](uint32_t) -> int64_t { return 0; };
+    table.set_window_pass = [](uint32_t, uint32_t) {};
+    table.set_window_priority = [](uint32_t, int32_t) {};
+    table.close_window = [](uint32_t) {};
+    table.alert = [](uint32_t, const char*) {};
+    table.confirm = [](uint32_t, const char*) { return false; };
+    table.move_by = table.move_to = table.resize_by = table.resize_to = table.scroll_by =
+        table.scroll_to = [](uint32_t, int32_t, int32_t) {};
+    table.script_error = [](uint32_t, uint32_t, const char* text) {
+        std::fprintf(stderr, "script: %s\n", text);
+    };
+    table.query_texture_formats = [](OvCapabilities* capabilities) {
+        capabilities->texture_formats = 1u << OV_TEXTURE_RGBA8;
+    };
+    table.script_destroyed = [](uint32_t) {};
+    table.to_data_url = [](uint32_t, uint32_t, const char*) { return "data:,"; };
+    table.free_data_url = [](uint32_t, uint32_t, const char*) {};
+    table.get_clipboard_text = []() -> const char* { return nullptr; };
+    table.free_clipboard_text = [](const char*) {};
+    table.set_clipboard_text = [](const char*) {};
+    return table;
+}
+
+}  // namespace
+
+BenchHost::BenchHost() {
+    const OvHostCallbacks table = make_callbacks();
+    OvInitPlugin(&table, std::filesystem::temp_directory_path().c_str());
+}
+
+BenchHost::~BenchHost() {
+    if (window_) OvDestroyWindow(window_);
+    OvShutdownPlugin();
+}
+
+void BenchHost::open_window() {
+    if (window_) OvDestroyWindow(window_);
+    window_ = OvCreateWindow(kWindowId);
+    OvSetResolution(window_, kWidth, kHeight);
+}
+
+bool BenchHost::load(const std::vector<uint8_t>& page) {
+    const int before = state.submissions;
+    OvLoadPageFromData(window_, page.data(), static_cast<int32_t>(page.size()), "unity://bench/grid.html");
+    for (int frames = 0; frames < kMostLoadFrames && state.submissions == before; ++frames) frame();
+    return state.submissions > before;
+}
+
+void BenchHost::frame() {
+    OvTickPlugin(kFrameSeconds);
+    OvUpdateWindow(window_, kFrameSeconds);
+    OvPaintWindow(window_);
+}
+
+void BenchHost::settle() {
+    for (int frames = 0; frames < 10; ++frames) frame();
+}
+
+void BenchHost::run_script(const char* code) {
+    OvDoString(window_, code, "bench.js", false);
+}
+
+void BenchHost::send_rpc(const char* text) {
+    OvOnRpcMessage(window_, text);
+}
+
+int BenchHost::submissions() const {
+    return state.submissions;
+}
+
+}  // namespace orvane::bench

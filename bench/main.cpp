@@ -1,0 +1,322 @@
+// orvane-bench: what a frame of the grid page costs, step by step, beside what yoga alone needs.
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <map>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "BenchHost.h"
+#include "Instructions.h"
+#include "YogaFloor.h"
+#include "heap_count.h"
+
+namespace orvane::bench {
+namespace {
+
+constexpr char kHelp[] = R"(Usage: orvane-bench [--cards N] [--repeat N] [--instructions] [--pages FOLDER]
+
+Loads the compiled grid page of N cards (500 or 5000) and times, step by step: the load up to the first
+submitted frame, an idle frame, new text in one card, a class that resizes every card, and a frame of
+animations on every card. Beside each it gives the floor: yoga alone, doing the same layout.
+
+  --cards N        the page to load (default 500)
+  --repeat N       repeats of each step; the median counts (default 11)
+  --instructions   also count instructions with callgrind (valgrind must be installed)
+  --pages FOLDER   where grid_N.ofbs is (default: the build's bench folder)
+)";
+
+// Set up the page's answers to the steps' messages.
+constexpr char kPageScript[] = R"(
+globalThis.onRPCMessage = (text) => {
+    const grid = document.getElementById("grid");
+    if (text === "compact") grid.className = grid.className === "grid" ? "grid compact" : "grid";
+    else if (text === "pulse") grid.className = "grid pulse";
+    else document.getElementById("probe").textContent = text;
+};
+)";
+
+struct Options {
+    int cards = 500;
+    int repeats = 11;
+    bool instructions = false;
+    std::string pages = ORVANE_BENCH_PAGES;
+    bool help = false;
+};
+
+struct Step {
+    const char* name;
+    double limit = 0;               // Million instructions at 500 cards.
+    bool no_allocation = false;     // The limit also asks for no allocation.
+    std::function<void()> setup;    // Once, before the repeats.
+    std::function<void()> prepare;  // Before each repeat, not measured.
+    std::function<void(int)> work;  // One repeat, measured.
+    std::function<void()> floor_setup;
+    std::function<void()> floor_prepare;
+    std::function<void()> floor;  // Yoga's share of the same work; absent when there is no layout.
+};
+
+struct Sample {
+    double milliseconds = 0;
+    uint64_t allocations = 0;
+};
+
+struct Figures {
+    double milliseconds = 0;
+    uint64_t allocations = 0;  // The most in one repeat.
+    std::optional<double> instructions;
+};
+
+double median(std::vector<double> values) {
+    if (values.empty()) return 0;
+    std::ranges::sort(values);
+    return values[values.size() / 2];
+}
+
+template <class Work>
+Sample measure(const std::string& label, Work&& work) {
+    if (is_under_callgrind()) {
+        start_counting();
+        work();
+        stop_counting(label.c_str());
+        return {};
+    }
+    const uint64_t allocations = heap_allocations();
+    const auto start = std::chrono::steady_clock::now();
+    work();
+    const auto end = std::chrono::steady_clock::now();
+    return {std::chrono::duration<double, std::milli>(end - start).count(), heap_allocations() - allocations};
+}
+
+Figures summarise(const std::vector<Sample>& samples) {
+    Figures figures;
+    std::vector<double> times;
+    for (const Sample& sample : samples) {
+        times.push_back(sample.milliseconds);
+        figures.allocations = std::max(figures.allocations, sample.allocations);
+    }
+    figures.milliseconds = median(times);
+    return figures;
+}
+
+std::vector<uint8_t> read_file(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), {}};
+}
+
+class Bench {
+public:
+    Bench(const Options& options, std::vector<uint8_t> page)
+        : options_(options), page_(std::move(page)), floor_(options.cards) {
+        for (int i = 0; i < options.repeats; ++i) texts_.push_back("y" + std::to_string(i));
+    }
+
+    std::vector<Step> steps() {
+        return {
+            {.name = "from OvLoadPageFromData to the first submitted frame",
+             .limit = 55,
+             .prepare = [this] { host_.open_window(); },
+             .work = [this](int) { loaded_ = host_.load(page_) && loaded_; },
+             .floor_prepare = [this] { floor_.build(); },
+             .floor = [this] { floor_.lay_out(); }},
+            {.name = "a frame in which nothing changed",
+             .limit = 2.0,
+             .no_allocation = true,
+             .setup = [this] { host_.settle(); },
+             .work = [this](int) { host_.frame(); },
+             .floor_setup = [this] { floor_.lay_out(); },
+             .floor = [this] { floor_.lay_out(); }},
+            {.name = "new text in one card, and its frame",
+             .limit = 8,
+             .setup =
+                 [this] {
+                     host_.run_script(kPageScript);
+                     host_.settle();
+                 },
+             .work =
+                 [this](int repeat) {
+                     host_.send_rpc(texts_[static_cast<size_t>(repeat)].c_str());
+                     host_.frame();
+                 },
+             .floor = [this] { floor_.change_probe_text(); }},
+            {.name = "a class toggled on the container that resizes every card, and its frame",
+             .limit = 25,
+             .work =
+                 [this](int) {
+                     host_.send_rpc("compact");
+                     host_.frame();
+                 },
+             .floor = [this] { floor_.toggle_compact(); }},
+            {.name = "a frame with every card's opacity and transform animating",
+             .limit = 10,
+             .no_allocation = true,
+             .setup =
+                 [this] {
+                     host_.send_rpc("pulse");
+                     for (int i = 0; i < 5; ++i) host_.frame();
+                 },
+             .work = [this](int) { host_.frame(); }},
+        };
+    }
+
+    // Runs every step; the figures come in the order of steps(), the floor's after each step's own.
+    std::vector<Figures> run() {
+        std::vector<Figures> figures;
+        const std::vector<Step> all = steps();
+        for (size_t index = 0; index < all.size(); ++index) {
+            const Step& step = all[index];
+            if (step.setup) step.setup();
+            std::vector<Sample> samples;
+            for (int repeat = 0; repeat < options_.repeats; ++repeat) {
+                if (step.prepare) step.prepare();
+                samples.push_back(measure("step" + std::to_string(index), [&] { step.work(repeat); }));
+            }
+            figures.push_back(summarise(samples));
+
+            samples.clear();
+            if (step.floor_setup) step.floor_setup();
+            for (int repeat = 0; step.floor && repeat < options_.repeats; ++repeat) {
+                if (step.floor_prepare) step.floor_prepare();
+                samples.push_back(measure("floor" + std::to_string(index), step.floor));
+            }
+            figures.push_back(summarise(samples));
+        }
+        return figures;
+    }
+
+    // The bytes that the loaded page holds, for each of its elements.
+    double bytes_an_element() {
+        host_.open_window();
+        const int64_t before = heap_bytes_in_use();
+        host_.load(page_);
+        host_.settle();
+        // The grid's cards, and html, head, style, body and the grid itself.
+        const int elements = options_.cards * 4 + 5;
+        return static_cast<double>(heap_bytes_in_use() - before) / elements;
+    }
+
+    bool loaded() const { return loaded_; }
+
+private:
+    const Options& options_;
+    std::vector<uint8_t> page_;
+    BenchHost host_;
+    YogaFloor floor_;
+    std::vector<std::string> texts_;
+    bool loaded_ = true;
+};
+
+std::optional<Options> parse_options(std::span<char*> arguments) {
+    Options options;
+    for (size_t i = 0; i < arguments.size(); ++i) {
+        const std::string argument = arguments[i];
+        const bool has_value = i + 1 < arguments.size();
+        if (argument == "--help") {
+            options.help = true;
+        } else if (argument == "--instructions") {
+            options.instructions = true;
+        } else if (argument == "--cards" && has_value) {
+            options.cards = std::atoi(arguments[++i]);
+        } else if (argument == "--repeat" && has_value) {
+            options.repeats = std::atoi(arguments[++i]);
+        } else if (argument == "--pages" && has_value) {
+            options.pages = arguments[++i];
+        } else {
+            std::fprintf(stderr, "orvane-bench: bad argument %s (see --help)\n", argument.c_str());
+            return std::nullopt;
+        }
+    }
+    if (options.cards <= 0 || options.repeats <= 0) {
+        std::fprintf(stderr, "orvane-bench: --cards and --repeat need a positive number\n");
+        return std::nullopt;
+    }
+    return options;
+}
+
+std::string format_number(std::optional<double> value, const char* format) {
+    if (!value) return "-";
+    char text[32];
+    std::snprintf(text, sizeof text, format, *value);
+    return text;
+}
+
+void print_table(const Options& options, const std::vector<Step>& steps, const std::vector<Figures>& figures,
+                 double bytes_an_element) {
+    const double scale = options.cards > 500 ? 12 : 1;
+    std::printf("\n%d cards (%d elements), median of %d repeats\n\n", options.cards, options.cards * 4 + 5,
+                options.repeats);
+    std::printf(
+        "| Step | Limit, M instructions | ms | M instructions | Allocations | Floor ms | "
+        "Floor M instructions | Floor allocations |\n|---|---|---|---|---|---|---|---|\n");
+    for (size_t index = 0; index < steps.size(); ++index) {
+        const Step& step = steps[index];
+        const Figures& own = figures[index * 2];
+        const Figures& floor = figures[index * 2 + 1];
+        const bool has_floor = static_cast<bool>(step.floor);
+        std::printf("| %s | %s%s | %.3f | %s | %llu | %s | %s | %s |\n", step.name,
+                    format_number(step.limit * scale, "%.1f").c_str(),
+                    step.no_allocation ? ", no allocation" : "", own.milliseconds,
+                    format_number(own.instructions, "%.2f").c_str(),
+                    static_cast<unsigned long long>(own.allocations),
+                    has_floor ? format_number(floor.milliseconds, "%.3f").c_str() : "-",
+                    has_floor ? format_number(floor.instructions, "%.2f").c_str() : "-",
+                    has_floor ? std::to_string(floor.allocations).c_str() : "-");
+    }
+    std::printf("\nThe loaded page holds %.2f KiB an element (limit 2.5).\n", bytes_an_element / 1024);
+}
+
+int run(int argc, char** argv) {
+    const auto options = parse_options({argv + 1, static_cast<size_t>(argc - 1)});
+    if (!options) return 2;
+    if (options->help) {
+        std::fputs(kHelp, stdout);
+        return 0;
+    }
+    const std::string path = options->pages + "/grid_" + std::to_string(options->cards) + ".ofbs";
+    std::vector<uint8_t> page = read_file(path);
+    if (page.empty()) {
+        std::fprintf(stderr, "orvane-bench: cannot read %s\n", path.c_str());
+        return 1;
+    }
+
+    if (is_under_callgrind()) stop_heap_counting();
+    Bench bench(*options, std::move(page));
+    std::vector<Figures> figures = bench.run();
+    if (!bench.loaded()) {
+        std::fprintf(stderr, "orvane-bench: the page submitted no frame\n");
+        return 1;
+    }
+    if (is_under_callgrind()) return 0;
+    const double bytes = bench.bytes_an_element();
+
+    if (options->instructions) {
+        // Callgrind is slow, and its counts repeat: a few repeats do.
+        const auto counts = count_instructions(
+            {"--cards", std::to_string(options->cards), "--repeat", "3", "--pages", options->pages});
+        if (!counts) {
+            std::fprintf(stderr, "orvane-bench: callgrind failed; is valgrind installed?\n");
+            return 1;
+        }
+        for (size_t index = 0; index < figures.size(); ++index) {
+            const std::string label = (index % 2 ? "floor" : "step") + std::to_string(index / 2);
+            if (const auto found = counts->find(label); found != counts->end()) {
+                figures[index].instructions = median(found->second) / 1e6;
+            }
+        }
+    }
+    print_table(*options, bench.steps(), figures, bytes);
+    return 0;
+}
+
+}  // namespace
+}  // namespace orvane::bench
+
+int main(int argc, char** argv) {
+    return orvane::bench::run(argc, argv);
+}
