@@ -234,6 +234,8 @@ TEST_F(VectorBackend, BlendCodes) {
 
 TEST_F(VectorBackend, GradientsKeepEightStops) {
     const Flushed flushed = frame([&] {
+        draw().set_fill_color(0, 0, 255, 0);
+        draw().set_global_alpha(0.5f);
         draw().set_gradient({1, 2, 3, 4, 5, 6}, GradientKind::Radial);
         for (int i = 0; i < 9; ++i) draw().add_gradient_stop(i * 0.1f, 1, 0, 0, 1);
         triangle();
@@ -244,6 +246,8 @@ TEST_F(VectorBackend, GradientsKeepEightStops) {
     EXPECT_EQ(uniforms.stop_count, 8);
     EXPECT_FLOAT_EQ(uniforms.stop_offsets[7], 0.7f);
     EXPECT_THAT(uniforms.stop_colors[7], ElementsAre(1, 0, 0, 1)) << "opaque red on the scale 0 to 1";
+    EXPECT_THAT(uniforms.inner_color, ElementsAre(0.5f, 0.5f, 0.5f, 0.5f))
+        << "white with the global alpha, whatever the fill colour was";
     // No scissor.
     EXPECT_THAT(uniforms.scissor_matrix, testing::Each(0.0f));
     EXPECT_THAT(uniforms.scissor_extent, ElementsAre(1, 1));
