@@ -195,6 +195,9 @@ void UnityVectorDraw::set_composite_operation(uint32_t operation) {
 void UnityVectorDraw::set_gradient(const float (&values)[6], GradientKind kind) {
     if (!context_) return;
     NVGpaint& paint = nvgHookState(context_)->fill;
+    // The stops give the colours. Opaque white colours carry the global alpha alone, which the library
+    // multiplies in when it fills, so that a host can fade the gradient by them.
+    paint.innerColor = paint.outerColor = nvgRGBAf(1, 1, 1, 1);
     nvgTransformIdentity(paint.xform);
     paint.extent[0] = paint.extent[1] = 0;
     paint.radius = 0;

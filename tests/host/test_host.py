@@ -158,6 +158,9 @@ class Pictures(HostTest):
                 g.fillStyle = "black"; g.font = "20px serif"; g.fillText("ab", 4, 64);
                 g.fillStyle = "lime"; g.save(); g.fillStyle = "red"; g.restore(); g.fillRect(40, 56, 8, 8);
                 g.fillStyle = "black"; g.fillRect(56, 56, 16, 16); g.clearRect(60, 60, 8, 8);
+                g.fillStyle = "rgba(0, 0, 0, 0)"; g.globalAlpha = 0.5;
+                g.fillStyle = gradient(g.createLinearGradient(0, 0, 1, 0), [[0, "blue"]]); g.fillRect(100, 60, 16, 16);
+                g.globalAlpha = 1;
                 g.fillStyle = "blue"; g.setTransform(1, 0, 0, 1, NaN, 0); g.arc(0, 0, Infinity, NaN, 1); g.restore();
                 for (const [width, height] of [[100000, 100000], [0, 10]]) {
                     const other = document.body.appendChild(document.createElement("canvas"));
@@ -181,6 +184,7 @@ class Pictures(HostTest):
         self.assertEqual({point: picture[point] for point in expected if point not in near},
                          {point: color for point, color in expected.items() if point not in near})
         self.assertTrue(100 < picture[19, 32][0] < 155 and 100 < picture[19, 32][2] < 155, "half way")
+        self.assertTrue(all(abs(a - b) <= 2 for a, b in zip(picture[108, 68], (127, 127, 255))), "faded by the global alpha")
 
         url = next(line for line in self.log.splitlines() if "data:image/png;base64," in line)
         (self.folder / "url.png").write_bytes(base64.b64decode(url.split("base64,")[1]))

@@ -293,7 +293,8 @@ Rgba VectorRaster::paint_at(const OvVectorUniforms& u, float x, float y, float t
         if (!texture || u.paint_extent[0] == 0 || u.paint_extent[1] == 0) return {};
         return sample(*texture, px / u.paint_extent[0], py / u.paint_extent[1]) * inner;
     }
-    if (u.stop_count > 0) return gradient_color(u, gradient_position(u, px, py));
+    // The paint's colour is white with the global alpha.
+    if (u.stop_count > 0) return gradient_color(u, gradient_position(u, px, py)) * inner.a;
     const float feather = u.feather != 0 ? u.feather : 1;
     const float d = std::clamp(
         (rounded_rect_distance(px, py, u.paint_extent[0], u.paint_extent[1], u.radius) + feather * 0.5f) /

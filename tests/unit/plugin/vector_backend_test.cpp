@@ -234,6 +234,8 @@ TEST_F(VectorBackend, BlendCodes) {
 
 TEST_F(VectorBackend, GradientsKeepEightStops) {
     const Flushed flushed = frame([&] {
+        draw().set_fill_color(0, 0, 255, 0);
+        draw().set_global_alpha(0.5f);
         draw().set_gradient({1, 2, 3, 4, 5, 6}, GradientKind::Radial);
         for (int i = 0; i < 9; ++i) draw().add_gradient_stop(i * 0.1f, 1, 0, 0, 1);
         triangle();
@@ -244,6 +246,8 @@ TEST_F(VectorBackend, GradientsKeepEightStops) {
     EXPECT_EQ(uniforms.stop_count, 8);
     EXPECT_FLOAT_EQ(uniforms.stop_offsets[7], 0.7f);
     EXPECT_THAT(uniforms.stop_colors[7], ElementsAre(1, 0, 0, 1)) << "opaque red on the scale 0 to 1";
+    EXPECT_THAT(uniforms.inner_color, ElementsAre(0.5f, 0.5f, 0.5f, 0.5f))
+        << "white with the global alpha, whatever the fill colour was";
     // No scissor.
     EXPECT_THAT(uniforms.scissor_matrix, testing::Each(0.0f));
     EXPECT_THAT(uniforms.scissor_extent, ElementsAre(1, 1));
@@ -401,6 +405,24 @@ TEST_F(VectorBackend, NonFiniteValuesDoNoHarm) {
     const OvVectorCall& last = flushed.calls.back();
     const OvVectorVertex& vertex = flushed.vertices.at(flushed.paths.at(last.path_first).fill_first);
     EXPECT_EQ(std::bit_cast<uint32_t>(vertex.inner_color), 0xff00ff00u) << "NaN is 0, too much is 255";
+
+    // The text scale of a transform too large for whole hundredths, or not a number, is the cap.
+    const std::function<void()> transforms[] = {
+        [&] { draw().scale(1e9f, 1e9f); },
+        [&] { draw().scale(huge, 1); },
+        [&] { draw().rotate(huge); },
+    };
+    for (const auto& transform : transforms) {
+        vector.texts.clear();
+        frame([&] {
+            draw().set_font(7, 16, 1);
+            transform();
+            draw().fill_text(0, 0, "a", 0);
+        });
+        ASSERT_EQ(vector.texts.size(), 1u);
+        EXPECT_EQ(vector.texts[0].font_size, 64);
+        EXPECT_EQ(vector.texts[0].inverse_scale, 0.25f);
+    }
 }
 
 // A canvas's frames as the host sees them: a render target, a first frame that only clears, then each frame
@@ -452,6 +474,19 @@ TEST_F(CanvasElement, TheFirstFrameClearsAndTheNextDraws) {
     EXPECT_EQ(window->eval("c.toDataURL('image/jpeg', 5)"), "data:,");
     EXPECT_EQ(window->eval("document.getElementById('z').toDataURL()"), "undefined");
     EXPECT_EQ(window->eval("document.createElement('canvas').getAttribute('width')"), "300px");
+}
+
+TEST_F(CanvasElement, ACanvasThatMovesAloneIsSubmittedAgain) {
+    host.run_frames(10);  // Long enough for repeated frames to stop being submitted.
+    const int submitted = window->submissions;
+    host.run_frames(1);
+    ASSERT_EQ(window->submissions, submitted);
+    window->eval("c.style.marginLeft = '5px'");
+    host.run_frames(1);
+    EXPECT_EQ(window->submissions, submitted + 1);
+    const auto images = window->records<OvDrawImageBuffer>();
+    ASSERT_EQ(images.size(), 1u);
+    EXPECT_EQ(images[0].matrix.e, 5);
 }
 
 TEST_F(CanvasElement, EveryRenderTargetIsDeletedOnce) {
