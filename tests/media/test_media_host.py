@@ -71,6 +71,19 @@ class Pictures(unittest.TestCase):
         self.assert_colour(picture, (32, 24), RED)
         self.assert_colour(picture, (96, 24), YELLOW)
 
+    def test_a_canvas_draws_the_current_frame(self):
+        picture, _ = self.shoot(
+            "<video id=v src=yellow.mp4 preload=auto style='width:20px;height:20px'></video>"
+            "<canvas id=c width=64 height=48 style='width:64px;height:48px'></canvas>",
+            "const c = document.getElementById('c').getContext('2d');"
+            "c.drawImage(document.getElementById('v'), 0, 0, 64, 48);"
+            "document.getElementById('v').onfirstframe = () => {"
+            " c.drawImage(document.getElementById('v'), 0, 0, 64, 48);"
+            " setTimeout(() => console.log('ready'), 200); };")
+        # Before the first frame nothing is drawn; afterwards the picture fills the canvas.
+        self.assert_colour(picture, (20 + 32, 24), YELLOW)
+        self.assert_colour(picture, (20 + 62, 46), YELLOW)
+
     def test_a_frame_keeps_its_proportions_unless_filled(self):
         # The 32 x 32 frame in a 64 x 48 box: contained, it leaves 8 pixels at either side.
         for fit, edge in [("", WHITE), ("object-fit=fill", YELLOW)]:

@@ -10,6 +10,7 @@
 #include "core/html/document/H5Document.h"
 #include "core/html/document/H5DocumentContainer.h"
 #include "core/html/media/H5ElementImage.h"
+#include "core/html/media/H5ElementVideo.h"
 #include "core/script/ClassBuilder.h"
 
 namespace orvane {
@@ -305,14 +306,15 @@ int RenderingContext::draw_image(script::CallStack& frame) {
         code = CanvasCommand::DrawCanvas;
         id = canvas->render_target_id();
         size = {static_cast<float>(canvas->canvas_width()), static_cast<float>(canvas->canvas_height())};
-    } else if (auto* image = element->as<H5ElementImage>()) {
-        ImageHandler* resource = image->get_image_resource();
-        H5DocumentContainer* container = image->get_container();
+    } else {
+        // An image's resource, or a video's current picture; without a loaded one nothing is drawn.
+        ImageHandler* resource = nullptr;
+        if (auto* image = element->as<H5ElementImage>()) resource = image->get_image_resource();
+        if (auto* video = element->as<H5ElementVideo>()) resource = video->current_frame_image();
+        H5DocumentContainer* container = element->get_container();
         if (!resource || !resource->isValid() || !container) return 0;
         id = static_cast<uint32_t>(resource->getId());
         size = container->get_image_size(resource);
-    } else {
-        return 0;
     }
 
     const auto chosen = [&](float width, float height) {

@@ -17,6 +17,8 @@ public:
     // A decoded picture of the player; the pixels stay the module's.
     void update_frame(int32_t width, int32_t height, const uint8_t* pixels);
     void update_poster(std::string_view url);
+    // The player's current picture, or null before the first frame and once the player stopped.
+    ImageHandler* current_frame_image() const { return frame_image_.get(); }
     // Removes a folder below the writable path; nothing unless `name` is one plain folder name.
     static bool clear_cache_folder(std::string_view name);
 
