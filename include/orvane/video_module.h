@@ -71,7 +71,8 @@ OV_VIDEO_API void h5_video_stop(int32_t tag);
 OV_VIDEO_API int32_t h5_video_get_duration(int32_t tag);
 OV_VIDEO_API int32_t h5_video_get_position(int32_t tag);
 OV_VIDEO_API void h5_video_set_rate(float rate, int32_t tag);
-/* Balances one h5_video_init. When the last one is balanced, players that were never stopped end too. */
+/* Called once for every element that goes, after its player was stopped. h5_video_init comes again at every
+ * insertion of an element, so the two calls do not pair up; players are ended only by h5_video_stop. */
 OV_VIDEO_API void h5_video_destroy(void);
 /* How many players may exist at once. */
 OV_VIDEO_API int32_t h5_video_max_count(void);

@@ -5,6 +5,7 @@
 
 #include "core/helper/services/Container.h"
 #include "core/html/media/H5ElementVideo.h"
+#include "support/RecordingHost.h"
 
 namespace orvane::test {
 namespace {
@@ -45,6 +46,30 @@ TEST_F(CacheFolder, ALinkGoesAndWhatItPointsToStays) {
     EXPECT_TRUE(H5ElementVideo::clear_cache_folder("link"));
     EXPECT_FALSE(fs::exists(fs::symlink_status(root / "writable/link")));
     EXPECT_TRUE(fs::exists(root / "outside/kept"));
+}
+
+// The folder that a start caches into is named by the page too: a name that is refused leaves the default.
+TEST(CacheFolderSetting, AStartCreatesOnlyAFolderRightBelow) {
+    RecordingHost host;
+    TestWindow& window = host.show("<body></body>");
+    const fs::path writable = host.writable_path;
+    const auto start_with = [&](const std::string& name) {
+        window.eval(
+            "var v = document.createElement('video'); document.body.appendChild(v); v.enableCache = true;"
+            "v.cacheFolder = '" +
+            name +
+            "'; v.src = 'missing.mp4'; v.play(); v.stop();"
+            "document.body.removeChild(v);");
+    };
+    for (const char* refused : {"../orvane_escape/made", "..", "made/deeper", "..\\\\orvane_escape"}) {
+        start_with(refused);
+        EXPECT_TRUE(fs::is_directory(writable / "orvane_video")) << refused;
+        fs::remove(writable / "orvane_video");
+    }
+    EXPECT_FALSE(fs::exists(writable.parent_path() / "orvane_escape"));
+    EXPECT_FALSE(fs::exists(writable / "made"));
+    start_with("mine");
+    EXPECT_TRUE(fs::is_directory(writable / "mine"));
 }
 
 }  // namespace

@@ -168,7 +168,8 @@ void H5ElementMedia::on_background() {
 }
 
 void H5ElementMedia::update(float dt) {
-    if (!kind_.is_video) H5Element::update(dt);
+    // The element's own styles come first: a new class or style attribute is applied here as on any tag.
+    H5ElementTag::update(dt);
     if (!player_active_ || !OvVideoLoader::getInstance()) return;
     mark_need_update();
     // The module's callbacks run script, and none may run while the tree is being updated: the module is

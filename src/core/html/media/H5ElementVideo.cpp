@@ -55,6 +55,13 @@ Size to_size(SizeOf<int32_t> size) {
     return {static_cast<float>(size.width), static_cast<float>(size.height)};
 }
 
+// One folder right below the writable path: no separator, no "." or "..", and no NUL that would cut the name
+// short on its way to the file system.
+bool is_single_folder_name(std::string_view name) {
+    return !name.empty() && name != "." && name != ".." &&
+           name.find_first_of(std::string_view("/\\\0", 3)) == name.npos;
+}
+
 bool is_valid(const ObjectPtr<ImageHandler>& image) {
     return image && image->isValid();
 }
@@ -75,10 +82,7 @@ OV_BIND_CLASS(H5ElementVideo, H5ElementTag, "H5ElementVideo") {
         .accessor<nullptr,
                   [](Self& self, std::string_view name) {
                       // The empty name selects the default folder; anything but one folder name is refused.
-                      if (name.empty() || (name != "." && name != ".." &&
-                                           name.find_first_of(std::string_view("/\\\0", 3)) == name.npos)) {
-                          self.cache_folder_ = name;
-                      }
+                      if (name.empty() || is_single_folder_name(name)) self.cache_folder_ = name;
                   }>("cacheFolder")
         .accessor<nullptr, [](Self&, bool enable) {
             VideoModuleTable* module = OvVideoLoader::getInstance();
