@@ -6,6 +6,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <deque>
 #include <mutex>
 #include <thread>
@@ -15,6 +16,7 @@
 #include "core/helper/codec/sha1.h"
 #include "core/helper/services/GlobalVar.h"
 #include "schemas/devtools_generated.h"
+#include "support/LoopbackServers.h"
 #include "support/RecordingHost.h"
 
 namespace orvane::test {
@@ -79,8 +81,7 @@ public:
         EXPECT_TRUE(!verify || verifier.VerifyBuffer<wire::ReportMessage>(nullptr));
         return flatbuffers::GetRoot<wire::ReportMessage>(bytes.data());
     }
-    // Whether more reports came than have been taken.
-    size_t unread() { return count() - taken_; }
+    int connections() const { return connections_; }
 
     std::string url;
 
@@ -94,9 +95,16 @@ private:
         return recv(peer_, buffer, size, MSG_WAITALL) == static_cast<ssize_t>(size);
     }
 
+    // Each page load connects anew.
     void serve() {
-        peer_ = accept(listener_, nullptr, nullptr);
-        if (peer_ < 0) return;
+        while ((peer_ = accept(listener_, nullptr, nullptr)) >= 0) {
+            ++connections_;
+            converse();
+            ::close(peer_);
+        }
+    }
+
+    void converse() {
         std::string request;
         for (char next; request.find("\r\n\r\n") == request.npos && read_exactly(&next, 1);) request += next;
         const size_t key = request.find("Sec-WebSocket-Key: ") + 19;
@@ -127,7 +135,8 @@ private:
     }
 
     int listener_ = socket(AF_INET, SOCK_STREAM, 0);
-    int peer_ = -1;
+    std::atomic<int> peer_ = -1;
+    std::atomic<int> connections_ = 0;
     std::mutex lock_;
     std::deque<std::string> messages_;
     size_t taken_ = 0;
@@ -304,6 +313,102 @@ TEST_F(Devtools, EvaluationAndObjectInspection) {
     const int last = 8191 - first;
     EXPECT_EQ(many[last], std::to_string(last) + "=#8191");
     EXPECT_EQ(many[last + 1], std::to_string(last + 1) + "=other");
+}
+
+// One line for each report of the page's activity; other reports give "".
+std::string describe(const wire::ReportMessage& report) {
+    const auto text = [](const flatbuffers::String* content) { return content ? content->str() : ""; };
+    const auto bytes = [](const flatbuffers::Vector<uint8_t>* content) {
+        return content ? std::string(content->begin(), content->end()) : "";
+    };
+    switch (report.report_type()) {
+        case wire::Report::ConsoleMessage: {
+            const wire::ConsoleMessage& message = *report.report_as_ConsoleMessage();
+            std::string line = "console " + std::to_string(message.level()) + " " + text(message.text());
+            for (size_t i = 0; message.args() && i < message.args()->size(); ++i)
+                line += " | " +
+                        text_of(message.args_type()->GetEnum<wire::ScriptValue>(i), message.args()->Get(i));
+            return line;
+        }
+        case wire::Report::XhrEvent: {
+            const wire::XhrEvent& event = *report.report_as_XhrEvent();
+            if (const auto* open = event.event_as_XhrRequest())
+                return "xhr open " + text(open->method()) + (open->async() ? " async" : "");
+            if (const auto* send = event.event_as_XhrSend()) return "xhr send " + bytes(send->body());
+            if (const auto* load = event.event_as_XhrLoad())
+                return "xhr load " + std::to_string(load->status()) + " " + bytes(load->body());
+            return "xhr fail " + text(event.event_as_XhrFailure()->message());
+        }
+        case wire::Report::WebSocketEvent: {
+            const wire::WebSocketEvent& event = *report.report_as_WebSocketEvent();
+            if (event.event_as_WebSocketCreated()) return "socket created";
+            if (event.event_as_WebSocketOpen()) return "socket open";
+            if (const auto* sent = event.event_as_WebSocketSent())
+                return "socket sent " + text(sent->frame()) + " " + bytes(sent->data());
+            if (const auto* received = event.event_as_WebSocketReceived())
+                return "socket received " + text(received->frame()) + " " + bytes(received->data());
+            if (const auto* closed = event.event_as_WebSocketClose())
+                return "socket close " + std::to_string(closed->code());
+            return "socket error";
+        }
+        case wire::Report::PageLoadStarted:
+            return "load started " + text(report.report_as_PageLoadStarted()->url());
+        case wire::Report::ResourceLoad: {
+            const wire::ResourceLoad& load = *report.report_as_ResourceLoad();
+            return "resource " + std::to_string(load.state()) + " " + text(load.url()) + " " +
+                   bytes(load.data());
+        }
+        default: return "";
+    }
+}
+
+TEST_F(Devtools, TheOpenViewFollowsConsoleErrorsRequestsSocketsAndLoads) {
+    LoopbackServers servers;
+    window.eval("var early = new WebSocket('" + servers.ws + "/echo')");
+    flatbuffers::FlatBufferBuilder builder;
+    front_end.send(wire::Command::OpenDocumentView, builder, wire::CreateOpenDocumentView(builder));
+    ASSERT_TRUE(front_end.next(host));
+    window.eval(R"(
+        var http = ')" +
+                servers.http + R"(', ws = ')" + servers.ws + R"(';
+        console.log('hi', {a: 1}); console.debug('hidden'); console.warn('careful');
+        setTimeout(() => { throw new Error('bad') });
+        const socket = new WebSocket(ws + '/echo');
+        socket.onopen = () => socket.send('ping');
+        socket.onmessage = () => socket.close();
+        const xhr = new XMLHttpRequest();
+        xhr.open('post', http + '/answer?body=ok');
+        xhr.send('sent');)");
+    std::vector<std::string> seen;
+    while (std::ranges::find(seen, "socket close 1000") == seen.end()) {
+        const wire::ReportMessage* report = front_end.next(host);
+        ASSERT_TRUE(report) << testing::PrintToString(seen);
+        if (std::string line = describe(*report); !line.empty()) seen.push_back(line);
+    }
+    for (const char* expected :
+         {"console 0 hi [object Object] | hi | #0", "console 2 careful | careful", "socket created",
+          "socket open", "socket sent text ping", "socket received text ping", "xhr open POST async",
+          "xhr send sent", "xhr load 200 ok"})
+        EXPECT_THAT(seen, Contains(expected));
+    EXPECT_THAT(seen, Contains(testing::StartsWith("console 3 ")));
+    EXPECT_THAT(seen, Contains(HasSubstr("bad")));
+    EXPECT_THAT(seen, testing::Not(Contains(HasSubstr("hidden"))));
+    EXPECT_EQ(std::ranges::count(seen, "socket created"), 1);  // The early socket is not followed.
+
+    // The page navigates: the front end is connected afresh, and follows the new page. What was queued before
+    // the old page unloaded is gone.
+    host.files["unity://ui/next.html"] = "<body>next<script src=next.js></script></body>";
+    host.files["unity://ui/next.js"] = "console.log('next')";
+    window.eval("location.href = 'next.html'");
+    seen.clear();
+    for (const wire::ReportMessage* report; (report = front_end.next(host));) {
+        if (report->report_type() == wire::Report::NodeRecord) break;
+        seen.push_back(describe(*report));
+    }
+    EXPECT_EQ(front_end.connections(), 2);
+    EXPECT_THAT(seen, testing::ElementsAre("resource 0 unity://ui/next.js ",
+                                           "resource 1 unity://ui/next.js console.log('next')",
+                                           "console 0 next | next"));
 }
 
 TEST_F(Devtools, BadMessagesAndAVanishedFrontEndLeaveThePageRunning) {

@@ -14,32 +14,24 @@
 
 namespace orvane {
 
-namespace {
-
-// Listeners and tasks outlive the client now and then; they reach it only while it exists.
-template <class Action>
-auto while_alive(H5Devtools* client, Action action) {
-    return [weak = WeakPtr<H5Devtools>(client), action](auto&&... arguments) {
-        if (const ObjectPtr<H5Devtools> alive = weak.lock()) action(*alive, arguments...);
-    };
-}
-
-}  // namespace
-
 H5Devtools::H5Devtools(H5Window* window, const char* address)
     : window_(window), address_(address ? address : "") {
-    window_->on_load_started.connect(
-        while_alive(this, [](H5Devtools& client, auto&&...) { client.connect(); }));
+    window_->on_load_started.connect(while_alive([](H5Devtools& client, auto&&...) {
+        client.connect();
+        client.send_page_load_started();
+    }));
     window_->on_script_created.connect(
-        while_alive(this, [](H5Devtools& client, auto&&...) { client.on_script_created(); }));
+        while_alive([](H5Devtools& client, auto&&...) { client.on_script_created(); }));
     window_->on_script_closing.connect(
-        while_alive(this, [](H5Devtools& client, auto&&...) { client.on_script_closing(); }));
+        while_alive([](H5Devtools& client, auto&&...) { client.on_script_closing(); }));
+    link_->client = this;
     on_script_created();
     connect();
     send_user_agent();
 }
 
 H5Devtools::~H5Devtools() {
+    disconnect_view_listeners();
     if (observer_) observer_->disconnect();
     if (socket_) socket_->close();
 }
@@ -53,12 +45,12 @@ void H5Devtools::connect() {
     nodes_.clear();
     if (socket_) socket_->close();
     socket_ = net::WebSocket::create({.url = address_});
-    socket_->sigOnOpen.connect(while_alive(this, [](H5Devtools& client, net::WebSocket*) {
+    socket_->sigOnOpen.connect(while_alive([](H5Devtools& client, net::WebSocket*) {
         log::print(0, ELogChannel::Engine, ELogLevel::Info, "devtools connected");
         client.flush();
     }));
     socket_->sigOnMessage.connect(while_alive(
-        this, [](H5Devtools& client, net::WebSocket* socket, std::string_view data, net::WS_FrameType type) {
+        [](H5Devtools& client, net::WebSocket* socket, std::string_view data, net::WS_FrameType type) {
             // A message of a socket that a reconnection has replaced is not for this page.
             if (socket == client.socket_.get()) client.on_message(data, type);
         }));
@@ -75,7 +67,7 @@ void H5Devtools::send_buffer(flatbuffers::FlatBufferBuilder& builder) {
             const std::lock_guard lock(pending_lock_);
             pending_.push_back(builder.Release());
         }
-        MainThreadQueue::addTask(while_alive(this, [](H5Devtools& client) {
+        MainThreadQueue::addTask(while_alive([](H5Devtools& client) {
             if (client.is_connected()) client.flush();
         }));
         return;
@@ -112,9 +104,9 @@ H5Element* H5Devtools::find_node(uint64_t id) const {
 void H5Devtools::open_view() {
     if (!view_open_) {
         view_open_ = true;
-        window_->on_loaded.connect(
-            while_alive(this, [](H5Devtools& client, auto&&...) { client.on_loaded(); }));
-        window_->on_unloading.connect(while_alive(this, [](H5Devtools& client) {
+        connect_view_listeners();
+        window_->on_loaded.connect(while_alive([](H5Devtools& client, auto&&...) { client.on_loaded(); }));
+        window_->on_unloading.connect(while_alive([](H5Devtools& client) {
             const std::lock_guard lock(client.pending_lock_);
             client.pending_.clear();
         }));
@@ -140,7 +132,7 @@ void H5Devtools::start_observer() {
     if (!root) return;
     if (observer_) observer_->disconnect();
     observer_ = MutationObserver::create_native(
-        window_, while_alive(this, [](H5Devtools& client, const MutationRecordList& records) {
+        window_, while_alive([](H5Devtools& client, const MutationRecordList& records) {
             client.send_mutations(records);
         }));
     observer_->observe(*root, {.kinds = MutationKind::Any, .subtree = true});

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -25,6 +26,7 @@ class MutationRecord;
 using MutationRecordList = std::vector<ObjectPtr<MutationRecord>>;
 namespace net {
 class WebSocket;
+class XMLHttpRequest;
 enum class WS_FrameType : uint8_t;
 }  // namespace net
 
@@ -68,6 +70,7 @@ public:
                                                      H5Element& element);
     void send_element_style(H5ElementTag& element);
     void send_mutations(const MutationRecordList& records);
+    void send_style_sheets();
     // The member and body of a script value. An object is held, and named by its index.
     std::pair<wire::ScriptValue, flatbuffers::Offset<void>> serialize_value(
         flatbuffers::FlatBufferBuilder& builder, JSContext* ctx, JSValueConst value);
@@ -93,7 +96,21 @@ private:
     using Dispatcher = void (*)(H5Devtools& client, const void* body);
     static const std::pair<wire::Command, Dispatcher> kCommands[];
 
+    // The listeners that follow the page once the document view is open; devtools_hooks.cpp.
+    void connect_view_listeners();
+    void disconnect_view_listeners();
+    void send_page_load_started();
+    void watch_request(net::XMLHttpRequest& request);
+    void watch_socket(net::WebSocket& socket);
+
     void flush();
+    // Listeners and tasks may outlive the client; they reach it only while it exists. Main thread only.
+    template <class Action>
+    auto while_alive(Action action) {
+        return [weak = WeakPtr<H5Devtools>(this), action](auto&&... arguments) {
+            if (const ObjectPtr<H5Devtools> alive = weak.lock()) action(*alive, arguments...);
+        };
+    }
     void on_script_created();
     void on_script_closing();
     void on_loaded();
@@ -110,6 +127,19 @@ private:
     std::vector<script::ScriptVar> held_values_;
     bool view_open_ = false;
     std::unordered_map<uint64_t, H5Element*> nodes_;
+
+    // Listeners on engine-wide signals, which the client removes; -1 while not connected.
+    int console_listener_ = -1;
+    int load_start_listener_ = -1;
+    int load_finish_listener_ = -1;
+    int request_listener_ = -1;
+    int socket_listener_ = -1;
+    // The loads are reported from any thread, and reach the client through this while it exists.
+    struct Link {
+        std::mutex lock;
+        H5Devtools* client = nullptr;
+    };
+    std::shared_ptr<Link> link_ = std::make_shared<Link>();
 
     // The only state that other threads touch.
     std::mutex pending_lock_;
