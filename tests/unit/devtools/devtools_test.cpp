@@ -291,6 +291,59 @@ TEST_F(Devtools, TheFrontEndReadsTheTreeEditsItAndSeesTheMutation) {
     EXPECT_EQ(added->added()->Get(0)->name()->str(), "span");
 }
 
+TEST_F(Devtools, TheHighlightFollowsTheFrontEndAndThePointer) {
+    flatbuffers::FlatBufferBuilder builder;
+    front_end.send(wire::Command::OpenDocumentView, builder, wire::CreateOpenDocumentView(builder));
+    const wire::ReportMessage* report = front_end.next(host);
+    ASSERT_TRUE(report && report->report_type() == wire::Report::NodeRecord);
+    const uint64_t div_id = find_child(*find_child(*report->report_as_NodeRecord(), "body"), "div")->id();
+    builder.Clear();
+    front_end.send(wire::Command::HighlightNode, builder, wire::CreateHighlightNode(builder, div_id));
+    builder.Clear();
+    front_end.send(wire::Command::SetPickMode, builder, wire::CreateSetPickMode(builder, true));
+    // The box and the panel are not part of what the front end sees: their arrival changes a child list
+    // without a record of theirs. The panel's texts are reported as they change, every frame while it is
+    // shown, and its arrow image loads.
+    const auto next_besides_mutations = [&] {
+        while ((report = front_end.next(host)) && (report->report_type() == wire::Report::Mutations ||
+                                                   report->report_type() == wire::Report::ResourceLoad)) {
+            if (report->report_type() != wire::Report::Mutations) continue;
+            const wire::Mutations& mutations = *report->report_as_Mutations();
+            for (size_t i = 0; i < mutations.records()->size(); ++i) {
+                const auto* change =
+                    record_at<wire::ChildListMutation>(mutations, wire::Mutation::ChildListMutation, i);
+                EXPECT_TRUE(!change || change->added()->size() == 0);
+            }
+        }
+        return report ? report->report_type() : wire::Report::NONE;
+    };
+    // Nothing else comes before the answer to an evaluation sent now.
+    const auto nothing_else = [&] {
+        builder.Clear();
+        front_end.send(wire::Command::Evaluate, builder, wire::CreateEvaluate(builder, 9));
+        return next_besides_mutations() == wire::Report::EvalResult;
+    };
+    EXPECT_TRUE(nothing_else());
+    const std::string panel = R"([overlay.style.visibility, overlay.style.width, inspector.etag.innerText,
+        inspector.eidclass.innerText, inspector.esize.firstChild.textContent, overlay.getGlobalMatrix().join()])";
+    EXPECT_EQ(window.eval(panel), "visible,10px,div,#a,10.0 x 10.0,1,0,0,1,0,0");
+
+    // Pick mode: hovering another element reports it and moves the highlight; a press ends it.
+    OvOnMouseEvent(window.handle, 300, 300, 0, 0, 0, false);
+    ASSERT_EQ(next_besides_mutations(), wire::Report::NodePicked);
+    EXPECT_NE(report->report_as_NodePicked()->node_id(), div_id);
+    EXPECT_EQ(report->report_as_NodePicked()->click(), 0);
+    OvOnMouseEvent(window.handle, 301, 300, 0, 0, 0, false);  // The same element again.
+    EXPECT_TRUE(nothing_else());
+    OvOnMouseEvent(window.handle, 5, 5, 0, 0, OV_BUTTON_PRIMARY, true);
+    ASSERT_EQ(next_besides_mutations(), wire::Report::NodePicked);
+    EXPECT_EQ(report->report_as_NodePicked()->node_id(), div_id);
+    EXPECT_EQ(report->report_as_NodePicked()->click(), 1);
+    EXPECT_EQ(window.eval("overlay.style.visibility"), "hidden");
+    OvOnMouseEvent(window.handle, 300, 300, 0, 0, 0, false);  // Pick mode has ended.
+    EXPECT_TRUE(nothing_else());
+}
+
 TEST_F(Devtools, EvaluationAndObjectInspection) {
     EXPECT_EQ(result_of("({n: 1, s: 'x\\0y'})", 7), "#0 @7");
     EXPECT_EQ(result_of("throw 1"), "threw 1");

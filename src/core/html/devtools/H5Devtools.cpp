@@ -10,6 +10,7 @@
 #include "core/html/window/H5Window.h"
 #include "core/net/WebSocket.h"
 #include "core/script/ScriptState.h"
+#include "embedded/inspector.js.h"
 #include "platform/thread.h"
 
 namespace orvane {
@@ -111,6 +112,7 @@ void H5Devtools::open_view() {
             client.pending_.clear();
         }));
         if (H5Document* document = window_->get_document()) {
+            ensure_overlay();
             send_document(document->get_root());
             start_observer();
         }
@@ -122,6 +124,7 @@ void H5Devtools::open_view() {
 void H5Devtools::on_loaded() {
     nodes_.clear();
     if (H5Document* document = window_->get_document()) {
+        ensure_overlay();
         send_document(document->get_root());
         start_observer();
     }
@@ -139,8 +142,9 @@ void H5Devtools::start_observer() {
 }
 
 void H5Devtools::on_script_created() {
-    // The overlay script that fills this in is not part of this client yet; a page may set its own.
     inspector_.reset();
+    if (script::ScriptState* state = window_->get_script_state())
+        inspector_ = state->eval(kInspectorScript, "devtools");
 }
 
 void H5Devtools::on_script_closing() {

@@ -23,6 +23,7 @@ class H5ElementTag;
 class H5Window;
 class MutationObserver;
 class MutationRecord;
+struct MouseRecord;
 using MutationRecordList = std::vector<ObjectPtr<MutationRecord>>;
 namespace net {
 class WebSocket;
@@ -36,6 +37,8 @@ class H5Devtools final : public ReferrenceObject<0> {
 public:
     // Held values that an object id can name: its low 13 bits.
     static constexpr uint32_t kMaxHeldValues = 8192;
+    // The id of the element that holds the highlight; reports leave it out.
+    static constexpr std::string_view kOverlayId = "__ov_internal_devtools";
 
     // Connects at once and queues the greeting. The window owns the client and outlives it.
     H5Devtools(H5Window* window, const char* address);
@@ -74,6 +77,8 @@ public:
     // The member and body of a script value. An object is held, and named by its index.
     std::pair<wire::ScriptValue, flatbuffers::Offset<void>> serialize_value(
         flatbuffers::FlatBufferBuilder& builder, JSContext* ctx, JSValueConst value);
+    // The box and panel over the element, or none; a dead element counts as none.
+    void show_highlight(H5Element* element);
     // Makes the element (or nothing) the page's "$0".
     void set_inspected_element(H5Element* element);
 
@@ -84,6 +89,7 @@ private:
     void highlight_node(const wire::HighlightNode& command);
     void get_node(const wire::GetNode& command);
     void get_computed_style(const wire::GetComputedStyle& command);
+    void set_pick_mode(const wire::SetPickMode& command);
     void set_attribute(const wire::SetAttribute& command);
     void select_highlighted(const wire::SelectHighlighted& command);
     void evaluate(const wire::Evaluate& command);
@@ -115,6 +121,9 @@ private:
     void on_script_closing();
     void on_loaded();
     void start_observer();
+    // The element that holds the highlight, made once per document.
+    void ensure_overlay();
+    void on_pick(const MouseRecord& mouse, bool& handled);
     JSContext* script_context() const;
 
     H5Window* const window_;
@@ -134,6 +143,7 @@ private:
     int load_finish_listener_ = -1;
     int request_listener_ = -1;
     int socket_listener_ = -1;
+    int pick_listener_ = -1;
     // The loads are reported from any thread, and reach the client through this while it exists.
     struct Link {
         std::mutex lock;

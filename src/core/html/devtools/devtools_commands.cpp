@@ -80,6 +80,7 @@ const std::pair<wire::Command, H5Devtools::Dispatcher> H5Devtools::kCommands[] =
     {wire::Command::HighlightNode, &dispatch<wire::HighlightNode, &H5Devtools::highlight_node>},
     {wire::Command::GetNode, &dispatch<wire::GetNode, &H5Devtools::get_node>},
     {wire::Command::GetComputedStyle, &dispatch<wire::GetComputedStyle, &H5Devtools::get_computed_style>},
+    {wire::Command::SetPickMode, &dispatch<wire::SetPickMode, &H5Devtools::set_pick_mode>},
     {wire::Command::SetAttribute, &dispatch<wire::SetAttribute, &H5Devtools::set_attribute>},
     {wire::Command::SelectHighlighted, &dispatch<wire::SelectHighlighted, &H5Devtools::select_highlighted>},
     {wire::Command::Evaluate, &dispatch<wire::Evaluate, &H5Devtools::evaluate>},
@@ -111,24 +112,13 @@ void H5Devtools::on_message(std::string_view bytes, net::WS_FrameType frame_type
 void H5Devtools::highlight_node(const wire::HighlightNode& command) {
     H5Element* element = find_node(command.node_id());
     if (element && (element->is_kind(ElementKind::Tag) || element->is_kind(ElementKind::Text))) {
-        highlighted_ = element;
-        highlighted_handle_ = element->weak_handle();
         log_line(ELogLevel::Info, "enable highlight dom:%d, inTree:%d",
                  static_cast<int>(static_cast<uint32_t>(command.node_id())), element->is_in_use() ? 1 : 0);
     } else {
-        highlighted_ = nullptr;
-        highlighted_handle_ = 0;
+        element = nullptr;
         log_line(ELogLevel::Info, "disable highlight dom");
     }
-    JSContext* ctx = script_context();
-    if (!inspector_.isFunction() || !ctx) {
-        log_line(ELogLevel::Error, "ScriptVar is not a function, can't be called");
-        return;
-    }
-    const script::ScriptVar target = highlighted_ && WeakHandle::is_alive(highlighted_handle_)
-                                         ? script::ScriptVar::adopt(ctx, highlighted_->to_js_object(ctx))
-                                         : script::ScriptVar::null(ctx);
-    inspector_.call(JS_NULL, target);
+    show_highlight(element);
 }
 
 void H5Devtools::get_node(const wire::GetNode& command) {

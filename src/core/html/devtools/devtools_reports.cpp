@@ -17,8 +17,6 @@ namespace {
 using flatbuffers::FlatBufferBuilder;
 using flatbuffers::Offset;
 
-constexpr std::string_view kOverlayId = "__ov_internal_devtools";
-
 // Tag names and texts stop at a zero byte, as the front end reads them as C text.
 std::string_view up_to_zero(std::string_view text) {
     return text.substr(0, text.find('\0'));

@@ -317,6 +317,8 @@ private:
     static void bind_net_setting(script::ClassBuilder<H5Window>& members, std::string_view name);
     void setup_script();
     void define_globals(JSContext* ctx);
+    // The panel of timing statistics over the page, while the debug settings ask for it.
+    void draw_profiler(PaintTarget target);
     void leave_script_state();
     script::ScriptBinding* get_opener();
 
