@@ -433,10 +433,14 @@ TEST_F(Devtools, TheOpenViewFollowsConsoleErrorsRequestsSocketsAndLoads) {
         xhr.open('post', http + '/answer?body=ok');
         xhr.send('sent');)");
     std::vector<std::string> seen;
+    uint64_t socket_id = 0;
     while (std::ranges::find(seen, "socket close 1000") == seen.end()) {
         const wire::ReportMessage* report = front_end.next(host);
         ASSERT_TRUE(report) << testing::PrintToString(seen);
         if (std::string line = describe(*report); !line.empty()) seen.push_back(line);
+        if (const auto* event = report->report_as_WebSocketEvent()) {
+            if (const auto* created = event->event_as_WebSocketCreated()) socket_id = created->id();
+        }
     }
     for (const char* expected :
          {"console 0 hi [object Object] | hi | #0", "console 2 careful | careful", "socket created",
@@ -447,6 +451,17 @@ TEST_F(Devtools, TheOpenViewFollowsConsoleErrorsRequestsSocketsAndLoads) {
     EXPECT_THAT(seen, Contains(HasSubstr("bad")));
     EXPECT_THAT(seen, testing::Not(Contains(HasSubstr("hidden"))));
     EXPECT_EQ(std::ranges::count(seen, "socket created"), 1);  // The early socket is not followed.
+
+    // A socket's id names no node.
+    ASSERT_NE(socket_id, 0u);
+    builder.Clear();
+    front_end.send(wire::Command::GetNode, builder, wire::CreateGetNode(builder, socket_id));
+    builder.Clear();
+    front_end.send(wire::Command::Evaluate, builder, wire::CreateEvaluate(builder, 5));
+    const wire::ReportMessage* answer;
+    while ((answer = front_end.next(host)) && answer->report_type() != wire::Report::EvalResult)
+        EXPECT_NE(answer->report_type(), wire::Report::NodeRecord);
+    EXPECT_TRUE(answer);
 
     // The page navigates: the front end is connected afresh, and follows the new page. What was queued before
     // the old page unloaded is gone.
