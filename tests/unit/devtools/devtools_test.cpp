@@ -479,6 +479,23 @@ TEST_F(Devtools, TheOpenViewFollowsConsoleErrorsRequestsSocketsAndLoads) {
                                            "console 0 next | next"));
 }
 
+TEST_F(Devtools, AnotherWindowsSocketOutlivesTheClientThatFollowedIt) {
+    LoopbackServers servers;
+    flatbuffers::FlatBufferBuilder builder;
+    front_end.send(wire::Command::OpenDocumentView, builder, wire::CreateOpenDocumentView(builder));
+    ASSERT_TRUE(front_end.next(host));
+    TestWindow& other = host.show("<body></body>");
+    other.eval("var heard = 0, socket = new WebSocket('" + servers.ws +
+               "/echo'); socket.onopen = () => socket.send('one'); socket.onmessage = () => ++heard");
+    const wire::ReportMessage* report;
+    while ((report = front_end.next(host)) && !report->report_as_WebSocketEvent()) continue;
+    ASSERT_TRUE(report);  // The client follows sockets of every window.
+    window.destroy();
+    ASSERT_TRUE(host.run_until([&] { return other.eval("heard") == "1"; }));
+    other.eval("socket.send('two')");
+    EXPECT_TRUE(host.run_until([&] { return other.eval("heard") == "2"; }));
+}
+
 TEST_F(Devtools, BadMessagesAndAVanishedFrontEndLeaveThePageRunning) {
     flatbuffers::FlatBufferBuilder builder;
     front_end.send_frame("1234567");
