@@ -145,7 +145,7 @@ void H5Devtools::set_attribute(const wire::SetAttribute& command) {
         case wire::AttributeKind::Style:
             if (H5ElementTag* tag = element->as_tag()) {
                 tag->set_style_property(name, value);
-                tag->set_dirty_recursive(6);
+                tag->set_dirty_recursive(Dirty::Styles);
             }
             break;
         default: break;
