@@ -515,14 +515,25 @@ TEST_F(Devtools, BadMessagesAndAVanishedFrontEndLeaveThePageRunning) {
     EXPECT_EQ(next_result(), "undefined @3");  // Without code, nothing runs.
     EXPECT_EQ(host.clipboard.value_or(""), "");
 
-    builder.Clear();
-    front_end.send(wire::Command::GetStatistics, builder,
-                   wire::CreateGetStatistics(builder, builder.CreateString("count, memory")));
-    const wire::ReportMessage* report = front_end.next(host);
-    ASSERT_TRUE(report);
-    ASSERT_EQ(report->report_type(), wire::Report::Statistics);
-    EXPECT_THAT(report->report_as_Statistics()->count()->text()->str(), HasSubstr("Elem:"));
-    EXPECT_THAT(report->report_as_Statistics()->memory()->text()->str(), IsEmpty());
+    // Items are split at commas and not trimmed; each asked-for text is filled, the others stay empty.
+    const auto statistics = [&](const char* items) {
+        builder.Clear();
+        front_end.send(wire::Command::GetStatistics, builder,
+                       wire::CreateGetStatistics(builder, builder.CreateString(items)));
+        const wire::ReportMessage* report = front_end.next(host);
+        if (!report || report->report_type() != wire::Report::Statistics) return std::string("no reply");
+        const wire::Statistics& texts = *report->report_as_Statistics();
+        const auto first_word = [](const wire::StatText* text) {
+            const std::string content = text->text()->str();
+            const size_t start = content.find_first_not_of("\n\t ");
+            return start == content.npos ? "-"
+                                         : content.substr(start, content.find_first_of(": ", start) - start);
+        };
+        return first_word(texts.count()) + " " + first_word(texts.memory()) + " " + first_word(texts.frame());
+    };
+    EXPECT_EQ(statistics("count, memory"), "Async - -");
+    EXPECT_EQ(statistics("memory,frame"), "- alloc update");
+    EXPECT_EQ(statistics(""), "- - -");
     EXPECT_THAT(host.take_log(), Contains(HasSubstr("devtools recv invalid buffer1")));
 
     front_end.hang_up();
