@@ -101,6 +101,7 @@ TEST_F(Debugger, BreakpointsStepsVariablesAndEvaluation) {
         a.send(
             R"({"type":"breakpoints","breakpoints":{"name":"p.html?line=10","breakpoints":[{"line":13,"column":4}]}})");
         a.send("not json");
+        a.send(R"({"type":"request","request":{"request_seq":8,"command":"unknown"}})");  // Gets no answer.
         EXPECT_EQ(a.resume("continue"), "breakpoint add:4");
         EXPECT_THAT(a.ask("stackTrace"), HasSubstr(R"("fileName":"p.html?line=10","line":4,"column":4)"));
         EXPECT_THAT(a.ask("scopes", R"({"frameId":1})"),

@@ -12,6 +12,7 @@
 #include "core/helper/services/Container.h"
 #include "core/helper/services/HostCall.h"
 #include "core/helper/time/TimeMgr.h"
+#include "core/html/devtools/H5Devtools.h"
 #include "core/html/document/H5Document.h"
 #include "core/html/dom/H5Element.h"
 #include "core/html/events/GamepadEvent.h"

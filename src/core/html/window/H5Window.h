@@ -22,6 +22,7 @@
 namespace orvane {
 
 class H5BrowserLocation;
+class H5Devtools;
 class H5Document;
 class H5Gamepad;
 class H5OpenerWindow;
@@ -133,6 +134,14 @@ public:
     void tick(float dt);
     PaintResult Paint(PaintTarget target);
     const WindowStats& get_stats() const { return stats_; }
+
+    // ---- Developer tools ----
+
+    // Makes the window's client, unless it has one: a second address changes nothing.
+    void start_devtools(std::string_view address);
+    H5Devtools* get_devtools() const { return devtools_.get(); }
+    // From the end of this frame on, calls of the page's script functions open profiler zones, or stop.
+    void set_js_hook(bool on);
     void add_timer_time(uint64_t clock_ticks) { stats_.timers.add(clock_ticks); }
 
     // ---- Events ----
@@ -309,6 +318,8 @@ private:
     static void bind_net_setting(script::ClassBuilder<H5Window>& members, std::string_view name);
     void setup_script();
     void define_globals(JSContext* ctx);
+    // The panel of timing statistics over the page, while the debug settings ask for it.
+    void draw_profiler(PaintTarget target);
     void leave_script_state();
     script::ScriptBinding* get_opener();
 
@@ -364,6 +375,7 @@ private:
     uint32_t frame_count_ = 0;
     RepaintSchedule repaint_;
     WindowStats stats_;
+    ObjectPtr<H5Devtools> devtools_;
     uint64_t draw_time_ = 0;  // Clock ticks spent in the draw interface during this paint.
 
     std::map<const Gamepad*, ObjectPtr<H5Gamepad>> gamepads_;  // Those that the page has met.

@@ -80,7 +80,43 @@ void H5Window::paint_document(PaintTarget target) {
     draw_->begin_paint(target);
     document->paint(target);
     stats_.draw.add(draw_time_);
+    // Its own draw time counts only in the paint duration.
+    if (debug_settings_.show_profiler) draw_profiler(target);
     draw_->end_paint(target);
+}
+
+void H5Window::draw_profiler(PaintTarget target) {
+    constexpr float kWidth = 300, kHeight = 400;
+    constexpr WebColor kLineColor(255, 255, 255), kBorderColor(0, 0, 255);
+    const DrawId id = WeakHandle::object_id(weak_handle());
+    const Matrix2D identity;
+    const float x0 = (static_cast<float>(inner_size_.width) - kWidth) / 2;
+    const float y0 = (static_cast<float>(inner_size_.height) - kHeight) / 2;
+    draw_background(target, id, identity,
+                    {.box = {x0, y0, kWidth, kHeight}, .color = WebColor(0, 0, 0, 192)});
+
+    const FontRecord& title_font = document_->get_font("mono", 20, "normal", "normal", "none");
+    const float title_width = text_width("Profile Info", title_font.handle);
+    draw_text(target, id, identity, "Profile Info",
+              {.font = title_font.handle,
+               .box = {x0 + (kWidth - title_width) / 2, y0, kWidth, kHeight},
+               .color = WebColor(0, 255, 0)});
+
+    const FontRecord& line_font = document_->get_font("mono", 16, "normal", "normal", "none");
+    const BorderEdgePaint edge{.width = 2, .style = BorderStyle::Solid, .color = kBorderColor};
+    draw_borders(target, id, identity, {.left = edge, .top = edge, .right = edge, .bottom = edge},
+                 {x0 + 1, y0 + 1, kWidth - 1, kHeight - 1});
+    char size[64];
+    snprintf(size, sizeof size, "win: %d x %d", static_cast<int>(inner_size_.width),
+             static_cast<int>(inner_size_.height));
+    const std::string lines[] = {size, stats_.timers.format("update"), stats_.paint.format("paint"),
+                                 stats_.draw.format("drawDLG")};
+    float y = y0 + 30;
+    for (const std::string& line : lines) {
+        draw_text(target, id, identity, line,
+                  {.font = line_font.handle, .box = {x0 + 5, y, kWidth, kHeight}, .color = kLineColor});
+        y += 20;
+    }
 }
 
 // ---- Timers ----

@@ -2,6 +2,9 @@
 #include "common/public/string_util.h"
 #include "core/helper/services/Container.h"
 #include "core/helper/services/INetSettings.h"
+#include "core/helper/time/TimeMgr.h"
+#include "core/html/devtools/H5Devtools.h"
+#include "core/html/devtools/profile_hook.h"
 #include "core/html/document/H5Document.h"
 #include "core/html/dom/H5ElementTag.h"
 #include "core/html/style/CSSStyleDeclaration.h"
@@ -223,9 +226,27 @@ void H5Window::define_globals(JSContext* ctx) {
     for (const char* name : {"isOrvani", "isOrvane"}) global.setProperty(name, true);
     global.setProperty("platform", "windows");
     global.setProperty("ovExtConfig", ext_config_);
+    global.setProperty("startDevtools", script::new_function<[](JSContext* caller, std::string_view address) {
+                           calling_window(caller).start_devtools(address);
+                       }>(ctx));
+    global.setProperty("setJSHook", script::new_function<[](JSContext* caller, script::ScriptVar on) {
+                           calling_window(caller).set_js_hook(on.toBool());
+                       }>(ctx));
     global.setProperty("setNetReferer", script::new_function<[](JSContext* caller, std::string_view text) {
                            calling_window(caller).set_request_text(&NetConfig::referer, text);
                        }>(ctx));
+}
+
+void H5Window::start_devtools(std::string_view address) {
+    if (!devtools_) devtools_ = make_object<H5Devtools>(this, std::string(address).c_str());
+}
+
+void H5Window::set_js_hook(bool on) {
+    TimeMgr::addEndFrameTask(for_this_page([on](H5Window& window) {
+                                 if (JSContext* ctx = window.get_script_context())
+                                     JS_SetProfileHook(ctx, on ? &profileJSHook : nullptr, 0, 0, &window);
+                             }),
+                             this);
 }
 
 void H5Window::leave_script_state() {

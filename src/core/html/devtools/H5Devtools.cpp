@@ -1,0 +1,157 @@
+// The client's connection, its queue of unsent messages, and the listeners that follow the page.
+#include "core/html/devtools/H5Devtools.h"
+
+#include "common/public/log.h"
+#include "core/helper/lifecycle/HtmlMgr.h"
+#include "core/helper/tasks/MainThreadQueue.h"
+#include "core/html/document/H5Document.h"
+#include "core/html/dom/H5ElementTag.h"
+#include "core/html/mutation/MutationObserver.h"
+#include "core/html/window/H5Window.h"
+#include "core/net/WebSocket.h"
+#include "core/script/ScriptState.h"
+#include "embedded/inspector.js.h"
+#include "platform/thread.h"
+
+namespace orvane {
+
+H5Devtools::H5Devtools(H5Window* window, const char* address)
+    : window_(window), address_(address ? address : "") {
+    window_->on_load_started.connect(while_alive([](H5Devtools& client, auto&&...) {
+        client.connect();
+        client.send_page_load_started();
+    }));
+    window_->on_script_created.connect(
+        while_alive([](H5Devtools& client, auto&&...) { client.on_script_created(); }));
+    window_->on_script_closing.connect(
+        while_alive([](H5Devtools& client, auto&&...) { client.on_script_closing(); }));
+    link_->client = this;
+    on_script_created();
+    connect();
+    send_user_agent();
+}
+
+H5Devtools::~H5Devtools() {
+    disconnect_view_listeners();
+    if (observer_) observer_->disconnect();
+    if (socket_) socket_->close();
+}
+
+JSContext* H5Devtools::script_context() const {
+    const script::ScriptState* state = window_->get_script_state();
+    return state ? state->context() : nullptr;
+}
+
+void H5Devtools::connect() {
+    nodes_.clear();
+    if (socket_) socket_->close();
+    socket_ = net::WebSocket::create({.url = address_});
+    socket_->sigOnOpen.connect(while_alive([](H5Devtools& client, net::WebSocket*) {
+        log::print(0, ELogChannel::Engine, ELogLevel::Info, "devtools connected");
+        client.flush();
+    }));
+    socket_->sigOnMessage.connect(while_alive(
+        [](H5Devtools& client, net::WebSocket* socket, std::string_view data, net::WS_FrameType type) {
+            // A message of a socket that a reconnection has replaced is not for this page.
+            if (socket == client.socket_.get()) client.on_message(data, type);
+        }));
+}
+
+bool H5Devtools::is_connected() const {
+    return socket_ && socket_->ready_state() == net::WebSocket::ReadyState::Open;
+}
+
+void H5Devtools::send_buffer(flatbuffers::FlatBufferBuilder& builder) {
+    if (!is_main_thread()) {
+        // The socket belongs to the main thread; the flush there decides whether it can go out.
+        {
+            const std::lock_guard lock(pending_lock_);
+            pending_.push_back(builder.Release());
+        }
+        MainThreadQueue::addTask(while_alive([](H5Devtools& client) {
+            if (client.is_connected()) client.flush();
+        }));
+        return;
+    }
+    if (!is_connected()) {
+        const std::lock_guard lock(pending_lock_);
+        pending_.push_back(builder.Release());
+        return;
+    }
+    socket_->send_binary({reinterpret_cast<const char*>(builder.GetBufferPointer()), builder.GetSize()});
+    builder.Clear();
+}
+
+void H5Devtools::flush() {
+    std::vector<flatbuffers::DetachedBuffer> messages;
+    {
+        const std::lock_guard lock(pending_lock_);
+        messages.swap(pending_);
+    }
+    for (const flatbuffers::DetachedBuffer& message : messages)
+        socket_->send_binary({reinterpret_cast<const char*>(message.data()), message.size()});
+}
+
+H5Element* H5Devtools::register_node(H5Element* element) {
+    if (element) nodes_[element->weak_handle()] = element;
+    return element;
+}
+
+H5Element* H5Devtools::find_node(uint64_t id) const {
+    const auto found = nodes_.find(id);
+    return found != nodes_.end() && WeakHandle::is_alive(id) ? found->second : nullptr;
+}
+
+void H5Devtools::open_view() {
+    if (!view_open_) {
+        view_open_ = true;
+        connect_view_listeners();
+        window_->on_loaded.connect(while_alive([](H5Devtools& client, auto&&...) { client.on_loaded(); }));
+        window_->on_unloading.connect(while_alive([](H5Devtools& client) {
+            const std::lock_guard lock(client.pending_lock_);
+            client.pending_.clear();
+        }));
+        if (H5Document* document = window_->get_document()) {
+            ensure_overlay();
+            send_document(document->get_root());
+            start_observer();
+        }
+        return;
+    }
+    if (H5Document* document = window_->get_document()) send_document(document->get_root());
+}
+
+void H5Devtools::on_loaded() {
+    nodes_.clear();
+    if (H5Document* document = window_->get_document()) {
+        ensure_overlay();
+        send_document(document->get_root());
+        start_observer();
+    }
+}
+
+void H5Devtools::start_observer() {
+    H5Element* root = window_->get_document()->get_root();
+    if (!root) return;
+    if (observer_) observer_->disconnect();
+    observer_ = MutationObserver::create_native(
+        window_, while_alive([](H5Devtools& client, const MutationRecordList& records) {
+            client.send_mutations(records);
+        }));
+    observer_->observe(*root, {.kinds = MutationKind::Any, .subtree = true});
+}
+
+void H5Devtools::on_script_created() {
+    inspector_.reset();
+    if (script::ScriptState* state = window_->get_script_state())
+        inspector_ = state->eval(kInspectorScript, "devtools");
+}
+
+void H5Devtools::on_script_closing() {
+    if (observer_) observer_->disconnect();
+    observer_ = nullptr;
+    held_values_.clear();
+    inspector_.reset();
+}
+
+}  // namespace orvane
