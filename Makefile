@@ -14,12 +14,13 @@ build: setup
 test: build
 	ctest --preset $(PRESET) -j $(JOBS)
 
-# What a frame of the grid page costs, at 500 and at 5000 cards, beside yoga alone, and what the virtual-DOM
-# renderer's keyed rows cost (docs/performance.md).
+# What a frame of the grid page costs, at 500 and at 5000 cards, beside yoga alone; what the virtual-DOM
+# renderer's keyed rows cost; and what the script debugger's check costs while it is off (docs/performance.md).
 bench: build
 	$(BIN)/orvane-bench --cards 500 --repeat 21 --instructions
 	$(BIN)/orvane-bench --cards 5000 --repeat 7 --instructions
 	cmake --build --preset $(PRESET) --target bench-keyed-rows
+	bench/debugger_check/compare.sh $(BIN)/bench
 
 # Renders PAGE, a path or a URL, to a picture.
 run: setup
