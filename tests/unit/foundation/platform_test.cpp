@@ -1,7 +1,6 @@
 #include "common/public/dllmgr.h"
 #include "fixtures.h"
 #include "platform/IdPool.h"
-#include "platform/thread.h"
 
 namespace orvane {
 
@@ -71,20 +70,6 @@ TEST(Files, AreRenamedListedAndRemoved) {
     EXPECT_FALSE(write_file(scratch.path + "/a", "x"));
     EXPECT_TRUE(remove_path(scratch.path + "/a"));
     EXPECT_FALSE(path_exists(scratch.path + "/a"));
-}
-
-TEST(Thread, RunsOnAStackOfItsOwn) {
-    constexpr size_t kStackBytes = 3 << 20;
-    StackLimits limits;
-    uintptr_t frame = 0;
-    Thread thread;
-    ASSERT_TRUE(thread.start("a name longer than the system takes", kStackBytes, [&] {
-        limits = current_stack_limits();
-        frame = reinterpret_cast<uintptr_t>(__builtin_frame_address(0));
-    }));
-    thread.join();
-    EXPECT_GT(frame, limits.low + kStackBytes / 2);
-    EXPECT_LT(frame, limits.high);
 }
 
 TEST(IdPool, ReusesTheLastReturnedIdAndRunsOut) {

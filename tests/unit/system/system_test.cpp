@@ -1,0 +1,110 @@
+#include <gmock/gmock.h>
+
+#include <random>
+
+#include "platform/files.h"
+#include "platform/library.h"
+#include "platform/paths.h"
+#include "platform/process.h"
+#include "platform/thread.h"
+
+namespace orvane {
+namespace {
+
+using testing::ElementsAre;
+
+// Where the build leaves the test programs: beside this one.
+std::string beside_this_program(std::string_view name) {
+    return std::string(path_directory(getExecutablePath())) + std::string(name);
+}
+
+TEST(Paths, NameThisProgramAsAnExistingFile) {
+    EXPECT_THAT(std::string(path_file_name(getExecutablePath())), testing::StartsWith("system_tests"));
+    EXPECT_TRUE(is_regular_file(getExecutablePath()));
+    EXPECT_EQ(getModulePath(), getExecutablePath());
+    EXPECT_TRUE(is_directory(getCurrentDirectory()));
+    EXPECT_TRUE(is_directory(get_temp_directory()));
+}
+
+TEST(Files, KeepNamesOutsideAscii) {
+    const std::string folder = get_temp_directory() + "/orvane-\xC3\xA9t\xC3\xA9-\xE6\x96\x87\xE5\xAD\x97-" +
+                               std::to_string(std::random_device()());
+    const std::string file = folder + "/\xF0\x9F\x93\x84 r\xC3\xA9sum\xC3\xA9.txt";
+    ASSERT_TRUE(create_directories(folder));
+    EXPECT_TRUE(write_file(file, "one\r\ntwo\x1A"));
+    EXPECT_EQ(file_size(file), 9u);
+    EXPECT_EQ(read_file(file), "one\r\ntwo\x1A");
+    EXPECT_THAT(list_directory(folder), ElementsAre("\xF0\x9F\x93\x84 r\xC3\xA9sum\xC3\xA9.txt"));
+
+    EXPECT_TRUE(write_file(folder + "/old", "stale"));
+    EXPECT_TRUE(rename_file(file, folder + "/old"));
+    EXPECT_EQ(read_file(folder + "/old"), "one\r\ntwo\x1A");
+    EXPECT_FALSE(path_exists(file));
+    EXPECT_FALSE(open_file(folder + std::string("/old\0x", 6), "rb"));
+
+    EXPECT_TRUE(remove_path(folder));
+    EXPECT_FALSE(path_exists(folder));
+}
+
+TEST(Libraries, LoadByTheirWindowsNameAndFindTheirExports) {
+    const std::string path = beside_this_program("system_sample.dll");
+    LibraryError error;
+    const ModuleHandle library = open_library(path, error);
+    ASSERT_TRUE(library) << error.reason;
+    EXPECT_EQ(reinterpret_cast<int (*)()>(find_library_symbol(library, "sample_answer"))(), 42);
+    EXPECT_FALSE(find_library_symbol(library, "absent"));
+    EXPECT_EQ(find_loaded_library("system_sample.dll"), library);
+    EXPECT_TRUE(close_library(library));
+    EXPECT_FALSE(find_loaded_library("system_sample.dll"));
+
+    EXPECT_FALSE(open_library(beside_this_program("absent.dll"), error));
+    EXPECT_NE(error.code, 0);
+    EXPECT_FALSE(open_library("", error));
+}
+
+class Filter : public testing::Test {
+protected:
+    const std::string child =
+        find_program("system_child", {"", "/absent", std::string(path_directory(getExecutablePath()))});
+};
+
+TEST_F(Filter, PassesArgumentsAsTheyStandAndAMegabyteBothWays) {
+    ASSERT_FALSE(child.empty());
+    const std::vector<std::string> arguments = {"echo",       "two words",         "",       "\"quoted\"",
+                                                "trailing\\", "back\\\\\"slashes", "%PATH%", "$HOME"};
+    std::string input;
+    while (input.size() < (1 << 20)) input += "0123456789abcdef";
+    const std::string output = run_filter(child, arguments, input);
+    const std::string echoed = "[two words][][\"quoted\"][trailing\\][back\\\\\"slashes][%PATH%][$HOME]";
+    EXPECT_EQ(output.substr(0, echoed.size()), echoed);
+    EXPECT_TRUE(output.substr(std::min(echoed.size(), output.size())) == input) << output.size() << " bytes";
+}
+
+TEST_F(Filter, EndsWhenTheChildQuitsEarlyOrCannotStart) {
+    ASSERT_FALSE(child.empty());
+    EXPECT_EQ(run_filter(child, {"quit"}, std::string(1 << 20, 'x')), "bye");
+    EXPECT_EQ(run_filter(beside_this_program("absent"), {}, "x"), "");
+    EXPECT_EQ(find_program("absent", {std::string(path_directory(getExecutablePath()))}), "");
+}
+
+TEST(Thread, RunsNamedOnAStackOfItsOwn) {
+    constexpr size_t kStackBytes = 3 << 20;
+    StackLimits limits;
+    uintptr_t frame = 0;
+    uint32_t id = 0;
+    Thread thread;
+    ASSERT_TRUE(thread.start("a name longer than the system takes", kStackBytes, [&] {
+        limits = current_stack_limits();
+        frame = reinterpret_cast<uintptr_t>(__builtin_frame_address(0));
+        id = getCurrentThreadId();
+    }));
+    EXPECT_FALSE(thread.start("twice", kStackBytes, [] {}));
+    thread.join();
+    EXPECT_GE(limits.high - limits.low, kStackBytes);
+    EXPECT_GT(frame, limits.low + kStackBytes / 2);
+    EXPECT_LT(frame, limits.high);
+    EXPECT_NE(id, getCurrentThreadId());
+}
+
+}  // namespace
+}  // namespace orvane
