@@ -12,6 +12,9 @@ function(orvane_schema target schema)
         COMMAND "${ORVANE_FLATC}" --cpp --scoped-enums ${ARGN} -o "${ORVANE_GENERATED_DIR}/schemas" "${schema}")
     add_library(${target} INTERFACE "${header}")
     target_include_directories(${target} INTERFACE "${ORVANE_GENERATED_DIR}")
+    if(CMAKE_CROSSCOMPILING)
+        orvane_show_build_machine_headers(${target} flatbuffers)
+    endif()
 endfunction()
 
 # orvane_embed(<target> <constant> <file>)
@@ -24,7 +27,7 @@ function(orvane_embed target constant file)
     set(header "${ORVANE_GENERATED_DIR}/embedded/${name}.h")
     set(script "${PROJECT_SOURCE_DIR}/cmake/WriteEmbedded.cmake")
     add_custom_command(OUTPUT "${header}" DEPENDS "${file}" "${script}" ofbs VERBATIM
-        COMMAND "${CMAKE_COMMAND}" "-DOFBS=$<TARGET_FILE:ofbs>" "-DSOURCE=${file}" "-DHEADER=${header}"
-                "-DCONSTANT=${constant}" -P "${script}")
+        COMMAND "${CMAKE_COMMAND}" "-DOFBS=$<TARGET_FILE:ofbs>" "-DRUNNER=${CMAKE_CROSSCOMPILING_EMULATOR}"
+                "-DSOURCE=${file}" "-DHEADER=${header}" "-DCONSTANT=${constant}" -P "${script}")
     target_sources(${target} PRIVATE "${header}")
 endfunction()

@@ -11,12 +11,24 @@ if(WIN32)
     file(GLOB astcenc_sources "${astcenc_SOURCE_DIR}/astcenc/*.cpp")
     orvane_third_party(astc_codec SOURCES ${astcenc_sources} INCLUDES "${astcenc_SOURCE_DIR}/astcenc")
 
-    # The toolchain sees no header of the build machine, so stb's folder alone is shown to it.
-    set(stb_include "${PROJECT_BINARY_DIR}/stb-include")
-    file(MAKE_DIRECTORY "${stb_include}")
-    file(CREATE_LINK /usr/include/stb "${stb_include}/stb" SYMBOLIC)
+    # rlottie reads the pictures inside animations with stb_image, built in and kept to itself, since the
+    # engine's image decoder carries its own copy.
+    orvane_fetch(rlottie)
+    set(lottie_dir "${rlottie_SOURCE_DIR}/src")
+    file(GLOB rlottie_sources "${lottie_dir}/lottie/*.cpp" "${lottie_dir}/vector/*.cpp"
+        "${lottie_dir}/vector/freetype/*.cpp" "${lottie_dir}/vector/stb/*.cpp" "${lottie_dir}/binding/c/*.cpp")
+    set(lottie_generated "${PROJECT_BINARY_DIR}/rlottie-include")
+    file(WRITE "${lottie_generated}/config.h" "#define LOTTIE_THREAD_SUPPORT\n#define LOTTIE_CACHE_SUPPORT\n")
+    orvane_third_party(rlottie SOURCES ${rlottie_sources} INCLUDES "${rlottie_SOURCE_DIR}/inc")
+    orvane_show_build_machine_headers(rlottie rapidjson stb)
+    target_include_directories(rlottie PRIVATE "${lottie_generated}" "${lottie_dir}/lottie" "${lottie_dir}/vector"
+        "${lottie_dir}/vector/freetype")
+    # Its classes are exported from the plug-in, as on Linux.
+    target_compile_definitions(rlottie PUBLIC LOT_BUILD PRIVATE ulong=unsigned)
+    set_source_files_properties("${lottie_dir}/vector/stb/stb_image.cpp" PROPERTIES COMPILE_DEFINITIONS STB_IMAGE_STATIC)
+
     add_library(stb INTERFACE)
-    target_include_directories(stb SYSTEM INTERFACE "${stb_include}")
+    orvane_show_build_machine_headers(stb stb)
 else()
     find_package(PkgConfig REQUIRED)
     pkg_check_modules(webp_package REQUIRED IMPORTED_TARGET GLOBAL libwebp)

@@ -14,7 +14,8 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
+# Wine keeps its own Windows installation in the build folder, and its diagnostics to itself.
 find_program(ORVANE_WINE wine)
 if(ORVANE_WINE)
-    set(CMAKE_CROSSCOMPILING_EMULATOR "${ORVANE_WINE}")
+    set(CMAKE_CROSSCOMPILING_EMULATOR env WINEDEBUG=-all "WINEPREFIX=${CMAKE_BINARY_DIR}/wine" "${ORVANE_WINE}")
 endif()

@@ -52,13 +52,6 @@ TEST(Libraries, ALaterProcessIsAskedFirstAndFreesItsOwn) {
     EXPECT_FALSE(dllmgr::unregister_process(&process));
 }
 
-TEST(Paths, AreFoundAndNormalised) {
-    EXPECT_THAT(std::string(path_file_name(getExecutablePath())), testing::StartsWith("foundation_tests"));
-    EXPECT_EQ(getModulePath(), getExecutablePath());
-    EXPECT_EQ(normalize_path("C:\\a\\.\\b//..\\c"), "C:/a/c");
-    EXPECT_EQ(normalize_path("../a/../../b"), "../../b");
-}
-
 TEST(Files, AreRenamedListedAndRemoved) {
     const ScratchDirectory scratch;
     EXPECT_TRUE(rename_file(scratch.write("new", "fresh"), scratch.write("old", "stale")));

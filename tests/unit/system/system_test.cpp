@@ -26,6 +26,15 @@ TEST(Paths, NameThisProgramAsAnExistingFile) {
     EXPECT_TRUE(is_directory(get_temp_directory()));
 }
 
+TEST(Paths, AreNormalisedWithoutTheFileSystem) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"C:\\a\\.\\b//..\\c", "C:/a/c"},
+        {"../a/../../b", "../../b"},
+        {"d:/x/\xC3\xA9t\xC3\xA9/../y", "d:/x/y"},
+    };
+    for (const auto& [path, normal] : cases) EXPECT_EQ(normalize_path(path), normal) << path;
+}
+
 TEST(Files, KeepNamesOutsideAscii) {
     const std::string folder = get_temp_directory() + "/orvane-\xC3\xA9t\xC3\xA9-\xE6\x96\x87\xE5\xAD\x97-" +
                                std::to_string(std::random_device()());
