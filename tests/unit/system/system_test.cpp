@@ -1,9 +1,11 @@
 #include <gmock/gmock.h>
 
+#include <filesystem>
 #include <random>
 
 #include "platform/files.h"
 #include "platform/library.h"
+#include "platform/native.h"
 #include "platform/paths.h"
 #include "platform/process.h"
 #include "platform/thread.h"
@@ -17,6 +19,27 @@ using testing::ElementsAre;
 std::string beside_this_program(std::string_view name) {
     return std::string(path_directory(getExecutablePath())) + std::string(name);
 }
+
+// A new folder whose name is not ASCII, removed with all it holds.
+struct ForeignFolder {
+    ForeignFolder() { EXPECT_TRUE(create_directories(path)); }
+    ~ForeignFolder() {
+        EXPECT_TRUE(remove_path(path));
+        EXPECT_FALSE(path_exists(path));
+    }
+
+    // Returns the copy's path.
+    std::string copy(const std::string& file) const {
+        const std::string copy = path + "/" + std::string(path_file_name(file));
+        std::error_code error;
+        std::filesystem::copy_file(native::to_path(file), native::to_path(copy), error);
+        EXPECT_FALSE(error) << file;
+        return copy;
+    }
+
+    const std::string path = get_temp_directory() + "/orvane-\xC3\xA9t\xC3\xA9-\xE6\x96\x87\xE5\xAD\x97-" +
+                             std::to_string(std::random_device()());
+};
 
 TEST(Paths, NameThisProgramAsAnExistingFile) {
     EXPECT_THAT(std::string(path_file_name(getExecutablePath())), testing::StartsWith("system_tests"));
@@ -36,23 +59,33 @@ TEST(Paths, AreNormalisedWithoutTheFileSystem) {
 }
 
 TEST(Files, KeepNamesOutsideAscii) {
-    const std::string folder = get_temp_directory() + "/orvane-\xC3\xA9t\xC3\xA9-\xE6\x96\x87\xE5\xAD\x97-" +
-                               std::to_string(std::random_device()());
-    const std::string file = folder + "/\xF0\x9F\x93\x84 r\xC3\xA9sum\xC3\xA9.txt";
-    ASSERT_TRUE(create_directories(folder));
+    const ForeignFolder folder;
+    const std::string file = folder.path + "/\xF0\x9F\x93\x84 r\xC3\xA9sum\xC3\xA9.txt";
     EXPECT_TRUE(write_file(file, "one\r\ntwo\x1A"));
     EXPECT_EQ(file_size(file), 9u);
     EXPECT_EQ(read_file(file), "one\r\ntwo\x1A");
-    EXPECT_THAT(list_directory(folder), ElementsAre("\xF0\x9F\x93\x84 r\xC3\xA9sum\xC3\xA9.txt"));
+    EXPECT_THAT(list_directory(folder.path), ElementsAre("\xF0\x9F\x93\x84 r\xC3\xA9sum\xC3\xA9.txt"));
 
-    EXPECT_TRUE(write_file(folder + "/old", "stale"));
-    EXPECT_TRUE(rename_file(file, folder + "/old"));
-    EXPECT_EQ(read_file(folder + "/old"), "one\r\ntwo\x1A");
+    EXPECT_TRUE(write_file(folder.path + "/old", "stale"));
+    EXPECT_TRUE(rename_file(file, folder.path + "/old"));
+    EXPECT_EQ(read_file(folder.path + "/old"), "one\r\ntwo\x1A");
     EXPECT_FALSE(path_exists(file));
-    EXPECT_FALSE(open_file(folder + std::string("/old\0x", 6), "rb"));
+    EXPECT_FALSE(open_file(folder.path + std::string("/old\0x", 6), "rb"));
+}
 
-    EXPECT_TRUE(remove_path(folder));
-    EXPECT_FALSE(path_exists(folder));
+TEST(Files, ProgramsAndLibrariesRunFromThere) {
+    const ForeignFolder folder;
+    const std::string here(path_directory(getExecutablePath()));
+    const std::string child = folder.copy(find_program("system_child", {here}));
+    const std::string built_library = beside_this_program("system_sample.dll");
+    folder.copy(is_regular_file(built_library) ? built_library : beside_this_program("system_sample.so"));
+
+    EXPECT_EQ(run_filter(child, {"echo", "x"}, "in"), "[x]in");
+    LibraryError error;
+    const ModuleHandle library = open_library(folder.path + "/system_sample.dll", error);
+    ASSERT_TRUE(library) << error.reason;
+    EXPECT_EQ(reinterpret_cast<int (*)()>(find_library_symbol(library, "sample_answer"))(), 42);
+    EXPECT_TRUE(close_library(library));
 }
 
 TEST(Libraries, LoadByTheirWindowsNameAndFindTheirExports) {
