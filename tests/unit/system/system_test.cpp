@@ -1,8 +1,11 @@
 #include <gmock/gmock.h>
 
+#include <clocale>
+#include <cstdarg>
 #include <filesystem>
 #include <random>
 
+#include "platform/c_locale.h"
 #include "platform/files.h"
 #include "platform/library.h"
 #include "platform/native.h"
@@ -102,6 +105,26 @@ TEST(Libraries, LoadByTheirWindowsNameAndFindTheirExports) {
     EXPECT_FALSE(open_library(beside_this_program("absent.dll"), error));
     EXPECT_NE(error.code, 0);
     EXPECT_FALSE(open_library("", error));
+}
+
+std::string formatted(const char* format, ...) {
+    char text[64];
+    va_list arguments;
+    va_start(arguments, format);
+    const int length = vformat_c_locale(text, sizeof text, format, arguments);
+    va_end(arguments);
+    return length >= 0 ? text : "failed";
+}
+
+TEST(Formatting, KeepsTheDecimalPointUnderTheHostsLocale) {
+    // Names of a locale with a decimal comma, for Linux and for Windows.
+    const char* chosen = nullptr;
+    for (const char* name : {"de_DE.UTF-8", "German_Germany.1252"}) {
+        if (!chosen) chosen = std::setlocale(LC_ALL, name);
+    }
+    if (!chosen) GTEST_SKIP() << "This system has no locale with a decimal comma.";
+    EXPECT_EQ(formatted("%.2f|%g", 1.5, 0.25), "1.50|0.25");
+    std::setlocale(LC_ALL, "C");
 }
 
 class Filter : public testing::Test {
