@@ -5,7 +5,7 @@ PAGE ?= samples/inventory/index.html
 BIN := build/$(PRESET)/bin
 SOURCES = $(shell git ls-files --cached --others --exclude-standard '*.c' '*.cpp' '*.h' '*.inc')
 
-.PHONY: run build test bench setup format check-format clean
+.PHONY: run build test bench setup windows test-windows setup-windows format check-format clean
 
 build: setup
 	cmake --preset $(PRESET)
@@ -31,6 +31,17 @@ run: setup
 
 setup:
 	@scripts/install-packages deps/packages.txt
+
+# The Windows library, cross-built into build/windows/, and its tests under Wine.
+windows: setup-windows
+	cmake --preset windows
+	cmake --build --preset windows -j $(JOBS)
+
+test-windows: windows
+	ctest --preset windows -j $(JOBS)
+
+setup-windows:
+	@scripts/install-packages deps/packages-windows.txt
 
 format: setup
 	@clang-format -i $(SOURCES)

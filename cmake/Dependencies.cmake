@@ -26,6 +26,22 @@ function(orvane_third_party target)
     endif()
 endfunction()
 
+# orvane_show_build_machine_headers(<target> <folder>...)
+# The toolchain sees no header of the build machine, so these folders of /usr/include alone are shown to it.
+function(orvane_show_build_machine_headers target)
+    set(shown "${PROJECT_BINARY_DIR}/build-machine-headers/${target}")
+    file(MAKE_DIRECTORY "${shown}")
+    foreach(folder IN LISTS ARGN)
+        file(CREATE_LINK "/usr/include/${folder}" "${shown}/${folder}" SYMBOLIC)
+    endforeach()
+    get_target_property(type ${target} TYPE)
+    if(type STREQUAL "INTERFACE_LIBRARY")
+        target_include_directories(${target} SYSTEM INTERFACE "${shown}")
+    else()
+        target_include_directories(${target} SYSTEM PRIVATE "${shown}")
+    endif()
+endfunction()
+
 # Every deps/<name>.cmake defines the targets of one dependency.
 macro(orvane_include_dependencies)
     file(GLOB dependency_files CONFIGURE_DEPENDS "${ORVANE_DEPS_DIR}/*.cmake")

@@ -1,7 +1,13 @@
 # GoogleTest programs, one for each folder under tests/unit/.
 
 enable_testing()
-find_package(GTest REQUIRED)
+if(CMAKE_CROSSCOMPILING)
+    # Debian's GoogleTest libraries are for the build machine; its sources are built for the target.
+    set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+    add_subdirectory(/usr/src/googletest "${PROJECT_BINARY_DIR}/googletest" EXCLUDE_FROM_ALL SYSTEM)
+else()
+    find_package(GTest REQUIRED)
+endif()
 include(GoogleTest)
 
 # orvane_unit_test(<area> [WHOLE_ENGINE] [SOURCES <more files>...] [LIBRARIES <target>...] [DEPENDS <target>...])

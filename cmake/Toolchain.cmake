@@ -18,6 +18,12 @@ set(CMAKE_LIBRARY_OUTPUT_DIRECTORY "${PROJECT_BINARY_DIR}/bin")
 
 find_package(Threads REQUIRED)
 
+if(WIN32)
+    # Windows programs and libraries carry the compiler's run-time libraries, so that they import only what
+    # the system ships.
+    add_link_options(-static)
+endif()
+
 find_program(ORVANE_CCACHE ccache)
 if(ORVANE_CCACHE)
     set(CMAKE_C_COMPILER_LAUNCHER "${ORVANE_CCACHE}")

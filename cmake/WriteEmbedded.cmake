@@ -10,7 +10,8 @@ if(extension MATCHES "^\\.(html|js|mjs)$")
     if(NOT extension STREQUAL ".html")
         string(REPLACE "." "--" language "${extension}")
     endif()
-    execute_process(COMMAND "${OFBS}" ${language} --src "${SOURCE}" --out "${bytes_file}"
+    # RUNNER, when set, runs programs built for another system.
+    execute_process(COMMAND ${RUNNER} "${OFBS}" ${language} --src "${SOURCE}" --out "${bytes_file}"
         RESULT_VARIABLE failed ERROR_VARIABLE complaint)
     if(failed OR complaint)
         message(FATAL_ERROR "${SOURCE} does not compile: ${complaint}")

@@ -15,6 +15,14 @@ foreach(needed "${ktx_dir}/include/ktx.h" "${ktx_dir}/lib/basis_transcode.cpp" "
     endif()
 endforeach()
 
+if(WIN32)
+    # Only zstd's decoder: libktx reads supercompressed textures and writes none.
+    orvane_fetch(zstd)
+    file(GLOB zstd_sources "${zstd_SOURCE_DIR}/lib/common/*.c" "${zstd_SOURCE_DIR}/lib/decompress/*.c")
+    orvane_third_party(zstd SOURCES ${zstd_sources} INCLUDES "${zstd_SOURCE_DIR}/lib")
+    target_compile_definitions(zstd PRIVATE ZSTD_DISABLE_ASM)
+endif()
+
 file(GLOB ktx_sources "${ktx_dir}/lib/*.c" "${ktx_dir}/lib/*.cpp" "${ktx_dir}/external/dfdutils/*.c")
 orvane_third_party(ktx SOURCES ${ktx_sources} "${basis_transcoder}"
     INCLUDES "${ktx_dir}/include" "${ktx_dir}/other_include")

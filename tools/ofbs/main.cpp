@@ -7,6 +7,7 @@
 #include <span>
 
 #include "page_compiler.h"
+#include "platform/streams.h"
 #include "script_compiler.h"
 
 namespace ofbs {
@@ -123,6 +124,8 @@ void convert(const Options& options) {
 }  // namespace ofbs
 
 int main(int argc, char** argv) {
+    // Compiled documents and bytecode go through the pipes as they are.
+    orvane::use_binary_standard_streams();
     try {
         const ofbs::Options options = ofbs::parse_options(std::span(argv, argc).subspan(argc > 0 ? 1 : 0));
         if (options.help) {

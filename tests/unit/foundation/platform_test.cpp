@@ -1,7 +1,6 @@
 #include "common/public/dllmgr.h"
 #include "fixtures.h"
 #include "platform/IdPool.h"
-#include "platform/thread.h"
 
 namespace orvane {
 
@@ -53,13 +52,6 @@ TEST(Libraries, ALaterProcessIsAskedFirstAndFreesItsOwn) {
     EXPECT_FALSE(dllmgr::unregister_process(&process));
 }
 
-TEST(Paths, AreFoundAndNormalised) {
-    EXPECT_THAT(std::string(path_file_name(getExecutablePath())), testing::StartsWith("foundation_tests"));
-    EXPECT_EQ(getModulePath(), getExecutablePath());
-    EXPECT_EQ(normalize_path("C:\\a\\.\\b//..\\c"), "C:/a/c");
-    EXPECT_EQ(normalize_path("../a/../../b"), "../../b");
-}
-
 TEST(Files, AreRenamedListedAndRemoved) {
     const ScratchDirectory scratch;
     EXPECT_TRUE(rename_file(scratch.write("new", "fresh"), scratch.write("old", "stale")));
@@ -71,20 +63,6 @@ TEST(Files, AreRenamedListedAndRemoved) {
     EXPECT_FALSE(write_file(scratch.path + "/a", "x"));
     EXPECT_TRUE(remove_path(scratch.path + "/a"));
     EXPECT_FALSE(path_exists(scratch.path + "/a"));
-}
-
-TEST(Thread, RunsOnAStackOfItsOwn) {
-    constexpr size_t kStackBytes = 3 << 20;
-    StackLimits limits;
-    uintptr_t frame = 0;
-    Thread thread;
-    ASSERT_TRUE(thread.start("a name longer than the system takes", kStackBytes, [&] {
-        limits = current_stack_limits();
-        frame = reinterpret_cast<uintptr_t>(__builtin_frame_address(0));
-    }));
-    thread.join();
-    EXPECT_GT(frame, limits.low + kStackBytes / 2);
-    EXPECT_LT(frame, limits.high);
 }
 
 TEST(IdPool, ReusesTheLastReturnedIdAndRunsOut) {

@@ -80,9 +80,15 @@ TEST(Numbers, ReadPrefixesAsTheCLibraryDoes) {
         EXPECT_EQ(parse_float(text), std::strtof(text, nullptr)) << text;
         for (const int base : {10, 16}) {
             EXPECT_EQ(parse_int64(text, &consumed, base), std::strtoll(text, &end, base)) << text;
-            EXPECT_EQ(text + consumed, end) << text;
+            // Where "0x" has no digit after it, some C libraries convert nothing; the standard reads the 0.
+            if (text != std::string_view("0x") || base != 16) {
+                EXPECT_EQ(text + consumed, end) << text;
+            }
         }
     }
+    size_t consumed = 99;
+    EXPECT_EQ(parse_int64("0x", &consumed, 16), 0);
+    EXPECT_EQ(consumed, 1u);
     EXPECT_EQ(parse_int("-99999999999"), INT32_MIN);
     EXPECT_EQ(parse_float(std::string_view("123", 2)), 12);
     EXPECT_FLOAT_EQ(parse_float_or_percent("12.5%"), 0.12f);

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <filesystem>
 
 #include "core/helper/data/DataStreamMgr.h"
@@ -40,7 +41,11 @@ protected:
 
 TEST_F(Modules, NormalizesNames) {
     eval("addModuleAlias('ui', './widgets/ui'); addModuleAlias()");
-    const std::string in_working_directory = "file://" + std::filesystem::current_path().string() + "/";
+    // A file address holds '/' only, and puts one before a drive letter.
+    std::string directory = std::filesystem::current_path().string();
+    std::replace(directory.begin(), directory.end(), '\\', '/');
+    const std::string in_working_directory =
+        "file://" + std::string(directory.starts_with('/') ? "" : "/") + directory + "/";
     const Case cases[] = {
         {"./b", "file:///game/ui/b.js"},
         {"../b.mjs", "file:///game/b.mjs"},

@@ -1,0 +1,38 @@
+# The build step that turns the C names of a version script into a Windows module-definition file: each
+# global symbol of ARCHIVE that one of the script's C patterns matches. NM, MAP and OUTPUT name the tools and
+# files.
+
+file(STRINGS "${MAP}" lines)
+set(patterns "")
+foreach(line IN LISTS lines)
+    # C patterns are the lines "name;" and "prefix*;" before the C++ block.
+    if(line MATCHES "extern")
+        break()
+    endif()
+    if(line MATCHES "^[ \t]*([A-Za-z_][A-Za-z0-9_]*)(\\*?);[ \t]*$")
+        set(pattern "${CMAKE_MATCH_1}")
+        if(CMAKE_MATCH_2)
+            string(APPEND pattern "[A-Za-z0-9_]*")
+        endif()
+        list(APPEND patterns "${pattern}")
+    endif()
+endforeach()
+list(JOIN patterns "|" pattern)
+
+execute_process(COMMAND "${NM}" -g --defined-only "${ARCHIVE}" OUTPUT_VARIABLE symbols COMMAND_ERROR_IS_FATAL ANY)
+string(REPLACE "\n" ";" symbols "${symbols}")
+set(exports "")
+foreach(symbol IN LISTS symbols)
+    if(symbol MATCHES "^[0-9a-f]+ ([A-Z]) (${pattern})$")
+        set(entry "${CMAKE_MATCH_2}")
+        if(NOT CMAKE_MATCH_1 STREQUAL "T")
+            string(APPEND entry " DATA")
+        endif()
+        list(APPEND exports "${entry}")
+    endif()
+endforeach()
+list(REMOVE_DUPLICATES exports)
+list(SORT exports)
+list(JOIN exports "\n    " text)
+file(WRITE "${OUTPUT}.new" "EXPORTS\n    ${text}\n")
+file(COPY_FILE "${OUTPUT}.new" "${OUTPUT}" ONLY_IF_DIFFERENT)

@@ -1,0 +1,175 @@
+#include <gmock/gmock.h>
+
+#include <clocale>
+#include <cstdarg>
+#include <filesystem>
+#include <random>
+
+#include "platform/c_locale.h"
+#include "platform/files.h"
+#include "platform/library.h"
+#include "platform/native.h"
+#include "platform/paths.h"
+#include "platform/process.h"
+#include "platform/thread.h"
+
+namespace orvane {
+namespace {
+
+using testing::ElementsAre;
+
+// Where the build leaves the test programs: beside this one.
+std::string beside_this_program(std::string_view name) {
+    return std::string(path_directory(getExecutablePath())) + std::string(name);
+}
+
+// A new folder whose name is not ASCII, removed with all it holds.
+struct ForeignFolder {
+    ForeignFolder() { EXPECT_TRUE(create_directories(path)); }
+    ~ForeignFolder() {
+        EXPECT_TRUE(remove_path(path));
+        EXPECT_FALSE(path_exists(path));
+    }
+
+    // Returns the copy's path.
+    std::string copy(const std::string& file) const {
+        const std::string copy = path + "/" + std::string(path_file_name(file));
+        std::error_code error;
+        std::filesystem::copy_file(native::to_path(file), native::to_path(copy), error);
+        EXPECT_FALSE(error) << file;
+        return copy;
+    }
+
+    const std::string path = get_temp_directory() + "/orvane-\xC3\xA9t\xC3\xA9-\xE6\x96\x87\xE5\xAD\x97-" +
+                             std::to_string(std::random_device()());
+};
+
+TEST(Paths, NameThisProgramAsAnExistingFile) {
+    EXPECT_THAT(std::string(path_file_name(getExecutablePath())), testing::StartsWith("system_tests"));
+    EXPECT_TRUE(is_regular_file(getExecutablePath()));
+    EXPECT_EQ(getModulePath(), getExecutablePath());
+    EXPECT_TRUE(is_directory(getCurrentDirectory()));
+    EXPECT_TRUE(is_directory(get_temp_directory()));
+}
+
+TEST(Paths, AreNormalisedWithoutTheFileSystem) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"C:\\a\\.\\b//..\\c", "C:/a/c"},
+        {"../a/../../b", "../../b"},
+        {"d:/x/\xC3\xA9t\xC3\xA9/../y", "d:/x/y"},
+    };
+    for (const auto& [path, normal] : cases) EXPECT_EQ(normalize_path(path), normal) << path;
+}
+
+TEST(Files, KeepNamesOutsideAscii) {
+    const ForeignFolder folder;
+    const std::string file = folder.path + "/\xF0\x9F\x93\x84 r\xC3\xA9sum\xC3\xA9.txt";
+    EXPECT_TRUE(write_file(file, "one\r\ntwo\x1A"));
+    EXPECT_EQ(file_size(file), 9u);
+    EXPECT_EQ(read_file(file), "one\r\ntwo\x1A");
+    EXPECT_THAT(list_directory(folder.path), ElementsAre("\xF0\x9F\x93\x84 r\xC3\xA9sum\xC3\xA9.txt"));
+
+    EXPECT_TRUE(write_file(folder.path + "/old", "stale"));
+    EXPECT_TRUE(rename_file(file, folder.path + "/old"));
+    EXPECT_EQ(read_file(folder.path + "/old"), "one\r\ntwo\x1A");
+    EXPECT_FALSE(path_exists(file));
+    EXPECT_FALSE(open_file(folder.path + std::string("/old\0x", 6), "rb"));
+}
+
+TEST(Files, ProgramsAndLibrariesRunFromThere) {
+    const ForeignFolder folder;
+    const std::string here(path_directory(getExecutablePath()));
+    const std::string child = folder.copy(find_program("system_child", {here}));
+    const std::string built_library = beside_this_program("system_sample.dll");
+    folder.copy(is_regular_file(built_library) ? built_library : beside_this_program("system_sample.so"));
+
+    EXPECT_EQ(run_filter(child, {"echo", "x"}, "in"), "[x]in");
+    LibraryError error;
+    const ModuleHandle library = open_library(folder.path + "/system_sample.dll", error);
+    ASSERT_TRUE(library) << error.reason;
+    EXPECT_EQ(reinterpret_cast<int (*)()>(find_library_symbol(library, "sample_answer"))(), 42);
+    EXPECT_TRUE(close_library(library));
+}
+
+TEST(Libraries, LoadByTheirWindowsNameAndFindTheirExports) {
+    const std::string path = beside_this_program("system_sample.dll");
+    LibraryError error;
+    const ModuleHandle library = open_library(path, error);
+    ASSERT_TRUE(library) << error.reason;
+    EXPECT_EQ(reinterpret_cast<int (*)()>(find_library_symbol(library, "sample_answer"))(), 42);
+    EXPECT_FALSE(find_library_symbol(library, "absent"));
+    EXPECT_EQ(find_loaded_library("system_sample.dll"), library);
+    EXPECT_TRUE(close_library(library));
+    EXPECT_FALSE(find_loaded_library("system_sample.dll"));
+
+    EXPECT_FALSE(open_library(beside_this_program("absent.dll"), error));
+    EXPECT_NE(error.code, 0);
+    EXPECT_FALSE(open_library("", error));
+}
+
+std::string formatted(const char* format, ...) {
+    char text[64];
+    va_list arguments;
+    va_start(arguments, format);
+    const int length = vformat_c_locale(text, sizeof text, format, arguments);
+    va_end(arguments);
+    return length >= 0 ? text : "failed";
+}
+
+TEST(Formatting, KeepsTheDecimalPointUnderTheHostsLocale) {
+    // Names of a locale with a decimal comma, for Linux and for Windows.
+    const char* chosen = nullptr;
+    for (const char* name : {"de_DE.UTF-8", "German_Germany.1252"}) {
+        if (!chosen) chosen = std::setlocale(LC_ALL, name);
+    }
+    if (!chosen) GTEST_SKIP() << "This system has no locale with a decimal comma.";
+    EXPECT_EQ(formatted("%.2f|%g", 1.5, 0.25), "1.50|0.25");
+    std::setlocale(LC_ALL, "C");
+}
+
+class Filter : public testing::Test {
+protected:
+    const std::string child =
+        find_program("system_child", {"", "/absent", std::string(path_directory(getExecutablePath()))});
+};
+
+TEST_F(Filter, PassesArgumentsAsTheyStandAndAMegabyteBothWays) {
+    ASSERT_FALSE(child.empty());
+    const std::vector<std::string> arguments = {"echo",       "two words",         "",       "\"quoted\"",
+                                                "trailing\\", "back\\\\\"slashes", "%PATH%", "$HOME"};
+    std::string input;
+    while (input.size() < (1 << 20)) input += "0123456789abcdef";
+    const std::string output = run_filter(child, arguments, input);
+    const std::string echoed = "[two words][][\"quoted\"][trailing\\][back\\\\\"slashes][%PATH%][$HOME]";
+    EXPECT_EQ(output.substr(0, echoed.size()), echoed);
+    EXPECT_TRUE(output.substr(std::min(echoed.size(), output.size())) == input) << output.size() << " bytes";
+}
+
+TEST_F(Filter, EndsWhenTheChildQuitsEarlyOrCannotStart) {
+    ASSERT_FALSE(child.empty());
+    EXPECT_EQ(run_filter(child, {"quit"}, std::string(1 << 20, 'x')), "bye");
+    EXPECT_EQ(run_filter(beside_this_program("absent"), {}, "x"), "");
+    EXPECT_EQ(find_program("absent", {std::string(path_directory(getExecutablePath()))}), "");
+}
+
+TEST(Thread, RunsNamedOnAStackOfItsOwn) {
+    constexpr size_t kStackBytes = 3 << 20;
+    StackLimits limits;
+    uintptr_t frame = 0;
+    uint32_t id = 0;
+    Thread thread;
+    ASSERT_TRUE(thread.start("a name longer than the system takes", kStackBytes, [&] {
+        limits = current_stack_limits();
+        frame = reinterpret_cast<uintptr_t>(__builtin_frame_address(0));
+        id = getCurrentThreadId();
+    }));
+    EXPECT_FALSE(thread.start("twice", kStackBytes, [] {}));
+    thread.join();
+    EXPECT_GE(limits.high - limits.low, kStackBytes);
+    EXPECT_GT(frame, limits.low + kStackBytes / 2);
+    EXPECT_LT(frame, limits.high);
+    EXPECT_NE(id, getCurrentThreadId());
+}
+
+}  // namespace
+}  // namespace orvane
