@@ -46,12 +46,23 @@ void append_utf8(std::string& text, char32_t code_point) {
 
 std::u32string utf8_to_utf32(std::string_view text) {
     std::u32string result;
+    utf8_to_utf32(text, result);
+    return result;
+}
+
+void utf8_to_utf32(std::string_view text, std::u32string& result) {
+    result.clear();
     result.reserve(text.size());
     for (size_t position = 0; position < text.size();) {
+        const auto byte = static_cast<unsigned char>(text[position]);
+        if (byte < 0x80) {
+            result += byte;
+            ++position;
+            continue;
+        }
         const char32_t code_point = decode_utf8(text, position);
         if (code_point != kInvalidCodePoint) result += code_point;
     }
-    return result;
 }
 
 std::string utf32_to_utf8(std::u32string_view text) {

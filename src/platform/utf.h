@@ -22,6 +22,8 @@ void append_utf8(std::string& text, char32_t code_point);
 
 // Whatever is not valid is dropped.
 std::u32string utf8_to_utf32(std::string_view text);
+// The same into `result`, whose storage is kept: for a caller that converts often.
+void utf8_to_utf32(std::string_view text, std::u32string& result);
 std::string utf32_to_utf8(std::u32string_view text);
 
 // Whatever is not valid becomes the replacement character.

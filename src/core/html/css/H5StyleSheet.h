@@ -2,6 +2,7 @@
 // and the keyframes rules by name.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <span>
@@ -61,7 +62,17 @@ public:
 private:
     friend class StyleSheetParser;
 
-    using Index = std::unordered_map<std::string, Selectors, StringHash, std::equal_to<>>;
+    // Every element looks up its tag, each of its classes and its id on every cascade, and the keys are
+    // short names: a plain FNV-1a hash is cheaper there than the library's.
+    struct NameHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view name) const {
+            uint64_t hash = 0xcbf29ce484222325;
+            for (const char c : name) hash = (hash ^ static_cast<unsigned char>(c)) * 0x100000001b3;
+            return static_cast<size_t>(hash);
+        }
+    };
+    using Index = std::unordered_map<std::string, Selectors, NameHash, std::equal_to<>>;
 
     static SelectorSpan lookup(const Index& index, std::string_view key);
 

@@ -118,7 +118,10 @@ void H5ElementText::get_box_size(Size& size) {
     if (text_.find_first_not_of(' ') == std::string::npos) {
         size = {};
     } else if (has_host_font(font)) {
-        size = {container->measure_text_width(utf8_to_utf32(display_text()), font->handle, 0, is_complex_),
+        // Every restyle measures again; the buffer spares an allocation each time.
+        thread_local std::u32string characters;
+        utf8_to_utf32(display_text(), characters);
+        size = {container->measure_text_width(characters, font->handle, 0, is_complex_),
                 static_cast<float>(font->metrics.height)};
     } else {
         size = {static_cast<float>(text_.size() * font->size), static_cast<float>(font->size)};
