@@ -106,7 +106,7 @@ std::string value_of(FuzzInput& input) {
 // A statement of script, or empty when the operation went to the host's side.
 std::string operation(FuzzInput& input, orvane::test::TestWindow& window) {
     const std::string node = "fuzz.pick(" + std::to_string(input.below(4096)) + ")";
-    switch (input.byte() % 20) {
+    switch (input.byte() % 25) {
         case 0: return node + ".appendChild(document.createElement(" + quoted(input.pick(kTags)) + "))";
         case 1:
             return "{ const p = " + node + "; p.insertBefore(document.createElement(" +
@@ -133,6 +133,13 @@ std::string operation(FuzzInput& input, orvane::test::TestWindow& window) {
             return "{ const n = " + node + "; const m = " + "fuzz.pick(" + std::to_string(input.below(4096)) +
                    "); if (!n.contains(m) && m !== document.body) n.appendChild(m); }";
         case 13: return node + ".cloneNode(true)";
+        case 20: return node + ".style.cssText = " + quoted(input.text(128));
+        case 21: return node + ".value = " + quoted(input.text(64));
+        case 22:
+            return "{ const n = " + node + "; setTimeout(() => { if (n !== document.body) n.remove(); }, " +
+                   std::to_string(input.below(50)) + "); }";
+        case 23: return node + ".appendChild(document.createTextNode(" + quoted(input.text(64)) + "))";
+        case 24: return node + ".dispatchEvent(new Event(" + quoted(input.flag() ? "click" : "input") + "))";
         case 14: orvane::fuzz::fuzz_host().run_frames(1 + input.below(4)); return {};
         case 15:
             OvOnMouseEvent(window.handle, input.between(-20, 820), input.between(-20, 620),
