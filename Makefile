@@ -5,7 +5,7 @@ PAGE ?= samples/inventory/index.html
 BIN := build/$(PRESET)/bin
 SOURCES = $(shell git ls-files --cached --others --exclude-standard '*.c' '*.cpp' '*.h' '*.inc')
 
-.PHONY: run build test bench setup windows test-windows setup-windows format check-format clean
+.PHONY: run build test bench fuzz setup windows test-windows setup-windows format check-format clean
 
 build: setup
 	cmake --preset $(PRESET)
@@ -28,6 +28,15 @@ run: setup
 	cmake --build --preset $(PRESET) -j $(JOBS) --target orvane-host
 	$(BIN)/orvane-host '$(PAGE)' --screenshot build/$(PRESET)/page.png
 	@echo "$(CURDIR)/build/$(PRESET)/page.png"
+
+# Builds the fuzz targets with libFuzzer and runs each for FUZZ_SECONDS (FUZZ=name selects one).
+FUZZ_SECONDS ?= 30
+FUZZ ?=
+fuzz:
+	@scripts/install-packages deps/packages.txt deps/fuzz-packages.txt
+	cmake --preset fuzz
+	cmake --build --preset fuzz -j $(JOBS) --target orvane_fuzzers
+	scripts/run-fuzzers build/fuzz $(FUZZ_SECONDS) $(FUZZ)
 
 setup:
 	@scripts/install-packages deps/packages.txt

@@ -1,6 +1,7 @@
 # Compiler and linker settings that hold for the whole tree.
 
 set(ORVANE_SANITIZE "" CACHE STRING "Sanitizers to build with, as for -fsanitize=")
+option(ORVANE_FUZZ "Build fuzz/ for libFuzzer, which needs clang; otherwise its targets only replay files" OFF)
 
 set(CMAKE_CXX_STANDARD 20)
 set(CMAKE_CXX_STANDARD_REQUIRED ON)
@@ -42,6 +43,13 @@ if(ORVANE_SANITIZE)
         # The dynamic-type check doubles the compile time and finds little that "address" does not.
         add_compile_options(-fno-sanitize=vptr)
     endif()
+endif()
+
+if(ORVANE_FUZZ)
+    if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+        message(FATAL_ERROR "ORVANE_FUZZ needs clang, with its libFuzzer runtime.")
+    endif()
+    add_compile_options(-fsanitize=fuzzer-no-link)
 endif()
 
 # Our own code links this; third-party code does not.

@@ -10,6 +10,7 @@
 
 #include "common/public/WeakHandle.h"
 #include "common/public/km_alloc.h"
+#include "platform/compiler.h"
 
 namespace orvane {
 
@@ -163,7 +164,7 @@ private:
 // Creates a counted object. Its allocation tag names its type.
 template <class T, class... Args>
 ObjectPtr<T> make_object(Args&&... args) {
-    const TrackedAllocation::Site site{std::source_location::current().function_name()};
+    const TrackedAllocation::Site site{OV_FUNCTION_NAME};
     return ObjectPtr<T>(new (site) T(std::forward<Args>(args)...));
 }
 

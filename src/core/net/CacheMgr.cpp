@@ -34,9 +34,10 @@ CacheHead readHeadFile(const std::string& path) {
     if (!text.ends_with('\n') || contains(text, '\r') || contains(text, '\0')) return {};
 
     CacheHead head;
+    // A value may hold '|' itself, as an entity tag may.
     for (const std::string& line : split_string(text, "\n", true)) {
-        const std::vector<std::string> pieces = split_string(line, "|", false);
-        if (pieces.size() >= 2) head[to_upper(pieces[0])] = pieces[1];
+        const size_t bar = line.find('|');
+        if (bar != line.npos) head[to_upper(line.substr(0, bar))] = line.substr(bar + 1);
     }
     return head;
 }

@@ -97,12 +97,13 @@ struct Signature {
     using Indices = std::index_sequence_for<P...>;
 
     // The script argument that feeds the parameter at `position`.
-    static consteval int argument_index(size_t position) {
+    template <size_t Position>
+    static constexpr int kArgumentIndex = [] {
         constexpr bool from_script[] = {Parameter<P>::kFromScript..., false};
         int index = 0;
-        for (size_t before = 0; before < position; ++before) index += from_script[before];
+        for (size_t before = 0; before < Position; ++before) index += from_script[before];
         return index;
-    }
+    }();
 
     // The result is converted while the arguments still live, so it may point into them.
     template <class Receiver, auto Function, size_t... I>
@@ -110,13 +111,13 @@ struct Signature {
         static_assert(((!ReceiverReference<P> || std::is_base_of_v<std::remove_cvref_t<P>, Receiver>)&&...),
                       "a reference parameter must be the receiver; take other objects by pointer");
         if constexpr (std::is_void_v<R>) {
-            apply<Receiver, Function>(frame, Parameter<P>(frame, argument_index(I)).get()...);
+            apply<Receiver, Function>(frame, Parameter<P>(frame, kArgumentIndex<I>).get()...);
             return 0;
         } else if constexpr (kRaw) {
-            return apply<Receiver, Function>(frame, Parameter<P>(frame, argument_index(I)).get()...);
+            return apply<Receiver, Function>(frame, Parameter<P>(frame, kArgumentIndex<I>).get()...);
         } else {
             return frame.set_result(
-                apply<Receiver, Function>(frame, Parameter<P>(frame, argument_index(I)).get()...));
+                apply<Receiver, Function>(frame, Parameter<P>(frame, kArgumentIndex<I>).get()...));
         }
     }
 

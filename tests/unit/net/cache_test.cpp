@@ -19,6 +19,7 @@ TEST_F(HttpCache, HeadersDecideHowASecondLoadIsAnswered) {
         {"cache-control:public;max-age=600", "200"},
         {"Expires:Fri, 01 Jan 2100 00:00:00 GMT", "200"},
         {"Cache-Control:no-cache, max-age=600&header=ETag:W/\"a b\"", "200 304"},
+        {"Cache-Control:no-cache&header=ETag:\"a|b\"", "200 304"},
         {"Last-Modified:Sun, 06 Nov 1994 08:49:37 GMT", "200 304"},
         {"Cache-Control:max-age=600&header=Date:Sun, 06 Nov 1994 08:49:37 GMT", "200 200"},
         {"Cache-Control:stale-while-revalidate=999999999999, max-age=0&header=Date:Sun, 06 Nov 1994",

@@ -41,7 +41,8 @@ TextShadow TextShadow::from_string(std::string_view text) {
 
     TextShadow shadow;
     if (tokens.size() < 2 || tokens.size() > 4) return shadow;
-    if (!starts_like_shadow_offset(tokens.front())) std::ranges::rotate(tokens, tokens.begin() + 1);
+    if (!starts_like_shadow_offset(tokens.front()))
+        std::rotate(tokens.begin(), tokens.begin() + 1, tokens.end());
 
     shadow.x = static_cast<int16_t>(parse_int(tokens[0]));
     shadow.y = static_cast<int16_t>(parse_int(tokens[1]));

@@ -110,7 +110,9 @@ H5ElementTag* H5ElementTag::hit_test(int x, int y) {
 H5ElementTag* H5ElementTag::hit_test_children(int x, int y) {
     if (styles_.overflow != Overflow::Visible && !contains_point(x, y)) return nullptr;
 
-    for (const ObjectPtr<H5Element>& node : get_paint_order_children() | std::views::reverse) {
+    const auto& children = get_paint_order_children();
+    for (auto it = children.rbegin(); it != children.rend(); ++it) {
+        const ObjectPtr<H5Element>& node = *it;
         H5ElementTag* child = node->as_tag();
         // "pointer-events: none" takes the child's whole subtree out.
         if (!child || child->is_pseudo_element() || !child->pointer_events_enabled() ||

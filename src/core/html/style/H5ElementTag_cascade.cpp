@@ -110,7 +110,8 @@ const H5Style* H5ElementTag::find_pseudo_element_style(std::string_view name) co
     const auto names_it = [name](const H5CssAttributeSelector& condition) {
         return condition.name_atom == atoms::kPseudoEl && condition.value == name;
     };
-    for (const UsedSelector& used : std::views::reverse(used_selectors_)) {
+    for (auto it = used_selectors_.rbegin(); it != used_selectors_.rend(); ++it) {
+        const UsedSelector& used = *it;
         if (!used.applied && std::ranges::any_of(used.selector->right.conditions, names_it)) {
             return used.selector->style.get();
         }

@@ -164,7 +164,8 @@ void H5Window::close_page() {
 
 void H5Window::release_page() {
     if (document_) document_->close();
-    auto page = std::make_shared<ClosedPage>(this, std::move(document_), std::move(script_state_));
+    auto page =
+        std::make_shared<ClosedPage>(ClosedPage{this, std::move(document_), std::move(script_state_)});
     external_.reset();
     opener_.reset();
     // A host that closes the page from inside a callback has its script on the stack.
