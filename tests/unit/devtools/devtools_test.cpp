@@ -219,7 +219,7 @@ protected:
     FrontEnd front_end;
     RecordingHost host;
     TestWindow& window = host.show(R"(<body><div id=a title='' style='width:10px;height:10px'>ab</div>
-        <div id=__ov_internal_devtools><p></p></div></body>)");
+        </body>)");
 };
 
 TEST_F(Devtools, TheFrontEndReadsTheTreeEditsItAndSeesTheMutation) {
@@ -239,8 +239,12 @@ TEST_F(Devtools, TheFrontEndReadsTheTreeEditsItAndSeesTheMutation) {
     const wire::NodeRecord* text = find_child(*div, "string");
     ASSERT_TRUE(text);
     EXPECT_EQ(text->text()->str(), "ab");
-    for (const wire::NodeRecord* child : *body->children())
-        EXPECT_NE(child->attributes()->size(), 1u);  // No overlay.
+    // The container of the highlight, made when the view opened, is left out.
+    EXPECT_EQ(window.eval("getDevtoolsDom().parentNode.tagName"), "body");
+    for (const wire::NodeRecord* child : *body->children()) {
+        for (const wire::KeyValue* attribute : *child->attributes())
+            EXPECT_NE(attribute->value()->str(), "__ov_internal_devtools");
+    }
 
     const uint64_t div_id = div->id();
     builder.Clear();
@@ -327,6 +331,16 @@ TEST_F(Devtools, TheHighlightFollowsTheFrontEndAndThePointer) {
     const std::string panel = R"([overlay.style.visibility, overlay.style.width, inspector.etag.innerText,
         inspector.eidclass.innerText, inspector.esize.firstChild.textContent, overlay.getGlobalMatrix().join()])";
     EXPECT_EQ(window.eval(panel), "visible,10px,div,#a,10.0 x 10.0,1,0,0,1,0,0");
+    // The box is drawn over the element, its colour inside a border of one pixel.
+    host.run_frames(2);
+    const std::vector<OvDrawRectBuffer> rects = window.records<OvDrawRectBuffer>();
+    const auto box = std::ranges::find_if(rects, [](const OvDrawRectBuffer& rect) {
+        return rect.color.r == 7 && rect.color.g == 128 && rect.color.b == 244;
+    });
+    ASSERT_NE(box, rects.end());
+    EXPECT_EQ(box->rect.width, 8);
+    EXPECT_EQ(box->rect.height, 8);
+    EXPECT_EQ(box->matrix.e, 1);
 
     // Pick mode: hovering another element reports it and moves the highlight; a press ends it.
     OvOnMouseEvent(window.handle, 300, 300, 0, 0, 0, false);

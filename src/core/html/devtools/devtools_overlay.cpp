@@ -19,12 +19,15 @@ constexpr uint32_t kPickSecondary = 1u << 2;
 void H5Devtools::ensure_overlay() {
     H5Document* document = window_->get_document();
     if (!document || document->get_element_by_id(kOverlayId)) return;
-    H5ElementTag* root = document->get_root();
-    if (!root) return;
+    // Only the body is laid out and painted, so the container goes at its end; the tree that reports show
+    // leaves it out wherever it stands.
+    H5ElementTag* parent = document->get_body();
+    if (!parent) parent = document->get_root();
+    if (!parent) return;
     const ObjectPtr<H5Element> container = document->createElement("dummy");
     container->set_attribute(Atom("id"), kOverlayId);
     container->set_attribute(Atom("style"), "pointer-events: none; position: fixed");
-    root->appendChild(container.get());
+    parent->appendChild(container.get());
 }
 
 void H5Devtools::show_highlight(H5Element* element) {
