@@ -1,4 +1,4 @@
-# Thin targets over the CMake presets. PRESET is release or sanitize.
+# Thin targets over the CMake presets. PRESET is release, sanitize or thread.
 PRESET ?= release
 JOBS ?= $(shell nproc)
 PAGE ?= samples/inventory/index.html

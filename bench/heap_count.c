@@ -14,9 +14,10 @@ void stop_heap_counting(void) {
     atomic_store(&stopped, 1);
 }
 
-#ifdef __SANITIZE_ADDRESS__
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
 
-// From the sanitizer's allocator interface.
+// From the sanitizer's allocator interface. A malloc of our own would be called, and instrumented, before
+// the thread sanitizer's run-time has started.
 int __sanitizer_install_malloc_and_free_hooks(void (*on_malloc)(const volatile void*, size_t),
                                               void (*on_free)(const volatile void*));
 size_t __sanitizer_get_current_allocated_bytes(void);
