@@ -122,4 +122,8 @@ void OvVideoLoader::getCurrentModulePath() {
     g_loaded = true;
 }
 
+VideoModuleTable* video_module() {
+    return OvVideoLoader::getInstance();
+}
+
 }  // namespace orvane

@@ -76,7 +76,9 @@ private:
     JSValue result_ = JS_UNDEFINED;
 };
 
-// The body of a method that exists in script only to refuse its caller.
+// The body of a method that exists in script only to refuse its caller: history's `replaceState`, `go`,
+// `back` and `forward` (no list of earlier pages is kept) throw an Error "method not implemented", which
+// pages test for.
 int throw_not_implemented(CallStack& frame);
 
 }  // namespace orvane::script

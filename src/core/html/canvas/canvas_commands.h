@@ -14,6 +14,7 @@
 #include <span>
 #include <string_view>
 #include <tuple>
+#include <type_traits>
 #include <utility>
 
 namespace orvane {
@@ -135,48 +136,24 @@ struct CanvasStops {
 
 namespace canvas_detail {
 
+// The type of an operand letter, as written and, where the reader sees it otherwise, as read.
 template <char Letter, bool kReading>
-struct Operand;
-template <bool R>
-struct Operand<'f', R> {
-    using type = float;
-};
-template <bool R>
-struct Operand<'i', R> {
-    using type = int32_t;
-};
-template <bool R>
-struct Operand<'u', R> {
-    using type = uint32_t;
-};
-template <bool R>
-struct Operand<'q', R> {
-    using type = uint64_t;
-};
-template <bool R>
-struct Operand<'c', R> {
-    using type = CanvasColor;
-};
-template <>
-struct Operand<'t', false> {
-    using type = std::string_view;
-};
-template <>
-struct Operand<'t', true> {
-    using type = CanvasText;
-};
-template <>
-struct Operand<'s', false> {
-    using type = const CanvasGradient*;
-};
-template <>
-struct Operand<'s', true> {
-    using type = CanvasStops;
-};
+consteval auto operand_type() {
+    if constexpr (Letter == 'f') return std::type_identity<float>{};
+    if constexpr (Letter == 'i') return std::type_identity<int32_t>{};
+    if constexpr (Letter == 'u') return std::type_identity<uint32_t>{};
+    if constexpr (Letter == 'q') return std::type_identity<uint64_t>{};
+    if constexpr (Letter == 'c') return std::type_identity<CanvasColor>{};
+    if constexpr (Letter == 't')
+        return std::type_identity<std::conditional_t<kReading, CanvasText, std::string_view>>{};
+    if constexpr (Letter == 's')
+        return std::type_identity<std::conditional_t<kReading, CanvasStops, const CanvasGradient*>>{};
+}
+template <char Letter, bool kReading>
+using Operand = typename decltype(operand_type<Letter, kReading>())::type;
 
 template <CanvasCommand Code, bool kReading, size_t... I>
-auto operand_tuple(std::index_sequence<I...>)
-    -> std::tuple<typename Operand<spec_of(Code).operands[I], kReading>::type...>;
+auto operand_tuple(std::index_sequence<I...>) -> std::tuple<Operand<spec_of(Code).operands[I], kReading>...>;
 
 }  // namespace canvas_detail
 

@@ -5,9 +5,9 @@
 #include "common/public/number_util.h"
 #include "core/helper/services/Container.h"
 #include "core/html/document/H5Document.h"
+#include "core/html/media/VideoModule.h"
 #include "core/html/mutation/MutationReporting.h"
 #include "core/html/window/H5Window.h"
-#include "core/loadlib/OvVideoLoader.h"
 #include "core/script/ClassBuilder.h"
 #include "platform/files.h"
 
@@ -50,7 +50,7 @@ H5ElementMedia::~H5ElementMedia() {
     stop();
     if (Container* services = Container::get())
         services->sigOnEnterBackground.disconnect(background_connection_);
-    if (VideoModuleTable* module = OvVideoLoader::getInstance()) module->destroy();
+    if (VideoModuleTable* module = video_module()) module->destroy();
 }
 
 H5ElementMedia* H5ElementMedia::find_player(const MediaTagMap& players, int32_t tag) {
@@ -133,7 +133,7 @@ void H5ElementMedia::init() {
     H5ElementTag::init();
     compile_handler_attributes(kMediaHandlerKeys);
     compile_picture_handlers();
-    if (VideoModuleTable* module = OvVideoLoader::getInstance()) {
+    if (VideoModuleTable* module = video_module()) {
         module->set_log_level(kind_.log_level);
         module->init(kind_.on_frame, kind_.on_message, kind_.player_kind);
         const auto& delegate = Container::instance().video_delegate;
@@ -170,7 +170,7 @@ void H5ElementMedia::on_background() {
 void H5ElementMedia::update(float dt) {
     // The element's own styles come first: a new class or style attribute is applied here as on any tag.
     H5ElementTag::update(dt);
-    if (!player_active_ || !OvVideoLoader::getInstance()) return;
+    if (!player_active_ || !video_module()) return;
     mark_need_update();
     // The module's callbacks run script, and none may run while the tree is being updated: the module is
     // updated at the start of the document's next update instead, before that frame's styles and painting.
@@ -182,7 +182,7 @@ void H5ElementMedia::update(float dt) {
 }
 
 void H5ElementMedia::run_module_update() {
-    VideoModuleTable* module = OvVideoLoader::getInstance();
+    VideoModuleTable* module = video_module();
     // A callback may ask for an update again; the module is never entered twice.
     if (!module || !player_active_ || in_module_update_) return;
     const ObjectPtr<H5ElementMedia> self(this);
@@ -203,7 +203,7 @@ void H5ElementMedia::play() {
     if ((kind_.is_video && src_.empty()) || !is_initialised()) return;
     if (player_active_) return resume();
     open_url_error_seen_ = false;
-    VideoModuleTable* module = OvVideoLoader::getInstance();
+    VideoModuleTable* module = video_module();
     if (!module) return;
     if (kind_.is_video && (src_.find(".flv") != std::string::npos || src_.find(".m3u8") != std::string::npos))
         stream_source_ = true;
@@ -239,24 +239,25 @@ bool H5ElementMedia::start_player(VideoModuleTable& module) {
     return false;
 }
 
-void H5ElementMedia::resume() {
-    VideoModuleTable* module = OvVideoLoader::getInstance();
+// Pausing and resuming: the module's entry, then the event, for a running player only.
+void H5ElementMedia::hold_or_resume(void (*VideoModuleTable::*entry)(int32_t), const char* event) {
+    VideoModuleTable* module = video_module();
     if (!player_active_ || !module) return;
     const ObjectPtr<H5ElementMedia> self(this);
-    module->resume(tag_);
-    fire_event("onplay");
+    (module->*entry)(tag_);
+    fire_event(event);
+}
+
+void H5ElementMedia::resume() {
+    hold_or_resume(&VideoModuleTable::resume, "onplay");
 }
 
 void H5ElementMedia::pause() {
-    VideoModuleTable* module = OvVideoLoader::getInstance();
-    if (!player_active_ || !module) return;
-    const ObjectPtr<H5ElementMedia> self(this);
-    module->pause(tag_);
-    fire_event("onpause");
+    hold_or_resume(&VideoModuleTable::pause, "onpause");
 }
 
 void H5ElementMedia::stop() {
-    VideoModuleTable* module = OvVideoLoader::getInstance();
+    VideoModuleTable* module = video_module();
     if (!player_active_ || !module) return;
     module->stop(tag_);
     player_active_ = false;
@@ -268,20 +269,18 @@ void H5ElementMedia::stop() {
 void H5ElementMedia::seek(double position) {
     const ObjectPtr<H5ElementMedia> self(this);
     fire_event("onseeking");
-    VideoModuleTable* module = OvVideoLoader::getInstance();
+    VideoModuleTable* module = video_module();
     if (player_active_ && module) module->seek(truncate_to<int32_t>(position), tag_);
 }
 
 void H5ElementMedia::set_volume(float volume) {
     volume_ = volume;
-    if (VideoModuleTable* module = OvVideoLoader::getInstance(); module && player_active_)
-        send_volume(*module);
+    if (VideoModuleTable* module = video_module(); module && player_active_) send_volume(*module);
 }
 
 void H5ElementMedia::set_muted(bool muted) {
     muted_ = muted;
-    if (VideoModuleTable* module = OvVideoLoader::getInstance(); module && player_active_)
-        send_volume(*module);
+    if (VideoModuleTable* module = video_module(); module && player_active_) send_volume(*module);
 }
 
 void H5ElementMedia::send_volume(VideoModuleTable& module) {
@@ -290,7 +289,7 @@ void H5ElementMedia::send_volume(VideoModuleTable& module) {
 
 void H5ElementMedia::set_playback_rate(float rate) {
     playback_rate_ = rate;
-    if (VideoModuleTable* module = OvVideoLoader::getInstance(); module && player_active_) send_rate(*module);
+    if (VideoModuleTable* module = video_module(); module && player_active_) send_rate(*module);
 }
 
 void H5ElementMedia::send_rate(VideoModuleTable& module) {
@@ -299,7 +298,7 @@ void H5ElementMedia::send_rate(VideoModuleTable& module) {
 }
 
 void H5ElementMedia::set_hardware_decoding(bool enable) {
-    if (VideoModuleTable* module = OvVideoLoader::getInstance()) module->hardware_decodec(enable);
+    if (VideoModuleTable* module = video_module()) module->hardware_decodec(enable);
 }
 
 double H5ElementMedia::to_script_time(int32_t milliseconds) const {
@@ -308,14 +307,14 @@ double H5ElementMedia::to_script_time(int32_t milliseconds) const {
 }
 
 double H5ElementMedia::get_current_time() const {
-    VideoModuleTable* module = OvVideoLoader::getInstance();
+    VideoModuleTable* module = video_module();
     if (!player_active_ || !module) return 0;
     const int32_t position = module->get_position(tag_), duration = module->get_duration(tag_);
     return to_script_time(position >= duration - kEndTolerance ? duration : position);
 }
 
 double H5ElementMedia::get_duration() const {
-    VideoModuleTable* module = OvVideoLoader::getInstance();
+    VideoModuleTable* module = video_module();
     return player_active_ && module ? to_script_time(module->get_duration(tag_)) : 0;
 }
 
@@ -336,7 +335,7 @@ void H5ElementMedia::on_player_message(int32_t code, int32_t arg1, const char* t
     const ObjectPtr<H5ElementMedia> self(this);
     const int32_t tag = tag_;
     const uint32_t start = starts_;
-    VideoModuleTable* module = OvVideoLoader::getInstance();
+    VideoModuleTable* module = video_module();
     switch (code) {
         case H5_VIDEO_MSG_LOADING: fire_player_event("onloadstart", tag, start); break;
         case H5_VIDEO_MSG_PREPARED:

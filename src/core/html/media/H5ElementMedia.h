@@ -121,6 +121,7 @@ protected:
     bool enable_cache_ = false;
 
 private:
+    void hold_or_resume(void (*VideoModuleTable::*entry)(int32_t), const char* event);
     void on_background();
     void send_volume(VideoModuleTable& module);
     void send_rate(VideoModuleTable& module);

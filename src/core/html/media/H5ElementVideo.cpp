@@ -8,7 +8,7 @@
 #include "core/html/document/H5Document.h"
 #include "core/html/layout/ChildFrameScope.h"
 #include "core/html/layout/PaintContext.h"
-#include "core/loadlib/OvVideoLoader.h"
+#include "core/html/media/VideoModule.h"
 #include "platform/files.h"
 
 namespace orvane {
@@ -85,7 +85,7 @@ OV_BIND_CLASS(H5ElementVideo, H5ElementTag, "H5ElementVideo") {
                       if (name.empty() || is_single_folder_name(name)) self.cache_folder_ = name;
                   }>("cacheFolder")
         .accessor<nullptr, [](Self&, bool enable) {
-            VideoModuleTable* module = OvVideoLoader::getInstance();
+            VideoModuleTable* module = video_module();
             if (module && module->set_stop_asyn) module->set_stop_asyn(enable);
         }>("asynStop");
 }
@@ -201,7 +201,7 @@ bool H5ElementVideo::paint(PaintContext& context) {
     if (clips) context.container.push_clip_box(context.target, object_id(), clip_box_of(*this));
     paint_background(context);
 
-    if (!OvVideoLoader::getInstance()) {
+    if (!video_module()) {
         H5Document* document = get_document();
         const FontRecord& font = document->get_font("", 50, "bold", "normal", "none");
         context.container.draw_text(context.target, object_id(), getGlobalMatrix(), kPlaceholderText,
