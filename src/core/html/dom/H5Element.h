@@ -311,7 +311,6 @@ public:
     // Where the node was declared; errors in its handlers point there.
     void set_source_location(std::string_view source, uint32_t line);
     std::string_view get_source() const { return source_ ? std::string_view(*source_) : std::string_view(); }
-    uint32_t get_source_line() const { return source_line_; }
     // "<source>?line=<line>&tag=<tag>", followed by "&event=<event>" when one is given.
     virtual std::string get_handler_source_name(std::string_view event = {}) const;
     // Makes the attribute named `key`, unless it is absent or empty, the handler of that key.
