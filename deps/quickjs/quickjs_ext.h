@@ -40,10 +40,10 @@ int JS_SetPropertyGeneric(JSContext* ctx, JSValueConst object, JSAtom name, JSVa
 int JS_SetPropertyWithFlags(JSContext* ctx, JSValueConst object, JSAtom name, JSValue value, int flags);
 int JS_DeletePropertyInt64(JSContext* ctx, JSValueConst object, int64_t index, int flags);
 JSValue JS_GetOwnPropertyNamesArray(JSContext* ctx, JSValueConst value);
-/* Gives an ordinary object without own properties those of `model`, which are all plain data properties,
- * with `values` in their order (one for each, consumed), in one step: objects built alike then share
- * one shape. The object and the model have the same prototype. */
-int JS_TakeShapeOf(JSContext* ctx, JSValueConst object, JSValueConst model, JSValue* values);
+/* A new object of a class that is no built-in, whose prototype is that of `model`, with the properties of the
+ * model, which are all plain data properties, and `values` in their order (one for each, consumed), in one
+ * step: objects built alike then share one shape. */
+JSValue JS_NewObjectClassShapedAs(JSContext* ctx, JSClassID class_id, JSValueConst model, JSValue* values);
 /* The own enumerable properties named by strings of an ordinary object, in order, when all are data
  * properties, none is an array index and they are at most `capacity`; else -1, and nothing is taken. The
  * names and values are the caller's. */

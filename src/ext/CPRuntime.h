@@ -122,9 +122,11 @@ public:
         const int count =
             JS_GetOwnDataProperties(context_, object.value(), names.data(), values.data(), kFew);
         if (count >= 0) {
-            std::array<ScriptVar, kFew> held;
-            for (int index = 0; index < count; ++index) held[index] = adopt(values[index]);
-            for (int index = 0; index < count; ++index) visit(names[index], held[index]);
+            // Each value is held from the start, and only given a variable when its turn comes.
+            for (int index = 0; index < count; ++index) {
+                const ScriptVar value = adopt(values[index]);
+                visit(names[index], value);
+            }
             for (int index = 0; index < count; ++index) JS_FreeAtom(context_, names[index]);
             return;
         }

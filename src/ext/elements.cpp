@@ -1,6 +1,7 @@
 #include "ext/elements.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 
@@ -89,24 +90,28 @@ void take_child_arguments(CPRuntime& runtime, CPVNode& node, const CPCall& call)
     node.children.clear();
     JSContext* ctx = runtime.context();
     const int count = call.count() - kFirstChildArgument;
-    std::vector<JSValue> mirror(static_cast<size_t>(count));
-    for (int index = 0; index < count; ++index) {
-        const ScriptVar child = call.get_arg(kFirstChildArgument + index);
-        add_children(runtime, node, child);
-        mirror[static_cast<size_t>(index)] = child.to_script(ctx);
-    }
+    for (int index = 0; index < count; ++index)
+        add_children(runtime, node, call.get_arg(kFirstChildArgument + index));
     if (count == 1) {
-        runtime.put(node.props, runtime.atom(CPName::Children), mirror[0]);
-    } else {
-        const ScriptVar array = runtime.checked(runtime.adopt(JS_NewArrayFrom(ctx, count, mirror.data())));
-        runtime.set(node.props, CPName::Children, array);
+        runtime.put(node.props, runtime.atom(CPName::Children), call.get_arg(kFirstChildArgument).take());
+        return;
     }
+    // The array takes references of its own, from the stack unless there are many.
+    constexpr int kFew = 8;
+    std::array<JSValue, kFew> few;
+    std::vector<JSValue> many(count > kFew ? static_cast<size_t>(count) : 0);
+    JSValue* mirror = count > kFew ? many.data() : few.data();
+    for (int index = 0; index < count; ++index) {
+        mirror[index] = script::dup_value(ctx, call.arg(kFirstChildArgument + index));
+    }
+    const ScriptVar array = runtime.checked(runtime.adopt(JS_NewArrayFrom(ctx, count, mirror)));
+    runtime.set(node.props, CPName::Children, array);
 }
 
-// Shows the node to script. Its ref, and with `hide_key` its key, move from the props to the script object.
-ScriptVar cpWrapVNode(CPRuntime& runtime, const CPVNode& node, bool hide_key) {
+// Shows a node from CPVNode::begin() to script. Its ref, and with `hide_key` its key, move from the props to
+// the script object.
+ScriptVar cpWrapVNode(CPRuntime& runtime, CPVNode& node, bool hide_key) {
     const ScriptVar key = runtime.get(node.props, CPName::Key);
-    ScriptVar object = node.script_object();
     JSContext* ctx = runtime.context();
     // In the order of CPRuntime::vnode_model.
     JSValue values[4];
@@ -115,8 +120,7 @@ ScriptVar cpWrapVNode(CPRuntime& runtime, const CPVNode& node, bool hide_key) {
     if (node.ref.isValid()) values[count++] = node.ref.to_script(ctx);
     values[count++] = node.props.to_script(ctx);
     if (key.isValid()) values[count++] = key.to_script(ctx);
-    const ScriptVar& model = runtime.vnode_model(node.ref.isValid(), key.isValid());
-    if (JS_TakeShapeOf(ctx, object.value(), model.value(), values) < 0) runtime.keep_pending_exception();
+    ScriptVar object = node.show(runtime.vnode_model(node.ref.isValid(), key.isValid()), values);
 
     if (node.ref.isValid()) runtime.set(node.props, CPName::Ref, JS_UNDEFINED);
     if (key.isValid() && hide_key) runtime.set(node.props, CPName::Key, JS_UNDEFINED);
@@ -133,7 +137,7 @@ bool cpNormalizeChild(CPRuntime& runtime, VNodeList& list, const ScriptVar& valu
 
 // The caller's props object is used, not copied.
 ScriptVar cpCreateElement(CPRuntime& runtime, const CPCall& call) {
-    const VNodeRef node = CPVNode::create(runtime, call.get_arg(0));
+    CPVNode* const node = CPVNode::begin(runtime, call.get_arg(0));
     const bool has_props = script::is_object(call.arg(1));
     node->props = has_props ? call.get_arg(1) : runtime.new_object();
     const bool took_key = has_props && cpReadSpecialProps(runtime, *node, node->props);
@@ -153,7 +157,7 @@ ScriptVar cpCloneElement(CPRuntime& runtime, const CPCall& call) {
         return {};
     }
 
-    const VNodeRef clone = source->copy();
+    CPVNode* const clone = source->begin_copy();
     clone->renew_serial();
     clone->props = cpShallowCopy(runtime, source->props);
     if (const ScriptVar key = runtime.get(call.get_arg(0), CPName::Key); key.isValid()) {
