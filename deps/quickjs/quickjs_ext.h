@@ -49,6 +49,19 @@ JSValue JS_NewObjectClassShapedAs(JSContext* ctx, JSClassID class_id, JSValueCon
  * names and values are the caller's. */
 int JS_GetOwnDataProperties(JSContext* ctx, JSValueConst object, JSAtom* names, JSValue* values,
                             int capacity);
+/* Reads each of `count` names (at most 31) on an object or its prototypes, as a property read would, when all
+ * the objects on the way are ordinary and each name found names a plain data property: the bits of the names
+ * found, whose values go to `values` (the caller's; undefined for the others). Else -1, and nothing is taken:
+ * the caller reads them one by one. Runs no script. */
+int JS_GetChainDataProperties(JSContext* ctx, JSValueConst object, const JSAtom* names, int count,
+                              JSValue* values);
+/* Tells which objects share their layout: the same pointer for the same shape. Null for a value that is no
+ * object. */
+const void* JS_GetObjectShape(JSValueConst value);
+/* A plain object of the same shape as an ordinary object, with undefined values, which keeps that shape
+ * alive: objects that script builds alike find it again instead of making their own. Undefined for other
+ * objects. */
+JSValue JS_NewObjectLike(JSContext* ctx, JSValueConst object);
 /* An array of these values, which it takes. */
 JSValue JS_NewArrayFrom(JSContext* ctx, int count, JSValue* values);
 JSValue JS_ReflectGet(JSContext* ctx, JSValueConst this_value, int argc, JSValueConst* argv);

@@ -139,6 +139,16 @@ const ScriptVar& CPRuntime::vnode_model(bool has_ref, bool has_key) {
     return model;
 }
 
+void CPRuntime::keep_shape(const ScriptVar& object) {
+    const void* shape = JS_GetObjectShape(object.value());
+    if (!shape || !JS_IsPlainObject(object.value())) return;
+    for (const ScriptVar& keeper : shape_keepers_) {
+        if (JS_GetObjectShape(keeper.value()) == shape) return;
+    }
+    ScriptVar& keeper = shape_keepers_[next_shape_keeper_++ % shape_keepers_.size()];
+    keeper = checked(adopt(JS_NewObjectLike(context_, object.value())));
+}
+
 void CPRuntime::put(const ScriptVar& object, JSAtom name, JSValue value) {
     if (!object.isObject()) return script::free_value(context_, value);
     if (JS_SetProperty(context_, object.value(), name, value) < 0) keep_pending_exception();

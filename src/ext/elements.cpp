@@ -73,12 +73,34 @@ void add_children(CPRuntime& runtime, CPVNode& node, const ScriptVar& value) {
 
 // True when the props gave the node a key.
 bool cpReadSpecialProps(CPRuntime& runtime, CPVNode& node, const ScriptVar& props) {
-    const ScriptVar key = runtime.get(props, CPName::Key);
+    // Most props are plain objects: then all four are read in one step, which runs no script.
+    const JSAtom names[] = {runtime.atom(CPName::Key), runtime.atom(CPName::Ref),
+                            runtime.atom(CPName::Children), runtime.atom(CPName::OptimizeDiffProps)};
+    JSValue values[std::size(names)];
+    const int found = JS_GetChainDataProperties(runtime.context(), props.value(), names,
+                                                static_cast<int>(std::size(names)), values);
+    if (found < 0) {
+        const ScriptVar key = runtime.get(props, CPName::Key);
+        if (is_textual(key)) node.key = key_text(key);
+        if (runtime.has(props, CPName::Ref)) node.ref = runtime.get(props, CPName::Ref);
+        if (runtime.has(props, CPName::Children))
+            add_children(runtime, node, runtime.get(props, CPName::Children));
+        node.optimizeDiffProps = runtime.get(props, CPName::OptimizeDiffProps).toBool();
+        return is_textual(key);
+    }
+
+    const ScriptVar key = runtime.adopt(values[0]);
     if (is_textual(key)) node.key = key_text(key);
-    if (runtime.has(props, CPName::Ref)) node.ref = runtime.get(props, CPName::Ref);
-    if (runtime.has(props, CPName::Children))
-        add_children(runtime, node, runtime.get(props, CPName::Children));
-    node.optimizeDiffProps = runtime.get(props, CPName::OptimizeDiffProps).toBool();
+    if (found & 2) node.ref = runtime.adopt(values[1]);
+    node.optimizeDiffProps = script::value_to_bool(runtime.context(), values[3]);
+    script::free_value(runtime.context(), values[3]);
+    if (found & 4) {
+        const ScriptVar children = runtime.adopt(values[2]);
+        add_children(runtime, node, children);
+        // The getters of an array of children may have changed the flag.
+        if (children.isArray())
+            node.optimizeDiffProps = runtime.get(props, CPName::OptimizeDiffProps).toBool();
+    }
     return is_textual(key);
 }
 
@@ -92,6 +114,7 @@ void take_child_arguments(CPRuntime& runtime, CPVNode& node, const CPCall& call)
     const int count = call.count() - kFirstChildArgument;
     for (int index = 0; index < count; ++index)
         add_children(runtime, node, call.get_arg(kFirstChildArgument + index));
+    runtime.keep_shape(node.props);
     if (count == 1) {
         runtime.put(node.props, runtime.atom(CPName::Children), call.get_arg(kFirstChildArgument).take());
         return;
