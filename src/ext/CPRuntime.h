@@ -182,7 +182,11 @@ private:
     // The strings of all those atoms, which keep them interned until the context closes.
     std::vector<ScriptVar> atom_strings_;
     std::array<ScriptVar, 4> vnode_models_;
-    std::array<ScriptVar, 8> shape_keepers_;
+    struct ShapeKeeper {
+        const void* shape = nullptr;
+        std::array<ScriptVar, 4> steps;
+    };
+    std::array<ShapeKeeper, 8> shape_keepers_;
     size_t next_shape_keeper_ = 0;
     std::vector<ScriptVar> errors_;
     std::tuple<Pool<CPVNode>, Pool<CPComponent>, Pool<DiffNode>, Pool<DiffItemNode>, Pool<DiffChildrenNode>,

@@ -53,7 +53,7 @@ CPVNode* CPVNode::from_script(JSValueConst value) {
     return static_cast<CPVNode*>(JS_GetOpaque(value, vnode_class));
 }
 
-CPVNode* CPVNode::take(CPRuntime& runtime, ScriptVar type) {
+CPVNode* CPVNode::take(CPRuntime& runtime, ScriptVar&& type) {
     CPVNode* node = runtime.take<CPVNode>();
     node->runtime_ = &runtime;
     node->kind = kind_of_type(type);
@@ -61,7 +61,7 @@ CPVNode* CPVNode::take(CPRuntime& runtime, ScriptVar type) {
     return node;
 }
 
-CPVNode* CPVNode::begin(CPRuntime& runtime, ScriptVar type) {
+CPVNode* CPVNode::begin(CPRuntime& runtime, ScriptVar&& type) {
     CPVNode* node = take(runtime, std::move(type));
     node->renew_serial();
     return node;
@@ -94,7 +94,7 @@ VNodeRef CPVNode::create_leaf(CPRuntime& runtime, ScriptVar type) {
 }
 
 CPVNode* CPVNode::begin_copy() const {
-    CPVNode* twin = take(*runtime_, type);
+    CPVNode* twin = take(*runtime_, ScriptVar(type));
     twin->key = key;
     twin->text = text;
     twin->props = props;

@@ -74,7 +74,7 @@ public:
     // A text or a placeholder.
     static VNodeRef create_leaf(CPRuntime& runtime, ScriptVar type);
     // A node with a fresh serial that nothing refers to yet: the caller fills it in and then calls show().
-    static CPVNode* begin(CPRuntime& runtime, ScriptVar type);
+    static CPVNode* begin(CPRuntime& runtime, ScriptVar&& type);
     // An unmounted node with this one's type, key, text, props, ref, serial and depth, but no children.
     VNodeRef copy() const;
     // The same, for a caller that calls show() on it.
@@ -124,7 +124,7 @@ public:
 private:
     friend class VNodeRef;
 
-    static CPVNode* take(CPRuntime& runtime, ScriptVar type);
+    static CPVNode* take(CPRuntime& runtime, ScriptVar&& type);
     static void finalize(JSRuntime* runtime, JSValue object);
     static void gc_mark(JSRuntime* runtime, JSValueConst object, JS_MarkFunc* mark);
 
