@@ -4,6 +4,7 @@
 
 #include "common/public/Profiler.h"
 #include "ext/diff.h"
+#include "ext/hooks.h"
 #include "ext/mounted_tree.h"
 
 namespace orvane {
@@ -141,13 +142,19 @@ void DiffChildrenNode::reset() {
     orderChanged_ = false;
 }
 
+// Only a component needs an entry of its own between its item and what it renders.
 void DiffItemNode::open(CPDiffContext& diff) {
     OV_PROFILE_ZONE("orvane::cpDiffItemOpen");
-    diff.push<DiffNode>(*this).item = this;
+    if (vnode->is_component()) {
+        diff.push<DiffNode>(*this).item = this;
+    } else {
+        cpOpenVNode(diff, *this);
+    }
 }
 
 void DiffItemNode::close(CPDiffContext& diff) {
     OV_PROFILE_ZONE("orvane::cpDiffItemClose");
+    if (!vnode->is_component()) cpAfterDiffHook(diff.runtime, nullptr);
     queue_refs(diff.runtime);
     if (!list->firstDom) list->firstDom = vnode->dom;
     place();
