@@ -59,7 +59,7 @@ void set_attribute_prop(CPRuntime& runtime, H5Element& element, Atom name, const
 void cpSetProperty(CPRuntime& runtime, H5Element& element, JSAtom name, const ScriptVar& value,
                    const ScriptVar& old) {
     OV_PROFILE_ZONE("orvane::cpSetProperty", "cpSetProperty");
-    if (value == old) return;
+    if (old.isNull() ? value.isNull() : value == old) return;
     if (name == runtime.atom(CPName::Style)) {
         set_style_prop(runtime, element, value, old);
     } else if (is_class_prop(runtime, name)) {
