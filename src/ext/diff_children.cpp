@@ -28,6 +28,7 @@ public:
 
     // The first free one that fits. Only the children with the same key are looked at.
     VNodeRef claim_anywhere(const CPVNode& child) {
+        if (old_.empty()) return {};
         if (next_with_key_.size() != old_.size()) link_keys();
         const auto first = first_with_key_.find(child.key);
         if (first == first_with_key_.end()) return {};
