@@ -71,6 +71,8 @@ void DiffChildrenNode::open(CPDiffContext& diff) {
     if (oldVNode) unmatched_.swap(oldVNode->rendered);
     ChildMatcher matcher(unmatched_);
     const auto first_item = static_cast<ptrdiff_t>(diff.stack.size());
+    // One allocation for a long list, not one for each doubling.
+    diff.stack.reserve(diff.stack.size() + vnode->rendered.size());
 
     for (size_t index = 0; index < vnode->rendered.size(); ++index) {
         VNodeRef& child = vnode->rendered[index];

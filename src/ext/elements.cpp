@@ -10,12 +10,18 @@
 namespace orvane {
 namespace {
 
+// Space for the children of an array is made up to this many at once.
+constexpr uint32_t kFewChildren = 1 << 16;
+
 // Whether items that a getter appends during the walk are visited too.
 enum class ArrayLength : bool { ReadOnce, Live };
 
-// Calls `visit` with everything in `value` that is no array, in order. Fails like cpNormalizeChild.
-template <class Visit>
-bool flatten_children(CPRuntime& runtime, const ScriptVar& value, ArrayLength mode, Visit visit) {
+// Calls `visit` with everything in `value` that is no array, in order, and first `expect` with the length of
+// an outermost array. Fails like cpNormalizeChild.
+template <class Visit, class Expect = void (*)(uint32_t)>
+bool flatten_children(
+    CPRuntime& runtime, const ScriptVar& value, ArrayLength mode, Visit visit,
+    Expect expect = [](uint32_t) {}) {
     if (!value.isArray()) {
         visit(value);
         return true;
@@ -27,6 +33,7 @@ bool flatten_children(CPRuntime& runtime, const ScriptVar& value, ArrayLength mo
         uint32_t next = 0;
     };
     std::vector<Level> levels{{value, runtime.length(value)}};
+    expect(levels.back().length);
     while (!levels.empty()) {
         Level& level = levels.back();
         if (mode == ArrayLength::Live) level.length = runtime.length(level.array);
@@ -153,9 +160,13 @@ ScriptVar cpWrapVNode(CPRuntime& runtime, CPVNode& node, bool hide_key) {
 }  // namespace
 
 bool cpNormalizeChild(CPRuntime& runtime, VNodeList& list, const ScriptVar& value) {
-    return flatten_children(runtime, value, ArrayLength::ReadOnce, [&](const ScriptVar& item) {
-        if (VNodeRef child = child_for_value(runtime, item)) list.push_back(std::move(child));
-    });
+    return flatten_children(
+        runtime, value, ArrayLength::ReadOnce,
+        [&](const ScriptVar& item) {
+            if (VNodeRef child = child_for_value(runtime, item)) list.push_back(std::move(child));
+        },
+        // Most arrays of children are flat; a sparse one may be long and hold little.
+        [&](uint32_t length) { list.reserve(list.size() + std::min<uint32_t>(length, kFewChildren)); });
 }
 
 // The caller's props object is used, not copied.
