@@ -58,9 +58,9 @@ int JS_GetChainDataProperties(JSContext* ctx, JSValueConst object, const JSAtom*
 /* Tells which objects share their layout: the same pointer for the same shape. Null for a value that is no
  * object. */
 const void* JS_GetObjectShape(JSValueConst value);
-/* A plain object with the prototype and the first `count` properties of an ordinary object, with undefined
- * values, which keeps the shape of those properties alive: objects that script builds alike find it again
- * instead of making their own. Undefined for other objects. */
+/* A plain object with the first `count` properties of an ordinary object whose prototype is Object.prototype,
+ * with undefined values, which keeps the shape of those properties alive: objects that script builds alike
+ * find it again instead of making their own. Undefined for other objects. */
 JSValue JS_NewObjectLike(JSContext* ctx, JSValueConst object, int count);
 /* An array of these values, which it takes. */
 JSValue JS_NewArrayFrom(JSContext* ctx, int count, JSValue* values);
