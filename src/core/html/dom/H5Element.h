@@ -24,6 +24,7 @@
 
 namespace orvane {
 
+class AncestorFilter;
 class ElementEvent;
 class H5CssLayout;
 class H5Document;
@@ -167,7 +168,10 @@ public:
 
     // ---- Style ----
 
-    virtual void apply_stylesheet(const H5StyleSheet& /*sheet*/) {}
+    // Matches the sheet against the node and its subtree.
+    void apply_stylesheet(const H5StyleSheet& sheet);
+    // The same, given the names of the elements above the node.
+    virtual void cascade(const H5StyleSheet& /*sheet*/, const AncestorFilter& /*ancestors*/) {}
     // Tests the rules that matched last time again; true when that changed the styles.
     virtual bool find_styles_changes() { return false; }
     // True when the node has a z-index, so that its parent must sort its children.

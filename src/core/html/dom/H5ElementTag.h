@@ -177,8 +177,10 @@ public:
 
     // ---- The cascade (style/) ----
 
-    void apply_stylesheet(const H5StyleSheet& sheet) override;
-    void try_select(const H5CssSelector& selector);
+    void cascade(const H5StyleSheet& sheet, const AncestorFilter& ancestors) override;
+    void try_select(const H5CssSelector& selector, const AncestorFilter& ancestors);
+    // Adds the element's tag, classes and id.
+    void add_names_to(AncestorFilter& filter) const;
     virtual void apply_matched_style(const H5Style& style);
     // Rebuilds the declared style from the rules that matched last time.
     void refresh_styles();
