@@ -107,7 +107,8 @@ void H5ElementTag::refresh_styles() {
 
 void H5ElementTag::refresh_class_styles() {
     OV_PROFILE_ZONE("orvane::H5ElementTag::refresh_class_styles");
-    if (const H5Document* document = get_document()) apply_stylesheet(document->style_sheet());
+    const H5Document* document = get_document();
+    if (document && !document->is_building_tree()) apply_stylesheet(document->style_sheet());
 }
 
 bool H5ElementTag::find_styles_changes() {
