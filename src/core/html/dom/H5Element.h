@@ -347,6 +347,13 @@ protected:
     };
 
     Flags flags_;
+
+private:
+    // Beside the flags, where they fill what would be padding.
+    DirtyMask dirty_ = 0;
+    uint32_t source_line_ = 0;
+
+protected:
     std::string text_;
 
 private:
@@ -357,7 +364,6 @@ private:
     WeakPtr<H5Document> document_;
     uint32_t kind_mask_ = kKindBit;
     mutable uint32_t index_hint_ = 0;  // the last known place among the siblings; checked before use
-    DirtyMask dirty_ = 0;
 
     Rect layout_box_;
     Rect window_box_;
@@ -370,7 +376,6 @@ private:
     std::string tag_name_{kUnnamed};
     std::string id_;
     std::shared_ptr<const std::string> source_;  // shared by the nodes of one file
-    uint32_t source_line_ = 0;
     std::unique_ptr<MutationRegistrations> registrations_;
     [[no_unique_address]] InstanceCounter<"H5Element"> element_counter_;
 };
