@@ -142,5 +142,37 @@ TEST_F(Records, TheFrameHashSeesWholePixels) {
     EXPECT_EQ(hashes.size(), 4u);
 }
 
+// A record that is used again takes the new frame's values into the hash, and one that repeats keeps it.
+TEST_F(Records, ARecordUsedAgainHashesWhatChangedInIt) {
+    const BorderEdgePaint edge{1, BorderStyle::Solid, kColor};
+    const BorderPaint borders{edge, edge, edge, edge};
+    const std::function<void(int)> kinds[] = {
+        [&](int step) {
+            draw.push_group(0, 1, Matrix2D::translation(float(step), 0), {9, 9});
+            draw.pop_group(0);
+        },
+        [&](int step) { draw.draw_rect(0, 1, {}, kBox, WebColor(1, 2, 3, uint8_t(4 + step)), {}); },
+        [&](int step) { draw.draw_rect(0, 1, {}, kBox, kColor, {float(step)}); },
+        [&](int step) {
+            draw.draw_border(0, 1, {}, borders, {0, 0, float(5 + step), 5});
+        },
+        [&](int step) {
+            BorderPaint wider = borders;
+            wider.top.width = int16_t(1 + step);
+            draw.draw_border(0, 1, {}, wider, kBox);
+        },
+        [&](int step) { draw.draw_text(0, 1, {}, step ? "b" : "a", {.font = 1, .box = kBox}); },
+        [&](int step) {
+            draw.draw_text(0, 1, {}, "a", {.font = 1, .box = kBox, .color = WebColor(step, 0, 0)});
+        },
+    };
+    for (size_t kind = 0; kind < std::size(kinds); ++kind) {
+        const uint32_t first = hash_of_frame([&] { kinds[kind](0); });
+        EXPECT_EQ(hash_of_frame([&] { kinds[kind](0); }), first) << kind;
+        EXPECT_NE(hash_of_frame([&] { kinds[kind](1); }), first) << kind;
+        EXPECT_EQ(hash_of_frame([&] { kinds[kind](0); }), first) << kind;
+    }
+}
+
 }  // namespace
 }  // namespace orvane::test
