@@ -48,8 +48,8 @@ Record& CommandRecorder::append(OvCommandType type, DrawId id, const Matrix2D& m
 }
 
 template <class Record>
-CommandRecorder::Recording<Record> CommandRecorder::append_recording(OvCommandType type, DrawId id,
-                                                                     const Matrix2D& matrix) {
+inline CommandRecorder::Recording<Record> CommandRecorder::append_recording(OvCommandType type, DrawId id,
+                                                                            const Matrix2D& matrix) {
     const auto slot = std::get<ObjectPool<Record>>(pools_).acquire_slot();
     commands_.acquire() = {type, &slot.record};
     Recording<Record> recording{slot.record, slot.memo, slot.is_new};

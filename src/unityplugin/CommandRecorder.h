@@ -83,7 +83,8 @@ private:
     template <class Record>
     Record& append(OvCommandType type, DrawId id, const Matrix2D& matrix);
     template <class Record>
-    Recording<Record> append_recording(OvCommandType type, DrawId id, const Matrix2D& matrix);
+    [[gnu::always_inline]] Recording<Record> append_recording(OvCommandType type, DrawId id,
+                                                              const Matrix2D& matrix);
     void add_to_hash(uint32_t call_hash) { frame_hash_ = fold_hash(frame_hash_, call_hash); }
     // Adds `hash_record()`, which must depend on the record alone. Most of a steady frame repeats the last
     // one record by record, and a record that holds the same bytes as before keeps its hash.
