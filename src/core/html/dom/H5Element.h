@@ -109,6 +109,11 @@ public:
     H5Element* get_previous_sibling() const;
     H5Element* get_next_sibling() const;
 
+    // Asked of the parent about one of its children: whether no other child but text comes before it, or
+    // after.
+    virtual bool is_first_child(const H5Element& /*child*/) const { return false; }
+    virtual bool is_last_child(const H5Element& /*child*/) const { return false; }
+
     // Neither counts the node itself, so the root is not "in" its document.
     bool is_descendant_of(const H5Element* ancestor) const;
     bool is_in_document() const;
@@ -236,6 +241,8 @@ public:
     virtual bool is_clipping() const;
     virtual Rect get_clip_rect();
     virtual Matrix2D get_clip_matrix();
+    // Whether offsets, a transform or a clip move the node away from where layout put it.
+    virtual bool is_offset_or_transformed() const;
 
     // False for a node that is not displayed, and for a flat one that hides its overflow.
     bool has_box() const;
@@ -308,7 +315,6 @@ public:
     // Where the node was declared; errors in its handlers point there.
     void set_source_location(std::string_view source, uint32_t line);
     std::string_view get_source() const { return source_ ? std::string_view(*source_) : std::string_view(); }
-    uint32_t get_source_line() const { return source_line_; }
     // "<source>?line=<line>&tag=<tag>", followed by "&event=<event>" when one is given.
     virtual std::string get_handler_source_name(std::string_view event = {}) const;
     // Makes the attribute named `key`, unless it is absent or empty, the handler of that key.

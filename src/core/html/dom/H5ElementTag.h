@@ -80,6 +80,8 @@ public:
         return index < children_.size() ? children_[index].get() : nullptr;
     }
     bool has_children() const { return !children_.empty(); }
+    bool is_first_child(const H5Element& child) const override;
+    bool is_last_child(const H5Element& child) const override;
     // Also true without children.
     bool has_only_text_children() const;
     H5Element* get_first_child() const { return get_child_at(0); }
@@ -254,6 +256,7 @@ public:
     bool is_clipping() const override;
     Rect get_clip_rect() override;
     Matrix2D get_clip_matrix() override;
+    bool is_offset_or_transformed() const override;
 
     // The topmost element at a point of the window, or null.
     virtual H5ElementTag* hit_test(int x, int y);

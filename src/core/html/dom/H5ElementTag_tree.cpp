@@ -1,5 +1,6 @@
 // The child list. Every change keeps the children, their parent links and the layout tree in step.
 #include <algorithm>
+#include <ranges>
 
 #include "common/public/Profiler.h"
 #include "common/public/log.h"
@@ -16,11 +17,27 @@ H5ElementTag* tag_if_named(H5Element* node, std::string_view name) {
     return node && node->get_tag_name() == name ? node->as_tag() : nullptr;
 }
 
+// The first child that is no text, from the front or from the back.
+template <typename Range>
+const H5Element* first_beside_text(const Range& children) {
+    const auto found =
+        std::ranges::find_if(children, [](const auto& child) { return !child->is_kind(ElementKind::Text); });
+    return found == std::ranges::end(children) ? nullptr : found->get();
+}
+
 }  // namespace
 
 bool H5ElementTag::has_only_text_children() const {
     return std::ranges::all_of(children_,
                                [](const auto& child) { return child->is_kind(ElementKind::Text); });
+}
+
+bool H5ElementTag::is_first_child(const H5Element& child) const {
+    return first_beside_text(children_) == &child;
+}
+
+bool H5ElementTag::is_last_child(const H5Element& child) const {
+    return first_beside_text(children_ | std::views::reverse) == &child;
 }
 
 H5ElementTag* H5ElementTag::get_first_element_child() const {
