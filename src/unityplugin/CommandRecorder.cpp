@@ -97,8 +97,16 @@ void CommandRecorder::close_frame(OvCommandType type) {
 void CommandRecorder::open_group(OvCommandType type, DrawId id, const Matrix2D& matrix, Size size) {
     auto recording = append_recording<OvPushGroupBuffer>(type, id, matrix);
     auto& record = recording.record;
-    recording.set(record.page_matrix, to_host(matrix));
-    recording.set(record.inverse_page_matrix, to_host(open_frame(matrix)));
+    const OvMatrix page_matrix = to_host(matrix);
+    if (std::memcmp(&record.page_matrix, &page_matrix, sizeof page_matrix) == 0) {
+        // The inverse of the same matrix is the one that the record holds. What it lacks, the turns, reaches
+        // no record.
+        const OvMatrix& inverse = record.inverse_page_matrix;
+        frame_inverses_.push_back({inverse.a, inverse.b, inverse.c, inverse.d, inverse.e, inverse.f});
+    } else {
+        recording.set(record.page_matrix, page_matrix);
+        recording.set(record.inverse_page_matrix, to_host(open_frame(matrix)));
+    }
     recording.set(record.width, size.width);
     recording.set(record.height, size.height);
     add_record_to_hash(recording, [&] { return hash_of(record.matrix); });

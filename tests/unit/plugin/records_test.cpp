@@ -174,5 +174,23 @@ TEST_F(Records, ARecordUsedAgainHashesWhatChangedInIt) {
     }
 }
 
+// The records inside a group are placed in its frame, also when the group repeats the last frame's matrix.
+TEST_F(Records, RecordsInARepeatedGroupStayInItsFrame) {
+    for (int frame = 0; frame < 2; ++frame) {
+        draw.start_frame(nullptr);
+        draw.push_group(0, 1, Matrix2D::translation(5, 4) * Matrix2D::scaling(2, 2), {9, 9});
+        draw.draw_rect(0, 2, Matrix2D::translation(7, 6), kBox, kColor, {});
+        draw.pop_group(0);
+        draw.draw_rect(0, 3, Matrix2D::translation(7, 6), kBox, kColor, {});
+        EXPECT_EQ(floats_of(at<OvPushGroupBuffer>(0, OV_CMD_PUSH_GROUP).inverse_page_matrix),
+                  (Floats{0.5f, 0, 0, 0.5f, -2.5f, -2}))
+            << frame;
+        EXPECT_EQ(floats_of(at<OvDrawRectBuffer>(1, OV_CMD_RECT).matrix), (Floats{0.5f, 0, 0, 0.5f, 1, -1}))
+            << frame;
+        EXPECT_EQ(floats_of(at<OvDrawRectBuffer>(3, OV_CMD_RECT).matrix), (Floats{1, 0, 0, 1, 7, -6}))
+            << frame;
+    }
+}
+
 }  // namespace
 }  // namespace orvane::test
