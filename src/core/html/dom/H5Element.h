@@ -24,6 +24,7 @@
 
 namespace orvane {
 
+class AncestorFilter;
 class ElementEvent;
 class H5CssLayout;
 class H5Document;
@@ -172,7 +173,10 @@ public:
 
     // ---- Style ----
 
-    virtual void apply_stylesheet(const H5StyleSheet& /*sheet*/) {}
+    // Matches the sheet against the node and its subtree.
+    void apply_stylesheet(const H5StyleSheet& sheet);
+    // The same, given the names of the elements above the node.
+    virtual void cascade(const H5StyleSheet& /*sheet*/, const AncestorFilter& /*ancestors*/) {}
     // Tests the rules that matched last time again; true when that changed the styles.
     virtual bool find_styles_changes() { return false; }
     // True when the node has a z-index, so that its parent must sort its children.
@@ -349,6 +353,13 @@ protected:
     };
 
     Flags flags_;
+
+private:
+    // Beside the flags, where they fill what would be padding.
+    DirtyMask dirty_ = 0;
+    uint32_t source_line_ = 0;
+
+protected:
     std::string text_;
 
 private:
@@ -359,7 +370,6 @@ private:
     WeakPtr<H5Document> document_;
     uint32_t kind_mask_ = kKindBit;
     mutable uint32_t index_hint_ = 0;  // the last known place among the siblings; checked before use
-    DirtyMask dirty_ = 0;
 
     Rect layout_box_;
     Rect window_box_;
@@ -372,7 +382,6 @@ private:
     std::string tag_name_{kUnnamed};
     std::string id_;
     std::shared_ptr<const std::string> source_;  // shared by the nodes of one file
-    uint32_t source_line_ = 0;
     std::unique_ptr<MutationRegistrations> registrations_;
     [[no_unique_address]] InstanceCounter<"H5Element"> element_counter_;
 };

@@ -180,7 +180,7 @@ bool H5ElementTag::move_child_up(H5Element& child, H5Element& reference) {
     }
     child.index_hint_ = static_cast<uint32_t>(to);
     child.invalidate_geometry();
-    paint_order_children_.clear();
+    paint_order_children_.reset();
 
     H5CssLayout* layout = get_layout();
     if (layout && layout->move_child_up(child.get_layout(), reference.get_layout(), from)) {
@@ -198,7 +198,7 @@ void H5ElementTag::link_child(H5Element& child, size_t index) {
     child.parent_ = this;
     child.index_hint_ = static_cast<uint32_t>(index);
     child.invalidate_geometry();
-    paint_order_children_.clear();
+    paint_order_children_.reset();
 
     for (H5ElementTag* below = child.as_tag(); below && below->parent_; below = below->parent_) {
         uint16_t& bound = below->parent_->height_bound_;
@@ -213,7 +213,7 @@ void H5ElementTag::unlink_child(H5Element& child) {
     children_.erase(children_.begin() + static_cast<ptrdiff_t>(child.get_index_in_parent()));
     child.parent_ = nullptr;
     child.invalidate_geometry();
-    paint_order_children_.clear();
+    paint_order_children_.reset();
     layout_remove_child(child);
 }
 
@@ -223,7 +223,7 @@ ElementList H5ElementTag::unlink_children() {
         child->parent_ = nullptr;
         child->invalidate_geometry();
     }
-    paint_order_children_.clear();
+    paint_order_children_.reset();
     height_bound_ = 0;
     layout_remove_all_children();
     return children;
