@@ -1,9 +1,11 @@
 #include <gmock/gmock.h>
 
+#include <atomic>
 #include <clocale>
 #include <cstdarg>
 #include <filesystem>
 #include <random>
+#include <thread>
 
 #include "platform/c_locale.h"
 #include "platform/files.h"
@@ -91,6 +93,23 @@ TEST(Files, ProgramsAndLibrariesRunFromThere) {
     EXPECT_TRUE(close_library(library));
 }
 
+TEST(Libraries, FindTheirImportsBesideThemThroughARelativePath) {
+    const ForeignFolder folder;
+    const std::string suffix = is_regular_file(beside_this_program("system_dependent.dll")) ? ".dll" : ".so";
+    folder.copy(beside_this_program("imports/system_dependency" + suffix));
+    folder.copy(beside_this_program("system_dependent" + suffix));
+
+    const std::filesystem::path previous = std::filesystem::current_path();
+    std::filesystem::current_path(native::to_path(std::string(path_directory(folder.path))));
+    LibraryError error;
+    const ModuleHandle library =
+        open_library("./" + std::string(path_file_name(folder.path)) + "/system_dependent" + suffix, error);
+    std::filesystem::current_path(previous);
+    ASSERT_TRUE(library) << error.reason;
+    EXPECT_EQ(reinterpret_cast<int (*)()>(find_library_symbol(library, "dependent_answer"))(), 42);
+    EXPECT_TRUE(close_library(library));
+}
+
 TEST(Libraries, LoadByTheirWindowsNameAndFindTheirExports) {
     const std::string path = beside_this_program("system_sample.dll");
     LibraryError error;
@@ -107,8 +126,16 @@ TEST(Libraries, LoadByTheirWindowsNameAndFindTheirExports) {
     EXPECT_FALSE(open_library("", error));
 }
 
-std::string formatted(const char* format, ...) {
-    char text[64];
+OV_PRINTF(3, 4) int formatted_into(char* text, size_t size, const char* format, ...) {
+    va_list arguments;
+    va_start(arguments, format);
+    const int length = vformat_c_locale(text, size, format, arguments);
+    va_end(arguments);
+    return length;
+}
+
+OV_PRINTF(1, 2) std::string formatted(const char* format, ...) {
+    char text[128];
     va_list arguments;
     va_start(arguments, format);
     const int length = vformat_c_locale(text, sizeof text, format, arguments);
@@ -124,6 +151,48 @@ TEST(Formatting, KeepsTheDecimalPointUnderTheHostsLocale) {
     }
     if (!chosen) GTEST_SKIP() << "This system has no locale with a decimal comma.";
     EXPECT_EQ(formatted("%.2f|%g", 1.5, 0.25), "1.50|0.25");
+    std::setlocale(LC_ALL, "C");
+}
+
+TEST(Formatting, LeavesTheHostsLocaleAloneWhileThreadsFormat) {
+    const char* chosen = nullptr;
+    for (const char* name : {"de_DE.UTF-8", "German_Germany.1252", "de-DE"}) {
+        if (!chosen) chosen = std::setlocale(LC_ALL, name);
+    }
+    if (!chosen) GTEST_SKIP() << "This system has no locale with a decimal comma.";
+    const std::string host_locale = chosen;
+    char host_text[16];
+    std::snprintf(host_text, sizeof host_text, "%.1f", 2.5);
+    EXPECT_STREQ(host_text, "2,5");
+
+    // Fields of every kind around the floating-point ones, and text that has commas of its own.
+    const std::string expected = "a,b  1.5%|-0012|x y|1099511627776|7|c|1.000000e+10|0x1p+0| 3.25";
+    std::atomic<int> wrong{0};
+    std::atomic<bool> go{false};
+    const auto format_many = [&wrong, &go, &expected] {
+        while (!go) std::this_thread::yield();
+        for (int i = 0; i < 20000; ++i) {
+            if (formatted("a,b%5.1f%%|%0*d|%s|%lld|%zu|%c|%e|%a|%*.*Lf", 1.5, 5, -12, "x y", 1LL << 40,
+                          size_t{7}, 'c', 1e10, 1.0, 5, 2, 3.25L) != expected) {
+                ++wrong;
+            }
+        }
+    };
+    std::thread other(format_many);
+    go = true;
+    format_many();
+    other.join();
+    EXPECT_EQ(wrong, 0) << formatted("a,b%5.1f%%|%0*d|%s|%lld|%zu|%c|%e|%a|%*.*Lf", 1.5, 5, -12, "x y",
+                                     1LL << 40, size_t{7}, 'c', 1e10, 1.0, 5, 2, 3.25L);
+
+    // A text longer than the buffer is cut and counted whole.
+    char cut[8];
+    EXPECT_EQ(formatted_into(cut, sizeof cut, "%.3f;%.3f", 1.25, 2.5), 11);
+    EXPECT_STREQ(cut, "1.250;2");
+
+    EXPECT_EQ(std::setlocale(LC_NUMERIC, nullptr), host_locale);
+    std::snprintf(host_text, sizeof host_text, "%.1f", 2.5);
+    EXPECT_STREQ(host_text, "2,5");
     std::setlocale(LC_ALL, "C");
 }
 
