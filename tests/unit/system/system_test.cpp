@@ -93,6 +93,22 @@ TEST(Files, ProgramsAndLibrariesRunFromThere) {
     EXPECT_TRUE(close_library(library));
 }
 
+TEST(Files, ThePageCompilerReadsAndWritesThere) {
+    const ForeignFolder folder;
+    const std::string ofbs = find_program("ofbs", {std::string(path_directory(getExecutablePath()))});
+    ASSERT_FALSE(ofbs.empty());
+    const std::string page = "<p class=a>\xE6\x96\x87\xE5\xAD\x97</p><script>let a = 1;</script>";
+    const std::string source = folder.path + "/\xE3\x83\x9A\xE3\x83\xBC\xE3\x82\xB8 one.html";
+    ASSERT_TRUE(write_file(source, page));
+
+    EXPECT_EQ(run_filter(ofbs, {"--src", source, "--out", folder.path + "/\xE6\x96\x87.bin"}, ""), "");
+    const std::optional<std::string> compiled = read_file(folder.path + "/\xE6\x96\x87.bin");
+    ASSERT_TRUE(compiled);
+    EXPECT_EQ(*compiled, run_filter(ofbs, {"--src", "stdin", "--out", "stdout"}, page));
+    EXPECT_THAT(list_directory(folder.path),
+                ElementsAre("\xE3\x83\x9A\xE3\x83\xBC\xE3\x82\xB8 one.html", "\xE6\x96\x87.bin"));
+}
+
 TEST(Libraries, FindTheirImportsBesideThemThroughARelativePath) {
     const ForeignFolder folder;
     const std::string suffix = is_regular_file(beside_this_program("system_dependent.dll")) ? ".dll" : ".so";
@@ -204,12 +220,14 @@ protected:
 
 TEST_F(Filter, PassesArgumentsAsTheyStandAndAMegabyteBothWays) {
     ASSERT_FALSE(child.empty());
-    const std::vector<std::string> arguments = {"echo",       "two words",         "",       "\"quoted\"",
-                                                "trailing\\", "back\\\\\"slashes", "%PATH%", "$HOME"};
+    const std::vector<std::string> arguments = {"echo",       "two words",  "",
+                                                "\"quoted\"", "trailing\\", "back\\\\\"slashes",
+                                                "%PATH%",     "$HOME",      "\xE6\x96\x87 \xC3\xA9"};
     std::string input;
     while (input.size() < (1 << 20)) input += "0123456789abcdef";
     const std::string output = run_filter(child, arguments, input);
-    const std::string echoed = "[two words][][\"quoted\"][trailing\\][back\\\\\"slashes][%PATH%][$HOME]";
+    const std::string echoed =
+        "[two words][][\"quoted\"][trailing\\][back\\\\\"slashes][%PATH%][$HOME][\xE6\x96\x87 \xC3\xA9]";
     EXPECT_EQ(output.substr(0, echoed.size()), echoed);
     EXPECT_TRUE(output.substr(std::min(echoed.size(), output.size())) == input) << output.size() << " bytes";
 }
