@@ -93,6 +93,35 @@ TEST(Files, ProgramsAndLibrariesRunFromThere) {
     EXPECT_TRUE(close_library(library));
 }
 
+TEST(Paths, OfALibraryDeeperThanTheShortLimitComeWhole) {
+    const ForeignFolder folder;
+    std::string deep = folder.path;
+    int levels = 0;
+    for (; deep.size() < 300; ++levels) deep += "/" + std::string(40, 'd');
+    ASSERT_TRUE(create_directories(deep));
+    const std::string built = beside_this_program("system_module_path.dll");
+    const std::string copy =
+        folder.copy(is_regular_file(built) ? built : beside_this_program("system_module_path.so"));
+    const std::string moved = deep + "/" + std::string(path_file_name(copy));
+    ASSERT_TRUE(rename_file(copy, moved));
+
+    LibraryError error;
+    const ModuleHandle library = open_library(moved, error);
+    ASSERT_TRUE(library) << error.reason;
+    std::string reported = reinterpret_cast<const char* (*)()>(find_library_symbol(library, "module_path"))();
+    EXPECT_TRUE(close_library(library));
+    // Listing a folder stops at the short limit on some systems: the deep ones are emptied one by one.
+    EXPECT_TRUE(remove_path(moved));
+    std::filesystem::path level = native::to_path(deep);
+    for (; levels > 0; --levels, level = level.parent_path()) {
+        std::error_code ignored;
+        std::filesystem::remove(level, ignored);
+    }
+    std::string expected = moved;
+    for (std::string* text : {&reported, &expected}) std::replace(text->begin(), text->end(), '\\', '/');
+    EXPECT_EQ(reported, normalize_path(expected));
+}
+
 TEST(Files, ThePageCompilerReadsAndWritesThere) {
     const ForeignFolder folder;
     const std::string ofbs = find_program("ofbs", {std::string(path_directory(getExecutablePath()))});
