@@ -188,17 +188,6 @@ OV_PRINTF(1, 2) std::string formatted(const char* format, ...) {
     return length >= 0 ? text : "failed";
 }
 
-TEST(Formatting, KeepsTheDecimalPointUnderTheHostsLocale) {
-    // Names of a locale with a decimal comma, for Linux and for Windows.
-    const char* chosen = nullptr;
-    for (const char* name : {"de_DE.UTF-8", "German_Germany.1252"}) {
-        if (!chosen) chosen = std::setlocale(LC_ALL, name);
-    }
-    if (!chosen) GTEST_SKIP() << "This system has no locale with a decimal comma.";
-    EXPECT_EQ(formatted("%.2f|%g", 1.5, 0.25), "1.50|0.25");
-    std::setlocale(LC_ALL, "C");
-}
-
 TEST(Formatting, LeavesTheHostsLocaleAloneWhileThreadsFormat) {
     const char* chosen = nullptr;
     for (const char* name : {"de_DE.UTF-8", "German_Germany.1252", "de-DE"}) {
@@ -238,6 +227,17 @@ TEST(Formatting, LeavesTheHostsLocaleAloneWhileThreadsFormat) {
     EXPECT_EQ(std::setlocale(LC_NUMERIC, nullptr), host_locale);
     std::snprintf(host_text, sizeof host_text, "%.1f", 2.5);
     EXPECT_STREQ(host_text, "2,5");
+    std::setlocale(LC_ALL, "C");
+}
+
+TEST(Formatting, KeepsTheDecimalPointUnderTheHostsLocale) {
+    // Names of a locale with a decimal comma, for Linux and for Windows.
+    const char* chosen = nullptr;
+    for (const char* name : {"de_DE.UTF-8", "German_Germany.1252"}) {
+        if (!chosen) chosen = std::setlocale(LC_ALL, name);
+    }
+    if (!chosen) GTEST_SKIP() << "This system has no locale with a decimal comma.";
+    EXPECT_EQ(formatted("%.2f|%g", 1.5, 0.25), "1.50|0.25");
     std::setlocale(LC_ALL, "C");
 }
 
