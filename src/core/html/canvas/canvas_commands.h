@@ -234,7 +234,7 @@ public:
 
     template <class Tuple>
     bool read_all(Tuple& operands) {
-        return std::apply([this](auto&... each) { return (read(each) && ...); }, operands);
+        return std::apply([&](auto&... each) { return (read(each) && ...); }, operands);
     }
 
 private:
