@@ -37,7 +37,7 @@ int vformat_c_locale(char* buffer, size_t size, const char* format, va_list argu
     const int previous_mode = _configthreadlocale(_ENABLE_PER_THREAD_LOCALE);
     const std::string previous = std::setlocale(LC_NUMERIC, nullptr);
     std::setlocale(LC_NUMERIC, "C");
-    const int length = std::vsnprintf(buffer, size, format, arguments);
+    const int length = vformat(buffer, size, format, arguments);
     std::setlocale(LC_NUMERIC, previous.c_str());
     _configthreadlocale(previous_mode);
     return length;
