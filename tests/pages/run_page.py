@@ -42,7 +42,7 @@ def serve(page, cleanup):
     return f"{json.loads(servers.stdout.readline())['http']}/pages/{page.relative_to(PAGES).as_posix()}"
 
 
-def host_command(host, page, extra, skipped, cleanup):
+def host_command(host, page, extra, cleanup, skipped=()):
     args_file, input_file = page.with_suffix(".args"), page.with_suffix(".input")
     options = (shlex.split(args_file.read_text(), comments=True) if args_file.exists() else []) + extra
     if "--system-fonts" in options:
@@ -79,7 +79,7 @@ def run_host(command, folder):
     return host.returncode, entries
 
 
-def find_problems(exit_code, entries, skipped):
+def find_problems(exit_code, entries, skipped=()):
     reports = [text for _, text in entries if text.startswith(HARNESS)]
     log = [(label, text) for label, text in entries if not text.startswith(HARNESS)]
     expected = [text.removeprefix(EXPECT) for text in reports if text.startswith(EXPECT)]
@@ -111,7 +111,7 @@ def main():
         sys.exit(__doc__)
     host, page = Path(arguments[0]).resolve(), Path(arguments[1]).resolve()
     with contextlib.ExitStack() as cleanup:
-        command = emulator + host_command(host, page, arguments[2:], skipped, cleanup)
+        command = emulator + host_command(host, page, arguments[2:], cleanup, skipped)
         problems = list(find_problems(*run_host(command, page.parent), skipped))
     for problem in problems:
         print(f"{page.name}: {problem}")
