@@ -17,8 +17,10 @@ if(WIN32)
     set(lottie_dir "${rlottie_SOURCE_DIR}/src")
     file(GLOB rlottie_sources "${lottie_dir}/lottie/*.cpp" "${lottie_dir}/vector/*.cpp"
         "${lottie_dir}/vector/freetype/*.cpp" "${lottie_dir}/vector/stb/*.cpp" "${lottie_dir}/binding/c/*.cpp")
+    # Without its own threads: the engine draws animations on the main thread, and a pool of rlottie's would
+    # be joined by a static destructor while the library unloads, which never returns on Windows.
     set(lottie_generated "${PROJECT_BINARY_DIR}/rlottie-include")
-    file(WRITE "${lottie_generated}/config.h" "#define LOTTIE_THREAD_SUPPORT\n#define LOTTIE_CACHE_SUPPORT\n")
+    file(WRITE "${lottie_generated}/config.h" "#define LOTTIE_CACHE_SUPPORT\n")
     orvane_third_party(rlottie SOURCES ${rlottie_sources} INCLUDES "${rlottie_SOURCE_DIR}/inc")
     orvane_show_build_machine_headers(rlottie rapidjson stb)
     target_include_directories(rlottie PRIVATE "${lottie_generated}" "${lottie_dir}/lottie" "${lottie_dir}/vector"

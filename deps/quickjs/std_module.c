@@ -1,5 +1,7 @@
 /* The engine's "std" and "os" modules, with their state moved out of the host's opaque slot and five
  * more functions in "std". */
+#include <stdarg.h>
+
 #include "engine_hooks.h"
 #include "quickjs-libc.h"
 
@@ -53,6 +55,27 @@ static JSValue std_dofile(JSContext* ctx, JSValueConst this_value, int argc, JSV
         JS_CFUNC_DEF("getBreaks", 0, std_get_breaks), JS_CFUNC_DEF("overtimecheck", 1, std_overtimecheck), \
         JS_CFUNC_DEF("dofile", 1, std_dofile),
 
+/* The printf functions of some C libraries build a wide integer field on the stack: "%20000000d" from
+ * std.printf or std.sprintf would overflow it. The engine's formatting bears any width. */
+int ov_vformat(char* buffer, size_t size, const char* format, va_list arguments);
+
+static int std_dbuf_printf(DynBuf* s, const char* format, ...) {
+    char buffer[128];
+    va_list arguments;
+    va_start(arguments, format);
+    const int length = ov_vformat(buffer, sizeof buffer, format, arguments);
+    va_end(arguments);
+    if (length < 0) return -1;
+    if ((size_t)length < sizeof buffer) return dbuf_put(s, (const uint8_t*)buffer, length);
+    if (dbuf_realloc(s, s->size + length + 1)) return -1;
+    va_start(arguments, format);
+    ov_vformat((char*)(s->buf + s->size), s->allocated_size - s->size, format, arguments);
+    va_end(arguments);
+    s->size += length;
+    return 0;
+}
+
+#define dbuf_printf std_dbuf_printf
 #define JS_GetRuntimeOpaque get_std_state
 #define JS_SetRuntimeOpaque set_std_state
 #include "quickjs-libc.c"

@@ -98,7 +98,14 @@
         // "load" comes before the frame's layout, and does not wait for the page's remaining scripts.
         await waitFrames(2);
         if (tests.length === 0) report("FAILED the page has no tests");
+        // The tests that the runner asked to leave out, as "#skip=" and a JSON array of names.
+        const at = location.href.indexOf("#skip=");
+        const skipped = at < 0 ? [] : JSON.parse(decodeURIComponent(location.href.slice(at + 6)));
         for (const { name, fn } of tests) {
+            if (skipped.includes(name)) {
+                report(`skipped ${name}`);
+                continue;
+            }
             try {
                 await fn();
                 report(`passed ${name}`);

@@ -1,5 +1,9 @@
 #!/usr/bin/env python3
-"""Runs one test page through orvane-host: run_page.py HOST PAGE.html [more host options].
+"""Runs one test page through orvane-host:
+    run_page.py [--emulator=WORD]... [--skip=TEST]... HOST PAGE.html [more host options]
+
+The words of --emulator, in order, come before HOST in its command line; they run a host built for
+another system. The tests named by --skip are left out: the page is loaded with "#skip=" and their names.
 
 The page passes when harness.js reports that all of its tests passed, every text given to expectLog
 was logged, no other warning or error was, and the host ended cleanly.
@@ -19,6 +23,7 @@ import shlex
 import subprocess
 import sys
 from pathlib import Path
+from urllib.parse import quote
 
 TIME_LIMIT_SECONDS = 60
 PAGES = Path(__file__).resolve().parent
@@ -37,7 +42,7 @@ def serve(page, cleanup):
     return f"{json.loads(servers.stdout.readline())['http']}/pages/{page.relative_to(PAGES).as_posix()}"
 
 
-def host_command(host, page, extra, cleanup):
+def host_command(host, page, extra, cleanup, skipped=()):
     args_file, input_file = page.with_suffix(".args"), page.with_suffix(".input")
     options = (shlex.split(args_file.read_text(), comments=True) if args_file.exists() else []) + extra
     if "--system-fonts" in options:
@@ -51,6 +56,8 @@ def host_command(host, page, extra, cleanup):
     if "--servers" in options:
         options.remove("--servers")
         page = serve(page, cleanup)
+    if skipped:
+        page = (page if isinstance(page, str) else page.as_uri()) + "#skip=" + quote(json.dumps(skipped))
     return [str(host), str(page), "--until", DONE] + options
 
 
@@ -72,7 +79,7 @@ def run_host(command, folder):
     return host.returncode, entries
 
 
-def find_problems(exit_code, entries):
+def find_problems(exit_code, entries, skipped=()):
     reports = [text for _, text in entries if text.startswith(HARNESS)]
     log = [(label, text) for label, text in entries if not text.startswith(HARNESS)]
     expected = [text.removeprefix(EXPECT) for text in reports if text.startswith(EXPECT)]
@@ -80,6 +87,9 @@ def find_problems(exit_code, entries):
     yield from (text.removeprefix(HARNESS) for text in reports if text.startswith(FAILED))
     if not any(text.startswith(DONE) for text in reports):
         yield "the tests did not finish"
+    for name in skipped:
+        if f"{HARNESS}skipped {name}" not in reports:
+            yield f"no test to skip: {name}"
     for wanted in expected:
         if not any(wanted in text for _, text in log):
             yield f"never logged: {wanted}"
@@ -92,11 +102,17 @@ def find_problems(exit_code, entries):
 
 
 def main():
-    if len(sys.argv) < 3:
+    arguments = sys.argv[1:]
+    emulator, skipped = [], []
+    while arguments and arguments[0].startswith(("--emulator=", "--skip=")):
+        option, _, value = arguments.pop(0).partition("=")
+        (emulator if option == "--emulator" else skipped).append(value)
+    if len(arguments) < 2:
         sys.exit(__doc__)
-    host, page = Path(sys.argv[1]).resolve(), Path(sys.argv[2]).resolve()
+    host, page = Path(arguments[0]).resolve(), Path(arguments[1]).resolve()
     with contextlib.ExitStack() as cleanup:
-        problems = list(find_problems(*run_host(host_command(host, page, sys.argv[3:], cleanup), page.parent)))
+        command = emulator + host_command(host, page, arguments[2:], cleanup, skipped)
+        problems = list(find_problems(*run_host(command, page.parent), skipped))
     for problem in problems:
         print(f"{page.name}: {problem}")
     sys.exit(1 if problems else 0)

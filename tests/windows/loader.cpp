@@ -1,83 +1,81 @@
-// Loads the plug-in beside this program with LoadLibrary, starts it with an empty host table and a writable
-// folder whose name is not ASCII, ticks it, stops it and unloads it. Says what failed, and closes with the
-// count of checks.
+// A host as a game would be one: it loads Orvane_Unity.dll from beside itself with LoadLibrary.
+//
+// Without arguments it checks the library itself: it starts the plug-in with an empty host table and a
+// writable folder whose name is not ASCII, ticks it, stops it and unloads it, says what failed, and closes
+// with the count of checks. Given a page and orvane-host's options, it runs the page instead (pages.h).
 #include <windows.h>
+// After windows.h, which it needs.
+#include <shellapi.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <vector>
 
-#include "orvane/host_callbacks.h"
+#include "Plugin.h"
+#include "pages.h"
 
+namespace loader {
 namespace {
 
 int g_passed = 0;
 int g_failed = 0;
 
-void check(bool passed, const char* what) {
+void check(bool passed, const std::string& what) {
     ++(passed ? g_passed : g_failed);
-    if (!passed) std::printf("failed: %s\n", what);
+    if (!passed) std::printf("failed: %s\n", what.c_str());
 }
 
-std::wstring beside_this_program(const wchar_t* name) {
-    wchar_t path[MAX_PATH];
-    const DWORD length = GetModuleFileNameW(nullptr, path, MAX_PATH);
-    return (std::filesystem::path(std::wstring(path, length)).parent_path() / name).wstring();
-}
-
-std::string utf8(const std::wstring& text) {
-    const int length = WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, nullptr, 0, nullptr, nullptr);
-    std::string result(length > 0 ? length - 1 : 0, '\0');
-    WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, result.data(), length, nullptr, nullptr);
-    return result;
-}
-
-template <typename Function>
-Function exported(HMODULE library, const char* name) {
-    const auto function = reinterpret_cast<Function>(reinterpret_cast<void*>(GetProcAddress(library, name)));
-    check(function != nullptr, name);
-    return function;
-}
-
-void run(HMODULE library, const std::filesystem::path& writable) {
-    using Text = const char* (*)();
-    using Init = void (*)(const OvHostCallbacks*, const char*);
-    using Tick = void (*)(float);
-    using Stop = void (*)();
-    const auto version = exported<Text>(library, "OvGetVersion");
-    const auto user_agent = exported<Text>(library, "OvGetUserAgent");
-    const auto init = exported<Init>(library, "OvInitPlugin");
-    const auto tick = exported<Tick>(library, "OvTickPlugin");
-    const auto stop = exported<Stop>(library, "OvShutdownPlugin");
-    if (!version || !user_agent || !init || !tick || !stop) return;
-
-    check(*version() != '\0', "a version");
-    check(std::string(user_agent()).find("Windows") != std::string::npos, "a user agent that names Windows");
+void check_plug_in(Plugin& plugin, const std::filesystem::path& writable) {
+    check(*plugin.OvGetVersion() != '\0', "a version");
+    check(std::string(plugin.OvGetUserAgent()).find("Windows") != std::string::npos,
+          "a user agent that names Windows");
     const OvHostCallbacks callbacks{};
-    init(&callbacks, utf8(writable.wstring()).c_str());
+    plugin.OvInitPlugin(&callbacks, utf8(writable.wstring()).c_str());
     check(std::filesystem::is_directory(writable / L".cache" / L"items"),
           "the disk cache in the writable folder");
-    for (int frame = 0; frame < 3; ++frame) tick(1.0f / 60);
-    stop();
+    for (int frame = 0; frame < 3; ++frame) plugin.OvTickPlugin(1.0f / 60);
+    plugin.OvShutdownPlugin();
 }
 
-}  // namespace
-
-int main() {
+int check_library() {
     const std::filesystem::path writable =
         std::filesystem::temp_directory_path() /
         (L"orvane-loader-\u00e9t\u00e9-" + std::to_wstring(GetCurrentProcessId()));
     std::filesystem::create_directories(writable);
-
-    HMODULE library = LoadLibraryW(beside_this_program(L"Orvane_Unity.dll").c_str());
-    check(library != nullptr, "LoadLibrary of Orvane_Unity.dll");
-    if (library) {
-        run(library, writable);
-        check(FreeLibrary(library) != 0, "FreeLibrary");
+    {
+        Plugin plugin(beside_this_program(L"Orvane_Unity.dll"));
+        check(plugin.loaded(), "LoadLibrary of Orvane_Unity.dll");
+        for (const std::string& name : plugin.missing) check(false, "the export " + name);
+        if (plugin.ready()) check_plug_in(plugin, writable);
+        check(plugin.unload(), "FreeLibrary");
     }
-
     std::error_code ignored;
     std::filesystem::remove_all(writable, ignored);
     std::printf("%d passed, %d failed\n", g_passed, g_failed);
     return g_failed == 0 ? 0 : 1;
+}
+
+std::vector<std::string> arguments() {
+    int count = 0;
+    wchar_t** words = CommandLineToArgvW(GetCommandLineW(), &count);
+    std::vector<std::string> result;
+    for (int i = 1; i < count; ++i) result.push_back(utf8(words[i]));
+    LocalFree(words);
+    return result;
+}
+
+}  // namespace
+}  // namespace loader
+
+int main() {
+    const std::vector<std::string> arguments = loader::arguments();
+    if (arguments.empty()) return loader::check_library();
+
+    loader::Plugin plugin(loader::beside_this_program(L"Orvane_Unity.dll"));
+    if (!plugin.ready()) {
+        std::fprintf(stderr, "orvane_loader: Orvane_Unity.dll did not load\n");
+        return 2;
+    }
+    return loader::run_page(plugin, arguments);
 }

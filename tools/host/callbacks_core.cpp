@@ -3,25 +3,16 @@
 #include <cstdlib>
 
 #include "Host.h"
+#include "quiet_callbacks.h"
 
 namespace host {
 
 void add_core_callbacks(OvHostCallbacks& callbacks) {
-    callbacks.host_alloc = [](uint32_t size) { return operator new(size); };
-    callbacks.host_free = [](void* block) { operator delete(block); };
-
-    // A game would serve its packed assets here. Declining leaves every URL to the engine's own loaders.
-    callbacks.request_load = [](uint32_t, uint32_t, uint32_t, const char*) { return false; };
-    callbacks.load_file = [](uint32_t, const char*, OvHostBuffer*) { return 0; };
-    callbacks.unload_file = [](uint32_t, const char*, int32_t, OvHostBuffer*) {};
-
+    add_quiet_callbacks(callbacks);
     callbacks.log_message = [](int32_t, int32_t level, const char* text) {
-        constexpr const char* kLevels[] = {"info", "debug", "warning", "error"};
-        Host::current().print(kLevels[std::clamp<int32_t>(level, OV_LOG_INFO, OV_LOG_ERROR)], text);
+        Host::current().print(log_label(level), text);
     };
     callbacks.script_error = [](uint32_t, uint32_t, const char*) { Host::current().failed = true; };
-    callbacks.script_created = [](uint32_t) {};
-    callbacks.script_destroyed = [](uint32_t) {};
     callbacks.page_loaded = [](uint32_t window_id, const char* url, int32_t code) {
         Host& host = Host::current();
         host.window(window_id).loaded = true;

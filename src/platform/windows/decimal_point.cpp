@@ -7,6 +7,8 @@
 #include <cstring>
 #include <string>
 
+#include "platform/c_locale.h"
+
 namespace orvane::windows {
 namespace {
 
@@ -52,7 +54,7 @@ bool append_field(std::string& text, const std::string& directive, va_list argum
     char small[256];
     va_list copy;
     va_copy(copy, arguments);
-    const int length = std::vsnprintf(small, sizeof small, directive.c_str(), copy);
+    const int length = vformat(small, sizeof small, directive.c_str(), copy);
     va_end(copy);
     if (length < 0) return false;
     if (static_cast<size_t>(length) < sizeof small) {
@@ -63,7 +65,7 @@ bool append_field(std::string& text, const std::string& directive, va_list argum
     text.resize(start + static_cast<size_t>(length) + 1);
     va_copy(copy, arguments);
     const int written =
-        std::vsnprintf(text.data() + start, static_cast<size_t>(length) + 1, directive.c_str(), copy);
+        vformat(text.data() + start, static_cast<size_t>(length) + 1, directive.c_str(), copy);
     va_end(copy);
     text.resize(start + static_cast<size_t>(length));
     return written == length;
@@ -137,14 +139,14 @@ int format_with_c_point(char* buffer, size_t size, const char* format, va_list a
     // The host may set a locale at any time, for the whole process: it is read here, never set.
     const std::lconv* conventions = std::localeconv();
     const std::string point = conventions && conventions->decimal_point ? conventions->decimal_point : ".";
-    if (point == "." || point.empty()) return std::vsnprintf(buffer, size, format, arguments);
+    if (point == "." || point.empty()) return vformat(buffer, size, format, arguments);
 
     std::string text;
     va_list copy;
     va_copy(copy, arguments);
     const bool taken_apart = format_fields(text, format, point, copy);
     va_end(copy);
-    if (!taken_apart) return std::vsnprintf(buffer, size, format, arguments);
+    if (!taken_apart) return vformat(buffer, size, format, arguments);
     if (size > 0) {
         const size_t kept = std::min(size - 1, text.size());
         std::memcpy(buffer, text.data(), kept);

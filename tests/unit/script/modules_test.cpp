@@ -72,6 +72,14 @@ TEST_F(Modules, StaticImportsMayBeCyclicOrClassic) {
     EXPECT_EQ(outcome("result"), "true,false,1,05,unity://ui/entry.js");
 }
 
+TEST_F(Modules, StdFormatsFieldsOfAnyWidth) {
+    eval(R"(import * as std from 'std';
+        const text = std.sprintf('%*d|%-5x|', 20000000, -5, 255);
+        globalThis.result = [text.length, text.slice(19999996)].join())",
+         "unity://ui/entry.js");
+    EXPECT_EQ(outcome("result"), "20000007,  -5|ff   |");
+}
+
 TEST_F(Modules, AFailedStaticImportIsReportedOnce) {
     eval("import './broken'", kMain);
     eval("import './throws'", "unity://ui/second.js");

@@ -241,6 +241,41 @@ TEST(Formatting, KeepsTheDecimalPointUnderTheHostsLocale) {
     std::setlocale(LC_ALL, "C");
 }
 
+std::string formatted_wide(const char* format, ...) {
+    va_list arguments;
+    va_start(arguments, format);
+    va_list measuring;
+    va_copy(measuring, arguments);
+    const int length = vformat_c_locale(nullptr, 0, format, measuring);
+    va_end(measuring);
+    std::string text(length > 0 ? length : 0, '\0');
+    if (length > 0) vformat_c_locale(text.data(), text.size() + 1, format, arguments);
+    va_end(arguments);
+    return length >= 0 ? text : "failed";
+}
+
+TEST(Formatting, PadsIntegerFieldsOfAnyWidth) {
+    constexpr int kWide = 5000;
+    const std::string spaces(kWide - 3, ' ');
+    const std::string zeros(kWide - 3, '0');
+    const struct {
+        std::string text, expected;
+    } cases[] = {
+        {formatted_wide("%*d", kWide, -42), spaces + "-42"},
+        {formatted_wide("%-*u|", kWide, 123u), "123" + spaces + "|"},
+        {formatted_wide("%*lld|", -kWide, -12ll), "-12" + spaces + "|"},
+        {formatted_wide("%0*x", kWide, 0xabcu), zeros + "abc"},
+        {formatted_wide("%#0*X", kWide + 2, 0xabcu), "0X" + zeros + "ABC"},
+        {formatted_wide("%+.*d", kWide, 123), "+" + zeros + "123"},
+        {formatted_wide("%0*.2hhd", kWide, 300), std::string(kWide - 2, ' ') + "44"},
+        {formatted_wide("%s %*zu %.*s %c%%", "a", kWide, size_t{7}, 2, "xyz", 'q'),
+         "a " + std::string(kWide - 1, ' ') + "7 xy q%"},
+        {formatted_wide("%*d|%5d|%.1f", 3, 1, 2, 0.25), "  1|    2|0.2"},
+    };
+    for (const auto& [text, expected] : cases) EXPECT_EQ(text, expected);
+    EXPECT_EQ(formatted_wide("%*d", 20'000'000, 1).size(), 20'000'000u);
+}
+
 class Filter : public testing::Test {
 protected:
     const std::string child =
