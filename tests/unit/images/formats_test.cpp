@@ -123,6 +123,33 @@ TEST(Formats, DamagedFilesFailOrDecodeWithinBounds) {
     }
 }
 
+// A grey TGA of one run-length coded colour: 128 pixels in two bytes, the densest the format allows.
+std::string solid_tga(uint16_t width, uint16_t height, size_t pixels) {
+    std::string file = {0, 0, 11, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    for (const uint16_t side : {width, height})
+        file += {static_cast<char>(side & 0xff), static_cast<char>(side >> 8)};
+    file += {8, 0};
+    for (size_t done = 0; done < pixels; done += 128) file += {static_cast<char>(0xff), 90};
+    return file;
+}
+
+TEST(Formats, AFileThatBreaksOffCannotDeclareMorePixelsThanItsBytesHold) {
+    const std::optional<Bitmap> large = decode_for(solid_tga(3000, 3000, 3000 * 3000));
+    ASSERT_TRUE(large);
+    EXPECT_EQ(std::tuple(large->width(), large->height()), std::tuple(3000u, 3000u));
+    EXPECT_EQ(pixel_at(large->bytes(), 3000, 2999, 2999), (Rgba{90, 90, 90, 255}));
+    // Small images decode however short their file.
+    EXPECT_TRUE(decode_for(solid_tga(2000, 2000, 128)));
+
+    EXPECT_FALSE(decode_for(solid_tga(7176, 12328, 512)));
+    // A GIF's canvas is made before its first frame is read.
+    std::string gif = image_fixture("cycle.gif");
+    gif[6] = gif[8] = static_cast<char>(0xff);
+    gif[7] = gif[9] = 0x3f;
+    EXPECT_FALSE(make_object<FrameDecoder>(make_object<DataStream>(gif))->next_frame());
+    EXPECT_FALSE(decode_for(gif));
+}
+
 TEST(Formats, GifFramesComeInTurnAndThenAgain) {
     const auto play = [](const std::string& file) {
         const auto decoder = make_object<FrameDecoder>(make_object<DataStream>(file));
