@@ -183,7 +183,7 @@ public:
             if (has_nan) return;
         }
         put(static_cast<uint32_t>(Code));
-        std::apply([this](const auto&... each) { (put(each), ...); }, operands);
+        std::apply([&](const auto&... each) { (put(each), ...); }, operands);
     }
 
     std::span<const uint8_t> bytes() const { return {data_, size_}; }
@@ -234,7 +234,7 @@ public:
 
     template <class Tuple>
     bool read_all(Tuple& operands) {
-        return std::apply([this](auto&... each) { return (read(each) && ...); }, operands);
+        return std::apply([&](auto&... each) { return (read(each) && ...); }, operands);
     }
 
 private:

@@ -28,10 +28,6 @@ constexpr uint32_t kLevelShift = 13;
 constexpr uint32_t kIndexMask = (1u << kLevelShift) - 1;
 constexpr uint32_t kMaxLevel = 7;
 
-void log_line(ELogLevel level, const char* format, auto... arguments) {
-    log::print(0, ELogChannel::Engine, level, format, arguments...);
-}
-
 std::string_view text_of(const flatbuffers::String* text) {
     return text ? text->string_view() : std::string_view();
 }
@@ -92,16 +88,16 @@ const std::pair<wire::Command, H5Devtools::Dispatcher> H5Devtools::kCommands[] =
 
 void H5Devtools::on_message(std::string_view bytes, net::WS_FrameType frame_type) {
     if (bytes.size() < kMinimumMessage) {
-        log_line(ELogLevel::Error, "devtools recv invalid buffer1");
+        log::print(0, ELogChannel::Engine, ELogLevel::Error, "devtools recv invalid buffer1");
         return;
     }
     const auto* data = reinterpret_cast<const uint8_t*>(bytes.data());
     flatbuffers::Verifier verifier(data, bytes.size(), 64, 1000000, false);
     if (!verifier.VerifyBuffer<wire::CommandMessage>(nullptr)) return;
     const wire::CommandMessage* message = flatbuffers::GetRoot<wire::CommandMessage>(data);
-    log_line(ELogLevel::Info, "devtools recv, binary:%d, size:%d, type:%d ",
-             frame_type == net::WS_FrameType::Binary ? 1 : 0, static_cast<int>(bytes.size()),
-             static_cast<int>(message->command_type()));
+    log::print(0, ELogChannel::Engine, ELogLevel::Info, "devtools recv, binary:%d, size:%d, type:%d ",
+               frame_type == net::WS_FrameType::Binary ? 1 : 0, static_cast<int>(bytes.size()),
+               static_cast<int>(message->command_type()));
     // A command may reload the page, and with it end this client.
     const ObjectPtr<H5Devtools> self(this);
     for (const auto& [member, handler] : kCommands) {
@@ -112,11 +108,11 @@ void H5Devtools::on_message(std::string_view bytes, net::WS_FrameType frame_type
 void H5Devtools::highlight_node(const wire::HighlightNode& command) {
     H5Element* element = find_node(command.node_id());
     if (element && (element->is_kind(ElementKind::Tag) || element->is_kind(ElementKind::Text))) {
-        log_line(ELogLevel::Info, "enable highlight dom:%d, inTree:%d",
-                 static_cast<int>(static_cast<uint32_t>(command.node_id())), element->is_in_use() ? 1 : 0);
+        log::print(0, ELogChannel::Engine, ELogLevel::Info, "enable highlight dom:%d, inTree:%d",
+                   static_cast<int>(static_cast<uint32_t>(command.node_id())), element->is_in_use() ? 1 : 0);
     } else {
         element = nullptr;
-        log_line(ELogLevel::Info, "disable highlight dom");
+        log::print(0, ELogChannel::Engine, ELogLevel::Info, "disable highlight dom");
     }
     show_highlight(element);
 }
@@ -181,8 +177,8 @@ void H5Devtools::get_properties(const wire::GetProperties& command) {
     const uint32_t index = command.object_id() & kIndexMask;
     const uint32_t level = command.object_id() >> kLevelShift;
     if (index >= held_values_.size()) {
-        log_line(ELogLevel::Warning, "parse object id reach max size: %d/%zu", static_cast<int>(level),
-                 held_values_.size());
+        log::print(0, ELogChannel::Engine, ELogLevel::Warning, "parse object id reach max size: %d/%zu",
+                   static_cast<int>(level), held_values_.size());
         return;
     }
     // The value stays held while the page's scripts run below.
@@ -198,7 +194,7 @@ void H5Devtools::get_properties(const wire::GetProperties& command) {
         result = call.call(target.value(), target, static_cast<int32_t>(level));
         if (result.isException()) {
             JS_FreeValue(ctx, JS_GetException(ctx));
-            log_line(ELogLevel::Warning, "query object property exception");
+            log::print(0, ELogChannel::Engine, ELogLevel::Warning, "query object property exception");
             result = {};
         }
     }
@@ -213,7 +209,8 @@ void H5Devtools::get_properties(const wire::GetProperties& command) {
                 entries.push_back(
                     wire::CreatePropertyEntry(builder, key_type, key_body, value_type, value_body));
             } else if (level >= kMaxLevel) {
-                log_line(ELogLevel::Warning, "parse object id reach max depth: %d", static_cast<int>(level));
+                log::print(0, ELogChannel::Engine, ELogLevel::Warning, "parse object id reach max depth: %d",
+                           static_cast<int>(level));
             } else {
                 // The same held value, one prototype level further.
                 const auto next = static_cast<uint16_t>(index + ((level + 1) << kLevelShift));
