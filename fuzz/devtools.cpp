@@ -177,5 +177,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
     }
     fuzz::fuzz_host().run_frames(1);
+    fuzz::forget_records();
     return 0;
 }
