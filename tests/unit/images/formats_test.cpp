@@ -150,6 +150,30 @@ TEST(Formats, AFileThatBreaksOffCannotDeclareMorePixelsThanItsBytesHold) {
     EXPECT_FALSE(decode_for(gif));
 }
 
+TEST(Formats, AJpegHuffmanTableHoldsAtMost256Codes) {
+    const std::string jpeg = image_fixture("quad.jpg");
+    const size_t table = jpeg.find("\xff\xc4");
+    ASSERT_NE(table, std::string::npos);
+    const size_t length = uint8_t(jpeg[table + 2]) << 8 | uint8_t(jpeg[table + 3]);
+    // Codes of 9 and of 10 bits, whose lengths are sound at any of these counts.
+    const auto with_codes = [&](size_t nine, size_t ten) {
+        std::string segment = {'\xff', '\xc4', 0, 0, jpeg[table + 4], 0, 0, 0, 0, 0, 0, 0, 0};
+        segment += {static_cast<char>(nine), static_cast<char>(ten), 0, 0, 0, 0, 0, 0};
+        segment += std::string(nine + ten, '\0');
+        segment[2] = static_cast<char>((segment.size() - 2) >> 8);
+        segment[3] = static_cast<char>(segment.size() - 2);
+        return jpeg.substr(0, table) + segment + jpeg.substr(table + 2 + length);
+    };
+    const auto passes = [](const std::string& file) {
+        return could_hold_declared_pixels(
+            ByteView(reinterpret_cast<const uint8_t*>(file.data()), file.size()));
+    };
+    EXPECT_FALSE(passes(with_codes(129, 128)));
+    EXPECT_FALSE(decode_for(with_codes(255, 255)));
+    // At 256 the file is only damaged: it is left to the decoder.
+    EXPECT_TRUE(passes(with_codes(128, 128)));
+}
+
 TEST(Formats, GifFramesComeInTurnAndThenAgain) {
     const auto play = [](const std::string& file) {
         const auto decoder = make_object<FrameDecoder>(make_object<DataStream>(file));

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdlib>
 
 #include "core/helper/data/DataStream.h"
 
@@ -11,6 +12,11 @@
 #define STBI_NO_STDIO
 #define STBI_ASSERT(condition) ((void)0)
 #define STBI_MAX_DIMENSIONS static_cast<int>(orvane::kMaxImageSide)
+// A damaged JPEG may have a scan use a Huffman table that the file never defines, and the decoder reads such
+// a table as its memory was left. Zeroed, it decodes to nothing and stays inside its arrays.
+#define STBI_MALLOC(size) std::calloc(1, size)
+#define STBI_REALLOC(block, size) std::realloc(block, size)
+#define STBI_FREE(block) std::free(block)
 #include <stb/stb_image.h>
 
 namespace orvane {
@@ -46,6 +52,37 @@ constexpr FormatDensity kDensities[] = {
 
 constexpr uint64_t kAlwaysDecoded = uint64_t{1} << 22;
 
+// The JPEG decoder keeps room for 256 codes in a Huffman table but stores as many as the table declares, up
+// to 4080. Every segment is walked as the decoder walks them, and the bytes between them one by one, so that
+// each table that it could read is seen.
+bool huffman_tables_fit(ByteView file) {
+    const auto byte_at = [&](size_t at) -> uint32_t { return at < file.size() ? file[at] : 0; };
+    size_t at = 2;
+    while (at + 1 < file.size()) {
+        const uint32_t marker = byte_at(at + 1);
+        // Fill bytes, markers without a length and the data of a scan.
+        if (file[at] != 0xff || marker == 0xff || marker == 0x00 || marker == 0x01 || marker == 0xd8 ||
+            (marker >= 0xd0 && marker <= 0xd7)) {
+            ++at;
+            continue;
+        }
+        if (marker == 0xd9) return true;
+        const size_t length = byte_at(at + 2) << 8 | byte_at(at + 3);
+        if (length < 2) return true;  // The decoder stops there.
+        if (marker == 0xc4) {
+            // One or more tables: a class and number, sixteen counts, then the codes.
+            for (size_t table = at + 4, end = at + 2 + length; table < end;) {
+                size_t codes = 0;
+                for (size_t i = 0; i < 16; ++i) codes += byte_at(table + 1 + i);
+                if (codes > 256) return false;
+                table += 17 + codes;
+            }
+        }
+        at += 2 + length;
+    }
+    return true;
+}
+
 }  // namespace
 
 bool could_hold_declared_pixels(ByteView file) {
@@ -55,6 +92,8 @@ bool could_hold_declared_pixels(ByteView file) {
         stbi__context context;
         stbi__start_mem(&context, file.data(), length);
         if (!format.test(&context)) continue;
+        // Reading the size reads the tables already.
+        if (format.test == stbi__jpeg_test && !huffman_tables_fit(file)) return false;
         stbi__start_mem(&context, file.data(), length);
         int width = 0, height = 0, channels = 0;
         // What the decoder will refuse anyway costs nothing.
