@@ -40,15 +40,28 @@ int JS_SetPropertyGeneric(JSContext* ctx, JSValueConst object, JSAtom name, JSVa
 int JS_SetPropertyWithFlags(JSContext* ctx, JSValueConst object, JSAtom name, JSValue value, int flags);
 int JS_DeletePropertyInt64(JSContext* ctx, JSValueConst object, int64_t index, int flags);
 JSValue JS_GetOwnPropertyNamesArray(JSContext* ctx, JSValueConst value);
-/* Gives an ordinary object without own properties those of `model`, which are all plain data properties,
- * with `values` in their order (one for each, consumed), in one step: objects built alike then share
- * one shape. The object and the model have the same prototype. */
-int JS_TakeShapeOf(JSContext* ctx, JSValueConst object, JSValueConst model, JSValue* values);
+/* A new object of a class that is no built-in, whose prototype is that of `model`, with the properties of the
+ * model, which are all plain data properties, and `values` in their order (one for each, consumed), in one
+ * step: objects built alike then share one shape. */
+JSValue JS_NewObjectClassShapedAs(JSContext* ctx, JSClassID class_id, JSValueConst model, JSValue* values);
 /* The own enumerable properties named by strings of an ordinary object, in order, when all are data
  * properties, none is an array index and they are at most `capacity`; else -1, and nothing is taken. The
  * names and values are the caller's. */
 int JS_GetOwnDataProperties(JSContext* ctx, JSValueConst object, JSAtom* names, JSValue* values,
                             int capacity);
+/* Reads each of `count` names (at most 31) on an object or its prototypes, as a property read would, when all
+ * the objects on the way are ordinary and each name found names a plain data property: the bits of the names
+ * found, whose values go to `values` (the caller's; undefined for the others). Else -1, and nothing is taken:
+ * the caller reads them one by one. Runs no script. */
+int JS_GetChainDataProperties(JSContext* ctx, JSValueConst object, const JSAtom* names, int count,
+                              JSValue* values);
+/* Tells which objects share their layout: the same pointer for the same shape. Null for a value that is no
+ * object. */
+const void* JS_GetObjectShape(JSValueConst value);
+/* A plain object with the first `count` properties of an ordinary object whose prototype is Object.prototype,
+ * with undefined values, which keeps the shape of those properties alive: objects that script builds alike
+ * find it again instead of making their own. Undefined for other objects. */
+JSValue JS_NewObjectLike(JSContext* ctx, JSValueConst object, int count);
 /* An array of these values, which it takes. */
 JSValue JS_NewArrayFrom(JSContext* ctx, int count, JSValue* values);
 JSValue JS_ReflectGet(JSContext* ctx, JSValueConst this_value, int argc, JSValueConst* argv);

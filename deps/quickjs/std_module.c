@@ -3,6 +3,9 @@
 #include "engine_hooks.h"
 #include "quickjs-libc.h"
 
+/* Before the library's code: the file functions take names in UTF-8. */
+#include "platform/c_files.h"
+
 static void* get_std_state(JSRuntime* rt) {
     JSRuntimeExtras* extras = js_runtime_extras(rt);
     if (!extras->std_state) js_std_init_handlers(rt);

@@ -139,6 +139,20 @@ const ScriptVar& CPRuntime::vnode_model(bool has_ref, bool has_key) {
     return model;
 }
 
+void CPRuntime::keep_shape(const ScriptVar& object) {
+    const void* shape = JS_GetObjectShape(object.value());
+    if (!shape || !JS_IsPlainObject(object.value())) return;
+    for (const ShapeKeeper& keeper : shape_keepers_) {
+        if (keeper.shape == shape) return;
+    }
+    // An object literal passes through the shapes of each of its first properties.
+    ShapeKeeper& keeper = shape_keepers_[next_shape_keeper_++ % shape_keepers_.size()];
+    keeper.shape = shape;
+    int count = 0;
+    for (ScriptVar& step : keeper.steps)
+        step = checked(adopt(JS_NewObjectLike(context_, object.value(), ++count)));
+}
+
 void CPRuntime::put(const ScriptVar& object, JSAtom name, JSValue value) {
     if (!object.isObject()) return script::free_value(context_, value);
     if (JS_SetProperty(context_, object.value(), name, value) < 0) keep_pending_exception();

@@ -103,6 +103,11 @@ public:
     // "props", and "key" when it has one. Vnodes take its shape in one step.
     const ScriptVar& vnode_model(bool has_ref, bool has_key);
 
+    // Keeps the shape that a plain object has now alive, for a few shapes at a time. Props objects that get
+    // "children" change shape, and script's next object literal of the same form would otherwise make the
+    // old shape again.
+    void keep_shape(const ScriptVar& object);
+
     // All three ignore a target that is no object.
     void put(const ScriptVar& object, JSAtom name, JSValue value);
     template <class T>
@@ -122,9 +127,11 @@ public:
         const int count =
             JS_GetOwnDataProperties(context_, object.value(), names.data(), values.data(), kFew);
         if (count >= 0) {
-            std::array<ScriptVar, kFew> held;
-            for (int index = 0; index < count; ++index) held[index] = adopt(values[index]);
-            for (int index = 0; index < count; ++index) visit(names[index], held[index]);
+            // Each value is held from the start, and only given a variable when its turn comes.
+            for (int index = 0; index < count; ++index) {
+                const ScriptVar value = adopt(values[index]);
+                visit(names[index], value);
+            }
             for (int index = 0; index < count; ++index) JS_FreeAtom(context_, names[index]);
             return;
         }
@@ -175,6 +182,12 @@ private:
     // The strings of all those atoms, which keep them interned until the context closes.
     std::vector<ScriptVar> atom_strings_;
     std::array<ScriptVar, 4> vnode_models_;
+    struct ShapeKeeper {
+        const void* shape = nullptr;
+        std::array<ScriptVar, 4> steps;
+    };
+    std::array<ShapeKeeper, 8> shape_keepers_;
+    size_t next_shape_keeper_ = 0;
     std::vector<ScriptVar> errors_;
     std::tuple<Pool<CPVNode>, Pool<CPComponent>, Pool<DiffNode>, Pool<DiffItemNode>, Pool<DiffChildrenNode>,
                Pool<DiffElementNode>>

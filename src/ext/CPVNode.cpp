@@ -53,7 +53,7 @@ CPVNode* CPVNode::from_script(JSValueConst value) {
     return static_cast<CPVNode*>(JS_GetOpaque(value, vnode_class));
 }
 
-CPVNode* CPVNode::take(CPRuntime& runtime, ScriptVar type) {
+CPVNode* CPVNode::take(CPRuntime& runtime, ScriptVar&& type) {
     CPVNode* node = runtime.take<CPVNode>();
     node->runtime_ = &runtime;
     node->kind = kind_of_type(type);
@@ -61,15 +61,31 @@ CPVNode* CPVNode::take(CPRuntime& runtime, ScriptVar type) {
     return node;
 }
 
-VNodeRef CPVNode::create(CPRuntime& runtime, ScriptVar type) {
-    const ScriptVar object =
-        runtime.adopt(JS_NewObjectClass(runtime.context(), static_cast<int>(vnode_class)));
-    if (!object.isObject()) std::abort();  // Out of memory.
-
+CPVNode* CPVNode::begin(CPRuntime& runtime, ScriptVar&& type) {
     CPVNode* node = take(runtime, std::move(type));
-    node->object_ = JS_VALUE_GET_PTR(object.value());
     node->renew_serial();
-    JS_SetOpaque(object.value(), node);
+    return node;
+}
+
+ScriptVar CPVNode::show(const ScriptVar& model, JSValue* values) {
+    JSContext* ctx = runtime_->context();
+    const auto class_id = static_cast<int>(vnode_class);
+    JSValue object = JS_UNDEFINED;
+    if (model.isObject()) {
+        object = JS_NewObjectClassShapedAs(ctx, vnode_class, model.value(), values);
+        if (JS_IsException(object)) runtime_->keep_pending_exception();
+    }
+    if (!JS_IsObject(object)) object = JS_NewObjectClass(ctx, class_id);
+    if (!JS_IsObject(object)) std::abort();  // Out of memory.
+
+    object_ = JS_VALUE_GET_PTR(object);
+    JS_SetOpaque(object, this);
+    return runtime_->adopt(object);
+}
+
+VNodeRef CPVNode::create(CPRuntime& runtime, ScriptVar type) {
+    CPVNode* node = begin(runtime, std::move(type));
+    const ScriptVar object = node->show();
     return node;
 }
 
@@ -77,14 +93,21 @@ VNodeRef CPVNode::create_leaf(CPRuntime& runtime, ScriptVar type) {
     return take(runtime, std::move(type));
 }
 
-VNodeRef CPVNode::copy() const {
-    VNodeRef twin = object_ ? create(*runtime_, type) : create_leaf(*runtime_, type);
+CPVNode* CPVNode::begin_copy() const {
+    CPVNode* twin = take(*runtime_, ScriptVar(type));
     twin->key = key;
     twin->text = text;
     twin->props = props;
     twin->ref = ref;
     twin->serial = serial;
     twin->depth = depth;
+    return twin;
+}
+
+VNodeRef CPVNode::copy() const {
+    CPVNode* twin = begin_copy();
+    if (!object_) return twin;
+    const ScriptVar object = twin->show();
     return twin;
 }
 

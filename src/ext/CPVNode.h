@@ -73,8 +73,15 @@ public:
     static VNodeRef create(CPRuntime& runtime, ScriptVar type);
     // A text or a placeholder.
     static VNodeRef create_leaf(CPRuntime& runtime, ScriptVar type);
+    // A node with a fresh serial that nothing refers to yet: the caller fills it in and then calls show().
+    static CPVNode* begin(CPRuntime& runtime, ScriptVar&& type);
     // An unmounted node with this one's type, key, text, props, ref, serial and depth, but no children.
     VNodeRef copy() const;
+    // The same, for a caller that calls show() on it.
+    CPVNode* begin_copy() const;
+    // Makes the script object of a node from begin(), with the properties of `model` and `values` (one for
+    // each, consumed) in a single step; with no model it has no properties.
+    ScriptVar show(const ScriptVar& model = {}, JSValue* values = nullptr);
 
     // Undefined for a leaf.
     ScriptVar script_object() const;
@@ -117,7 +124,7 @@ public:
 private:
     friend class VNodeRef;
 
-    static CPVNode* take(CPRuntime& runtime, ScriptVar type);
+    static CPVNode* take(CPRuntime& runtime, ScriptVar&& type);
     static void finalize(JSRuntime* runtime, JSValue object);
     static void gc_mark(JSRuntime* runtime, JSValueConst object, JS_MarkFunc* mark);
 

@@ -79,16 +79,21 @@ void CPDiffNode::reset() {
     oldVNode = {};
 }
 
-void DiffNode::open(CPDiffContext& diff) {
+void cpOpenVNode(CPDiffContext& diff, CPDiffNode& entry) {
     OV_PROFILE_ZONE("orvane::cpDiffOpen");
-    cpBeforeDiffHook(diff.runtime, *vnode);
-    switch (vnode->kind) {
-        case VNodeKind::Component: cpDiffComponent(diff, *this); break;
-        case VNodeKind::Element: diff.push<DiffElementNode>(*this); break;
-        case VNodeKind::Text: diff_text(*diff.document, *vnode, oldVNode.get()); break;
+    CPVNode& node = *entry.vnode;
+    cpBeforeDiffHook(diff.runtime, node);
+    switch (node.kind) {
+        case VNodeKind::Component: cpDiffComponent(diff, static_cast<DiffNode&>(entry)); break;
+        case VNodeKind::Element: diff.push<DiffElementNode>(entry); break;
+        case VNodeKind::Text: diff_text(*diff.document, node, entry.oldVNode.get()); break;
         case VNodeKind::Hole:
         case VNodeKind::Blank: break;
     }
+}
+
+void DiffNode::open(CPDiffContext& diff) {
+    cpOpenVNode(diff, *this);
 }
 
 void DiffNode::close(CPDiffContext& diff) {

@@ -36,6 +36,9 @@ public:
     std::vector<ScriptVar> commitQueue;
 };
 
+// The first step of a vnode's entry; a component's entry is a DiffNode.
+void cpOpenVNode(CPDiffContext& diff, CPDiffNode& entry);
+
 // `old` is null for a first render.
 void cpDiff(CPDiffContext& diff, DomCursor cursor, const VNodeRef& vnode, const VNodeRef& old,
             const ScriptVar& global_context);

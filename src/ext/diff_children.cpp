@@ -4,6 +4,7 @@
 
 #include "common/public/Profiler.h"
 #include "ext/diff.h"
+#include "ext/hooks.h"
 #include "ext/mounted_tree.h"
 
 namespace orvane {
@@ -27,6 +28,7 @@ public:
 
     // The first free one that fits. Only the children with the same key are looked at.
     VNodeRef claim_anywhere(const CPVNode& child) {
+        if (old_.empty()) return {};
         if (next_with_key_.size() != old_.size()) link_keys();
         const auto first = first_with_key_.find(child.key);
         if (first == first_with_key_.end()) return {};
@@ -69,6 +71,8 @@ void DiffChildrenNode::open(CPDiffContext& diff) {
     if (oldVNode) unmatched_.swap(oldVNode->rendered);
     ChildMatcher matcher(unmatched_);
     const auto first_item = static_cast<ptrdiff_t>(diff.stack.size());
+    // One allocation for a long list, not one for each doubling.
+    diff.stack.reserve(diff.stack.size() + vnode->rendered.size());
 
     for (size_t index = 0; index < vnode->rendered.size(); ++index) {
         VNodeRef& child = vnode->rendered[index];
@@ -141,13 +145,19 @@ void DiffChildrenNode::reset() {
     orderChanged_ = false;
 }
 
+// Only a component needs an entry of its own between its item and what it renders.
 void DiffItemNode::open(CPDiffContext& diff) {
     OV_PROFILE_ZONE("orvane::cpDiffItemOpen");
-    diff.push<DiffNode>(*this).item = this;
+    if (vnode->is_component()) {
+        diff.push<DiffNode>(*this).item = this;
+    } else {
+        cpOpenVNode(diff, *this);
+    }
 }
 
 void DiffItemNode::close(CPDiffContext& diff) {
     OV_PROFILE_ZONE("orvane::cpDiffItemClose");
+    if (!vnode->is_component()) cpAfterDiffHook(diff.runtime, nullptr);
     queue_refs(diff.runtime);
     if (!list->firstDom) list->firstDom = vnode->dom;
     place();

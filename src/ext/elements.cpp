@@ -1,6 +1,7 @@
 #include "ext/elements.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 
@@ -9,12 +10,18 @@
 namespace orvane {
 namespace {
 
+// Space for the children of an array is made up to this many at once.
+constexpr uint32_t kFewChildren = 1 << 16;
+
 // Whether items that a getter appends during the walk are visited too.
 enum class ArrayLength : bool { ReadOnce, Live };
 
-// Calls `visit` with everything in `value` that is no array, in order. Fails like cpNormalizeChild.
-template <class Visit>
-bool flatten_children(CPRuntime& runtime, const ScriptVar& value, ArrayLength mode, Visit visit) {
+// Calls `visit` with everything in `value` that is no array, in order, and first `expect` with the length of
+// an outermost array. Fails like cpNormalizeChild.
+template <class Visit, class Expect = void (*)(uint32_t)>
+bool flatten_children(
+    CPRuntime& runtime, const ScriptVar& value, ArrayLength mode, Visit visit,
+    Expect expect = [](uint32_t) {}) {
     if (!value.isArray()) {
         visit(value);
         return true;
@@ -26,6 +33,7 @@ bool flatten_children(CPRuntime& runtime, const ScriptVar& value, ArrayLength mo
         uint32_t next = 0;
     };
     std::vector<Level> levels{{value, runtime.length(value)}};
+    expect(levels.back().length);
     while (!levels.empty()) {
         Level& level = levels.back();
         if (mode == ArrayLength::Live) level.length = runtime.length(level.array);
@@ -72,12 +80,34 @@ void add_children(CPRuntime& runtime, CPVNode& node, const ScriptVar& value) {
 
 // True when the props gave the node a key.
 bool cpReadSpecialProps(CPRuntime& runtime, CPVNode& node, const ScriptVar& props) {
-    const ScriptVar key = runtime.get(props, CPName::Key);
+    // Most props are plain objects: then all four are read in one step, which runs no script.
+    const JSAtom names[] = {runtime.atom(CPName::Key), runtime.atom(CPName::Ref),
+                            runtime.atom(CPName::Children), runtime.atom(CPName::OptimizeDiffProps)};
+    JSValue values[std::size(names)];
+    const int found = JS_GetChainDataProperties(runtime.context(), props.value(), names,
+                                                static_cast<int>(std::size(names)), values);
+    if (found < 0) {
+        const ScriptVar key = runtime.get(props, CPName::Key);
+        if (is_textual(key)) node.key = key_text(key);
+        if (runtime.has(props, CPName::Ref)) node.ref = runtime.get(props, CPName::Ref);
+        if (runtime.has(props, CPName::Children))
+            add_children(runtime, node, runtime.get(props, CPName::Children));
+        node.optimizeDiffProps = runtime.get(props, CPName::OptimizeDiffProps).toBool();
+        return is_textual(key);
+    }
+
+    const ScriptVar key = runtime.adopt(values[0]);
     if (is_textual(key)) node.key = key_text(key);
-    if (runtime.has(props, CPName::Ref)) node.ref = runtime.get(props, CPName::Ref);
-    if (runtime.has(props, CPName::Children))
-        add_children(runtime, node, runtime.get(props, CPName::Children));
-    node.optimizeDiffProps = runtime.get(props, CPName::OptimizeDiffProps).toBool();
+    if (found & 2) node.ref = runtime.adopt(values[1]);
+    node.optimizeDiffProps = script::value_to_bool(runtime.context(), values[3]);
+    script::free_value(runtime.context(), values[3]);
+    if (found & 4) {
+        const ScriptVar children = runtime.adopt(values[2]);
+        add_children(runtime, node, children);
+        // The getters of an array of children may have changed the flag.
+        if (children.isArray())
+            node.optimizeDiffProps = runtime.get(props, CPName::OptimizeDiffProps).toBool();
+    }
     return is_textual(key);
 }
 
@@ -89,24 +119,29 @@ void take_child_arguments(CPRuntime& runtime, CPVNode& node, const CPCall& call)
     node.children.clear();
     JSContext* ctx = runtime.context();
     const int count = call.count() - kFirstChildArgument;
-    std::vector<JSValue> mirror(static_cast<size_t>(count));
-    for (int index = 0; index < count; ++index) {
-        const ScriptVar child = call.get_arg(kFirstChildArgument + index);
-        add_children(runtime, node, child);
-        mirror[static_cast<size_t>(index)] = child.to_script(ctx);
-    }
+    for (int index = 0; index < count; ++index)
+        add_children(runtime, node, call.get_arg(kFirstChildArgument + index));
+    runtime.keep_shape(node.props);
     if (count == 1) {
-        runtime.put(node.props, runtime.atom(CPName::Children), mirror[0]);
-    } else {
-        const ScriptVar array = runtime.checked(runtime.adopt(JS_NewArrayFrom(ctx, count, mirror.data())));
-        runtime.set(node.props, CPName::Children, array);
+        runtime.put(node.props, runtime.atom(CPName::Children), call.get_arg(kFirstChildArgument).take());
+        return;
     }
+    // The array takes references of its own, from the stack unless there are many.
+    constexpr int kFew = 8;
+    std::array<JSValue, kFew> few;
+    std::vector<JSValue> many(count > kFew ? static_cast<size_t>(count) : 0);
+    JSValue* mirror = count > kFew ? many.data() : few.data();
+    for (int index = 0; index < count; ++index) {
+        mirror[index] = script::dup_value(ctx, call.arg(kFirstChildArgument + index));
+    }
+    const ScriptVar array = runtime.checked(runtime.adopt(JS_NewArrayFrom(ctx, count, mirror)));
+    runtime.set(node.props, CPName::Children, array);
 }
 
-// Shows the node to script. Its ref, and with `hide_key` its key, move from the props to the script object.
-ScriptVar cpWrapVNode(CPRuntime& runtime, const CPVNode& node, bool hide_key) {
+// Shows a node from CPVNode::begin() to script. Its ref, and with `hide_key` its key, move from the props to
+// the script object.
+ScriptVar cpWrapVNode(CPRuntime& runtime, CPVNode& node, bool hide_key) {
     const ScriptVar key = runtime.get(node.props, CPName::Key);
-    ScriptVar object = node.script_object();
     JSContext* ctx = runtime.context();
     // In the order of CPRuntime::vnode_model.
     JSValue values[4];
@@ -115,8 +150,7 @@ ScriptVar cpWrapVNode(CPRuntime& runtime, const CPVNode& node, bool hide_key) {
     if (node.ref.isValid()) values[count++] = node.ref.to_script(ctx);
     values[count++] = node.props.to_script(ctx);
     if (key.isValid()) values[count++] = key.to_script(ctx);
-    const ScriptVar& model = runtime.vnode_model(node.ref.isValid(), key.isValid());
-    if (JS_TakeShapeOf(ctx, object.value(), model.value(), values) < 0) runtime.keep_pending_exception();
+    ScriptVar object = node.show(runtime.vnode_model(node.ref.isValid(), key.isValid()), values);
 
     if (node.ref.isValid()) runtime.set(node.props, CPName::Ref, JS_UNDEFINED);
     if (key.isValid() && hide_key) runtime.set(node.props, CPName::Key, JS_UNDEFINED);
@@ -126,14 +160,18 @@ ScriptVar cpWrapVNode(CPRuntime& runtime, const CPVNode& node, bool hide_key) {
 }  // namespace
 
 bool cpNormalizeChild(CPRuntime& runtime, VNodeList& list, const ScriptVar& value) {
-    return flatten_children(runtime, value, ArrayLength::ReadOnce, [&](const ScriptVar& item) {
-        if (VNodeRef child = child_for_value(runtime, item)) list.push_back(std::move(child));
-    });
+    return flatten_children(
+        runtime, value, ArrayLength::ReadOnce,
+        [&](const ScriptVar& item) {
+            if (VNodeRef child = child_for_value(runtime, item)) list.push_back(std::move(child));
+        },
+        // Most arrays of children are flat; a sparse one may be long and hold little.
+        [&](uint32_t length) { list.reserve(list.size() + std::min<uint32_t>(length, kFewChildren)); });
 }
 
 // The caller's props object is used, not copied.
 ScriptVar cpCreateElement(CPRuntime& runtime, const CPCall& call) {
-    const VNodeRef node = CPVNode::create(runtime, call.get_arg(0));
+    CPVNode* const node = CPVNode::begin(runtime, call.get_arg(0));
     const bool has_props = script::is_object(call.arg(1));
     node->props = has_props ? call.get_arg(1) : runtime.new_object();
     const bool took_key = has_props && cpReadSpecialProps(runtime, *node, node->props);
@@ -153,7 +191,7 @@ ScriptVar cpCloneElement(CPRuntime& runtime, const CPCall& call) {
         return {};
     }
 
-    const VNodeRef clone = source->copy();
+    CPVNode* const clone = source->begin_copy();
     clone->renew_serial();
     clone->props = cpShallowCopy(runtime, source->props);
     if (const ScriptVar key = runtime.get(call.get_arg(0), CPName::Key); key.isValid()) {

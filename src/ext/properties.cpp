@@ -59,7 +59,7 @@ void set_attribute_prop(CPRuntime& runtime, H5Element& element, Atom name, const
 void cpSetProperty(CPRuntime& runtime, H5Element& element, JSAtom name, const ScriptVar& value,
                    const ScriptVar& old) {
     OV_PROFILE_ZONE("orvane::cpSetProperty", "cpSetProperty");
-    if (value == old) return;
+    if (old.isNull() ? value.isNull() : value == old) return;
     if (name == runtime.atom(CPName::Style)) {
         set_style_prop(runtime, element, value, old);
     } else if (is_class_prop(runtime, name)) {
@@ -91,13 +91,21 @@ void remove_prop(CPRuntime& runtime, H5Element& element, JSAtom name) {
 
 void cpDiffProps(CPRuntime& runtime, H5Element& element, const ScriptVar& props, const ScriptVar& old_props) {
     OV_PROFILE_ZONE("orvane::cpDiffProps");
+    // A prop that the old ones lack was null.
+    const ScriptVar none = ScriptVar::null(nullptr);
+    if (!old_props.isObject()) {
+        runtime.for_each_property(props, [&](JSAtom name, const ScriptVar& value) {
+            if (!is_content_prop(runtime, name)) cpSetProperty(runtime, element, name, value, none);
+        });
+        return;
+    }
     runtime.for_each_property(old_props, [&](JSAtom name, const ScriptVar&) {
         if (!is_content_prop(runtime, name) && !runtime.has(props, name)) remove_prop(runtime, element, name);
     });
     runtime.for_each_property(props, [&](JSAtom name, const ScriptVar& value) {
         if (is_content_prop(runtime, name)) return;
-        const ScriptVar old = runtime.has(old_props, name) ? runtime.get(old_props, name) : runtime.null();
-        cpSetProperty(runtime, element, name, value, old);
+        cpSetProperty(runtime, element, name, value,
+                      runtime.has(old_props, name) ? runtime.get(old_props, name) : none);
     });
 }
 

@@ -48,21 +48,21 @@ Record& CommandRecorder::append(OvCommandType type, DrawId id, const Matrix2D& m
 }
 
 template <class Record>
-CommandRecorder::Recording<Record> CommandRecorder::append_recording(OvCommandType type, DrawId id,
-                                                                     const Matrix2D& matrix) {
+inline CommandRecorder::Recording<Record> CommandRecorder::append_recording(OvCommandType type, DrawId id,
+                                                                            const Matrix2D& matrix) {
     const auto slot = std::get<ObjectPool<Record>>(pools_).acquire_slot();
     commands_.acquire() = {type, &slot.record};
-    Recording<Record> recording{slot.record, slot.record, slot.memo, slot.is_new};
-    fill_shared(recording.record, id, matrix);
+    Recording<Record> recording{slot.record, slot.memo, slot.is_new};
+    recording.set(slot.record.element_id, id);
+    recording.set(slot.record.matrix, to_host_flipped(frame_inverses_.back() * matrix));
+    recording.set(slot.record.element, element_tail());
     return recording;
 }
 
 template <class Record, class Hash>
 void CommandRecorder::add_record_to_hash(Recording<Record>& recording, const Hash& hash_record) {
     static_assert(std::is_trivially_copyable_v<Record>);
-    if (recording.is_new || std::memcmp(&recording.before, &recording.record, sizeof(Record)) != 0) {
-        recording.hash = hash_record();
-    }
+    if (recording.changed) recording.hash = hash_record();
     add_to_hash(recording.hash);
 }
 
@@ -97,10 +97,18 @@ void CommandRecorder::close_frame(OvCommandType type) {
 void CommandRecorder::open_group(OvCommandType type, DrawId id, const Matrix2D& matrix, Size size) {
     auto recording = append_recording<OvPushGroupBuffer>(type, id, matrix);
     auto& record = recording.record;
-    record.page_matrix = to_host(matrix);
-    record.inverse_page_matrix = to_host(open_frame(matrix));
-    record.width = size.width;
-    record.height = size.height;
+    const OvMatrix page_matrix = to_host(matrix);
+    if (std::memcmp(&record.page_matrix, &page_matrix, sizeof page_matrix) == 0) {
+        // The inverse of the same matrix is the one that the record holds. What it lacks, the turns, reaches
+        // no record.
+        const OvMatrix& inverse = record.inverse_page_matrix;
+        frame_inverses_.push_back({inverse.a, inverse.b, inverse.c, inverse.d, inverse.e, inverse.f});
+    } else {
+        recording.set(record.page_matrix, page_matrix);
+        recording.set(record.inverse_page_matrix, to_host(open_frame(matrix)));
+    }
+    recording.set(record.width, size.width);
+    recording.set(record.height, size.height);
     add_record_to_hash(recording, [&] { return hash_of(record.matrix); });
 }
 
@@ -148,9 +156,9 @@ void CommandRecorder::draw_rect(PaintTarget, DrawId id, const Matrix2D& matrix, 
     if (has_no_area(rect) || color.alpha == 0) return;
     auto recording = append_recording<OvDrawRectBuffer>(OV_CMD_RECT, id, matrix);
     auto& record = recording.record;
-    record.rect = to_host_flipped(rect);
-    record.color = to_host(color);
-    record.radii = to_host(radii);
+    recording.set(record.rect, to_host_flipped(rect));
+    recording.set(record.color, to_host(color));
+    recording.set(record.radii, to_host(radii));
     add_record_to_hash(recording,
                        [&] { return hash_of(record.matrix, record.rect, record.color, record.radii); });
 }
@@ -160,12 +168,12 @@ void CommandRecorder::draw_border(PaintTarget, DrawId id, const Matrix2D& matrix
     if (has_no_area(box) || is_invisible(borders)) return;
     auto recording = append_recording<OvDrawBorderBuffer>(OV_CMD_BORDER, id, matrix);
     auto& record = recording.record;
-    record.box = to_host(box);
-    record.left = to_host(borders.left);
-    record.right = to_host(borders.right);
-    record.top = to_host(borders.top);
-    record.bottom = to_host(borders.bottom);
-    record.radii = to_host(borders.radii);
+    recording.set(record.box, to_host(box));
+    recording.set(record.left, to_host(borders.left));
+    recording.set(record.right, to_host(borders.right));
+    recording.set(record.top, to_host(borders.top));
+    recording.set(record.bottom, to_host(borders.bottom));
+    recording.set(record.radii, to_host(borders.radii));
     add_record_to_hash(recording, [&] {
         return hash_of(record.matrix, record.box, record.left, record.right, record.top, record.bottom,
                        record.radii);
@@ -236,13 +244,14 @@ void CommandRecorder::draw_text(PaintTarget, DrawId id, const Matrix2D& matrix, 
         record.text = storage.c_str();
         record.text_length = static_cast<uint32_t>(storage.size());
         record.text_hash = hash_text(storage);
+        recording.changed = true;
     }
-    record.font = static_cast<int32_t>(paint.font);
-    record.color = to_host(paint.color);
-    record.box = to_host(paint.box);
-    record.letter_spacing = paint.letter_spacing;
-    record.stroke_width = paint.stroke_width;
-    record.stroke_color = to_host(paint.stroke_color);
+    recording.set(record.font, paint.font);
+    recording.set(record.color, to_host(paint.color));
+    recording.set(record.box, to_host(paint.box));
+    recording.set(record.letter_spacing, paint.letter_spacing);
+    recording.set(record.stroke_width, paint.stroke_width);
+    recording.set(record.stroke_color, to_host(paint.stroke_color));
     add_record_to_hash(recording, [&] {
         return hash_of(record.font, record.matrix, record.text_hash, record.color, record.box,
                        record.letter_spacing, record.stroke_width, record.stroke_color);

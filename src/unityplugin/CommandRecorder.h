@@ -2,6 +2,7 @@
 // orvane/draw_records.h describes, and is folded into the frame's hash.
 #pragma once
 
+#include <cstring>
 #include <deque>
 #include <span>
 #include <string>
@@ -56,13 +57,21 @@ protected:
     ~CommandRecorder() = default;
 
 private:
-    // A record being filled in, with what its place held in the last frame.
+    // A record being filled in over what its place held in the last frame. Its fields are set through `set`,
+    // which tells whether the record still holds the same bytes.
     template <class Record>
     struct Recording {
         Record& record;
-        const Record before;
         uint32_t& hash;
-        bool is_new;
+        bool changed;  // a record that no earlier frame used counts as changed
+
+        template <class Field, class Value>
+        void set(Field& field, const Value& value) {
+            const Field next = static_cast<Field>(value);
+            if (std::memcmp(&field, &next, sizeof(Field)) == 0) return;
+            field = next;
+            changed = true;
+        }
     };
 
     template <class Record>
@@ -74,7 +83,8 @@ private:
     template <class Record>
     Record& append(OvCommandType type, DrawId id, const Matrix2D& matrix);
     template <class Record>
-    Recording<Record> append_recording(OvCommandType type, DrawId id, const Matrix2D& matrix);
+    [[gnu::always_inline]] Recording<Record> append_recording(OvCommandType type, DrawId id,
+                                                              const Matrix2D& matrix);
     void add_to_hash(uint32_t call_hash) { frame_hash_ = fold_hash(frame_hash_, call_hash); }
     // Adds `hash_record()`, which must depend on the record alone. Most of a steady frame repeats the last
     // one record by record, and a record that holds the same bytes as before keeps its hash.

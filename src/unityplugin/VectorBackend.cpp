@@ -438,10 +438,6 @@ void delete_vector_backend(NVGcontext* context) {
     scissor_stacks().erase(context);
 }
 
-OvVectorBackend* backend_record(NVGcontext* context) {
-    return &backend_of(nvgInternalParams(context)->userPtr).record;
-}
-
 float draw_text_geometry(NVGcontext* context, float x, float y, const char* text, OvVectorTextParams& params,
                          OvVectorTextGeometry geometry) {
     if (!text || text[0] == 0) return 0;

@@ -15,8 +15,6 @@ namespace orvane::unityPlugin {
 NVGcontext* create_vector_backend();
 // Deletes the font atlas through the host, then the record and its arrays. Null does nothing.
 void delete_vector_backend(NVGcontext* context);
-// The record that the host receives at each flush.
-OvVectorBackend* backend_record(NVGcontext* context);
 
 // Draws `text` (zero-terminated) with the glyph triangles that `geometry` writes, filled with the current
 // fill paint. Returns x when no room for the vertices can be had, else 0.

@@ -86,8 +86,9 @@ void OvInitVideoDelegate(void* a, void* b, void* c, void* d) {
 void OvFrameStart() {
     orvane::Profiler::frameMark();
 }
+// Zones that the host opens carry the plug-in's own place, whichever file defines the export.
 void OvBeginProfile(const char* name) {
-    orvane::Profiler::begin(__LINE__, __FILE_NAME__, __func__, name);
+    orvane::Profiler::begin(272, "render_plugin", "OvBeginProfile", name);
 }
 void OvEndProfile() {
     orvane::Profiler::end();

@@ -3,10 +3,14 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <memory>
 #include <span>
+#include <string>
+#include <vector>
 
 #include "page_compiler.h"
+#include "platform/arguments.h"
+#include "platform/files.h"
+#include "platform/native.h"
 #include "platform/streams.h"
 #include "script_compiler.h"
 
@@ -40,10 +44,10 @@ struct Options {
     bool help = false;
 };
 
-Options parse_options(std::span<char*> arguments) {
+Options parse_options(std::span<const std::string> arguments) {
     Options options;
     for (size_t i = 0; i < arguments.size(); ++i) {
-        const std::string argument = arguments[i];
+        const std::string& argument = arguments[i];
         if (argument == "--help") {
             options.help = true;
         } else if (argument == "--js" || argument == "--mjs") {
@@ -62,14 +66,12 @@ Options parse_options(std::span<char*> arguments) {
     return options;
 }
 
-using File = std::unique_ptr<std::FILE, decltype(&std::fclose)>;
-
 Failure file_failure(const char* action, const std::string& name) {
     return Failure(std::string("cannot ") + action + " " + name + ": " + std::strerror(errno));
 }
 
 std::string read_source(const std::string& name) {
-    const File opened(name == "stdin" ? nullptr : std::fopen(name.c_str(), "rb"), std::fclose);
+    const orvane::FilePtr opened = name == "stdin" ? nullptr : orvane::open_file(name, "rb");
     std::FILE* file = name == "stdin" ? stdin : opened.get();
     if (!file) throw file_failure("read", name);
     std::string text;
@@ -91,18 +93,19 @@ void write_output(const std::string& name, std::string_view bytes) {
     }
     // A file appears whole or not at all; a device or a pipe can only be written in place.
     std::error_code error;
-    const bool in_place = fs::is_other(fs::status(name, error));
+    const fs::path path = orvane::native::to_path(name);
+    const bool in_place = fs::is_other(fs::status(path, error));
     const std::string target = in_place ? name : name + ".partial";
-    if (!write_all(File(std::fopen(target.c_str(), "wb"), std::fclose).get(), bytes)) {
+    if (!write_all(orvane::open_file(target, "wb").get(), bytes)) {
         const Failure failure = file_failure("write", name);
-        if (!in_place) fs::remove(target, error);
+        if (!in_place) fs::remove(orvane::native::to_path(target), error);
         throw failure;
     }
     if (in_place) return;
-    fs::rename(target, name, error);
+    fs::rename(orvane::native::to_path(target), path, error);
     if (!error) return;
     const Failure failure("cannot write " + name + ": " + error.message());
-    fs::remove(target, error);
+    fs::remove(orvane::native::to_path(target), error);
     throw failure;
 }
 
@@ -127,7 +130,9 @@ int main(int argc, char** argv) {
     // Compiled documents and bytecode go through the pipes as they are.
     orvane::use_binary_standard_streams();
     try {
-        const ofbs::Options options = ofbs::parse_options(std::span(argv, argc).subspan(argc > 0 ? 1 : 0));
+        const std::vector<std::string> arguments = orvane::program_arguments(argc, argv);
+        const ofbs::Options options =
+            ofbs::parse_options(std::span(arguments).subspan(arguments.empty() ? 0 : 1));
         if (options.help) {
             std::fputs(ofbs::kHelp, stdout);
         } else {

@@ -7,8 +7,23 @@
 
 #include "common/public/Profiler.h"
 
+namespace {
+
+// The system heap may answer a size of 0 with null, which would look like a failure.
+size_t at_least_one(size_t size) {
+    return std::max<size_t>(size, 1);
+}
+
+void* checked(void* block, size_t size, const char* site) {
+    if (!block) std::abort();
+    orvane::Profiler::allocTag(block, size, site);
+    return block;
+}
+
+}  // namespace
+
 void* ovMalloc(size_t size, const char* site) {
-    return ovRealloc(nullptr, size, site);
+    return checked(std::malloc(at_least_one(size)), size, site);
 }
 
 void ovFree(void* block, const char* site) {
@@ -18,11 +33,7 @@ void ovFree(void* block, const char* site) {
 
 void* ovRealloc(void* block, size_t size, const char* site) {
     if (block) orvane::Profiler::freeTag(block, site);
-    // The system heap may answer a size of 0 with null, which would look like a failure.
-    void* resized = std::realloc(block, std::max<size_t>(size, 1));
-    if (!resized) std::abort();
-    orvane::Profiler::allocTag(resized, size, site);
-    return resized;
+    return checked(std::realloc(block, at_least_one(size)), size, site);
 }
 
 namespace orvane {

@@ -1,6 +1,7 @@
 #include "common/public/string_util.h"
 
 #include <algorithm>
+#include <array>
 
 #include "common/public/Profiler.h"
 #include "platform/c_locale.h"
@@ -28,21 +29,32 @@ size_t end_of_protected_stretch(std::string_view text, size_t position) {
     }
 }
 
+// What a character does in a split. A quote outranks a kept character, which outranks a separator.
+enum class SplitRole : uint8_t { Plain, Separator, Kept, Quote };
+
 template <class Piece>
 void split_protected(std::string_view text, std::vector<Piece>& pieces, std::string_view separators,
                      std::string_view kept, std::string_view quotes) {
     if (separators.empty() && kept.empty()) return;
+    std::array<SplitRole, 256> roles{};
+    const auto assign = [&roles](std::string_view set, SplitRole role) {
+        for (const char c : set) roles[static_cast<unsigned char>(c)] = role;
+    };
+    assign(separators, SplitRole::Separator);
+    assign(kept, SplitRole::Kept);
+    assign(quotes, SplitRole::Quote);
+
     size_t start = 0;
     for (size_t i = 0; i < text.size(); ++i) {
-        if (contains(quotes, text[i])) {
+        const SplitRole role = roles[static_cast<unsigned char>(text[i])];
+        if (role == SplitRole::Quote) {
             i = end_of_protected_stretch(text, i);
             if (i == kNoPosition) break;
             continue;
         }
-        const bool keep = contains(kept, text[i]);
-        if (!keep && !contains(separators, text[i])) continue;
+        if (role == SplitRole::Plain) continue;
         if (i > start) pieces.emplace_back(text.substr(start, i - start));
-        if (keep) pieces.emplace_back(text.substr(i, 1));
+        if (role == SplitRole::Kept) pieces.emplace_back(text.substr(i, 1));
         start = i + 1;
     }
     if (start < text.size()) pieces.emplace_back(text.substr(start));

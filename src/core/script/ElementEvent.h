@@ -33,7 +33,6 @@ public:
 
     // Null once the object is gone.
     EventTarget* target() const { return target_.get(); }
-    EventTarget* current_target() const { return current_target_.get(); }
     void set_current_target(EventTarget* target) { current_target_ = WeakPtr<EventTarget>(target); }
 
     const std::string& type() const { return type_; }

@@ -52,24 +52,39 @@ OV_BIND_CLASS(H5DebugConsole, script::ScriptBinding, "H5DebugConsole") {
 }
 
 std::string H5DebugConsole::join_arguments(const script::CallStack& frame, int first) {
+    JSContext* ctx = frame.context();
     std::string line;
+    // Later arguments are converted with nothing pending; the first failure is what the call ends with.
+    JSValue failure = JS_NULL;
     for (int index = first; index < frame.count(); ++index) {
         if (index > first) line += ' ';
-        const script::ScopedText text(frame.context(), frame.arg(index));
+        const script::ScopedText text(ctx, frame.arg(index));
+        if (!text.converted()) {
+            const JSValue thrown = script::get_exception(ctx);
+            if (script::is_null(failure)) {
+                failure = thrown;
+            } else {
+                script::free_value(ctx, thrown);
+            }
+        }
         line += text.view().empty() && !script::is_string(frame.arg(index)) ? "<can't convert>" : text.view();
     }
+    if (!script::is_null(failure)) script::throw_value(ctx, failure);
     return line;
 }
 
 void H5DebugConsole::print(script::CallStack& frame, ELogLevel level) {
     JSContext* ctx = frame.context();
     std::string line = join_arguments(frame, 0);
+    // Listeners read the arguments again, and must not find the conversion's exception pending.
+    const JSValue failure = script::get_exception(ctx);
     if (char* location = console_traces ? JS_GetCurrentLocation(ctx) : nullptr) {
         line.append("\t").append(location);
         js_free(ctx, location);
     }
     log::output(script::log_source(ctx), ELogChannel::Script, level, line.c_str());
     sigConsole.emit(frame, level, line.c_str());
+    if (!script::is_null(failure)) script::throw_value(ctx, failure);
 }
 
 }  // namespace orvane

@@ -136,7 +136,7 @@ OV_BIND_CLASS(ScriptExternal, EventTarget, "ScriptExternal") {
             "dragShakeThreshold")
         .shared_getter<&Container::getWriteablePath>("writeablePath")
         .shared_getter<&HtmlMgr::get_frame_time>("frameTime")
-        .field<&ScriptExternal::use_atlas_>("useAtlas");
+        .accessor<&ScriptExternal::get_use_atlas, &ScriptExternal::set_use_atlas>("useAtlas");
 }
 
 ScriptExternal::ScriptExternal(ExternalOwner* owner)

@@ -18,7 +18,12 @@ ScriptVar::ScriptVar(ScriptVar&& other) noexcept : report_errors_(other.report_e
 }
 
 ScriptVar& ScriptVar::operator=(ScriptVar other) noexcept {
-    // Releasing the old value can run finalisers, so it goes last.
+    // Releasing the old value can run finalisers, so it goes last: here with `other`, after the assignment.
+    if (context_ == other.context_) {
+        std::swap(value_, other.value_);
+        report_errors_ = other.report_errors_;
+        return *this;
+    }
     const ScriptVar previous(std::move(*this));
     JSContext* ctx = other.context_;
     hold(ctx, other.take());

@@ -1,12 +1,12 @@
 // The calls into the C library that differ between systems.
 #include <windows.h>
 
-#include <clocale>
 #include <cstdio>
 
 #include "platform/c_locale.h"
 #include "platform/files.h"
 #include "platform/native.h"
+#include "platform/windows/decimal_point.h"
 #include "platform/windows/wide.h"
 
 namespace orvane {
@@ -33,14 +33,7 @@ FilePtr open_file(std::string_view path, const char* mode) {
 }
 
 int vformat_c_locale(char* buffer, size_t size, const char* format, va_list arguments) {
-    // The host's locale is process-wide here; a locale of this thread's own shields it from the change.
-    const int previous_mode = _configthreadlocale(_ENABLE_PER_THREAD_LOCALE);
-    const std::string previous = std::setlocale(LC_NUMERIC, nullptr);
-    std::setlocale(LC_NUMERIC, "C");
-    const int length = std::vsnprintf(buffer, size, format, arguments);
-    std::setlocale(LC_NUMERIC, previous.c_str());
-    _configthreadlocale(previous_mode);
-    return length;
+    return windows::format_with_c_point(buffer, size, format, arguments);
 }
 
 std::string windows::error_text(unsigned long code) {

@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -40,6 +41,21 @@ std::string module_file_name(HMODULE module) {
     return path;
 }
 
+// The altered search looks for a library's imports in its folder, the path up to the last '\\', and wants the
+// path absolute. A bare file name stays one, for the system's own search.
+std::wstring system_library_path(std::string_view path) {
+    std::wstring name = windows::to_wide(path);
+    std::replace(name.begin(), name.end(), L'/', L'\\');
+    if (name.find_first_of(L"\\:") == name.npos) return name;
+    const DWORD needed = GetFullPathNameW(name.c_str(), 0, nullptr, nullptr);
+    if (needed == 0) return name;
+    std::wstring full(needed, L'\0');
+    const DWORD length = GetFullPathNameW(name.c_str(), needed, full.data(), nullptr);
+    if (length == 0 || length >= needed) return name;
+    full.resize(length);
+    return full;
+}
+
 void* exported_symbol(HMODULE module, const char* name) {
     return module ? reinterpret_cast<void*>(GetProcAddress(module, name)) : nullptr;
 }
@@ -52,7 +68,8 @@ ModuleHandle open_library(std::string_view path, LibraryError& error) {
         return nullptr;
     }
     // The library's own folder is searched first for the libraries that it imports.
-    HMODULE library = LoadLibraryExW(windows::to_wide(path).c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
+    HMODULE library =
+        LoadLibraryExW(system_library_path(path).c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
     if (!library) {
         const DWORD code = GetLastError();
         error = {static_cast<int>(code), windows::error_text(code)};

@@ -90,7 +90,7 @@ TEST(FrameStat, RestartsItsWindowAndPrintsMilliseconds) {
     FrameStat windowed(2), overall;
     EXPECT_EQ(windowed.format("paint"), "paint   : 0.00, (0.00, 0.00)");
     for (const uint64_t ms : {1, 2, 6}) windowed.add(ms * kMillisecond);
-    EXPECT_EQ(windowed.format("paint"), "paint   : 3.00, (1.00, 6.00)");
+    EXPECT_EQ(windowed.format("paint"), "paint   : 3.00, (6.00, 1.00)");
     windowed.add(4 * kMillisecond);
     EXPECT_EQ(windowed.format("paint"), "paint   : 4.00, (4.00, 4.00)");
 

@@ -21,6 +21,8 @@ TEST(Strings, SplitProtectsQuotesAndBrackets) {
         {"f(a,g(b,c))x,h", ",(", "", "(", {"f(a,g(b,c))x", "h"}},
         {"'a,b',[c,d],{e,f}", ",", "", "'[{", {"'a,b'", "[c,d]", "{e,f}"}},
         {"a,f(b,c", ",", "", "(", {"a", "f(b,c"}},
+        {"a+b", "+", "+", "", {"a", "+", "b"}},
+        {"\xc3\xa9,\xff", ",\xff", "", "", {"\xc3\xa9"}},
         {"abc", "", "", "", {}},
     };
     for (const auto& each : cases) {

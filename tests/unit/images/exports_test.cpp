@@ -11,9 +11,12 @@ TEST(Exports, HostsReachTheImageLibrariesThroughThePlugIn) {
     ASSERT_TRUE(library) << error.reason;
     for (const char* name : {
 #if ORVANE_KTX2
-             "ktxTexture_CreateFromMemory", "ktxTexture2_TranscodeBasis", "ktxHashList_FindValue",
+             "ktxTexture_CreateFromMemory", "ktxTexture2_Create", "ktxTexture2_TranscodeBasis",
+                 "ktxHashList_Create", "ktxHashList_FindValue",
 #endif
-                 "_ZNK7rlottie9Animation10totalFrameEv", "lottie_image_load_from_data"
+                 "_ZNK7rlottie9Animation10totalFrameEv", "_ZN7rlottie9AnimationD1Ev",
+                 "_ZN7rlottie7SurfaceC1EPjmmm", "_ZN7rlottie23configureModelCacheSizeEm", "lottie_image_load",
+                 "lottie_image_load_from_data", "lottie_image_free"
          }) {
         EXPECT_TRUE(find_library_symbol(library, name)) << name;
     }

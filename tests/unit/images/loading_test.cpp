@@ -5,6 +5,7 @@
 
 #include "common/public/km_alloc.h"
 #include "core/helper/tasks/AsynQueue.h"
+#include "core/html/window/H5Window.h"
 #include "fixtures.h"
 #include "support/RecordingHost.h"
 #include "unityplugin/UnityWindow.h"
@@ -148,6 +149,20 @@ TEST_F(Images, TheHostsCapabilitiesShapeTheUpload) {
     EXPECT_EQ(last_texture().format, OV_TEXTURE_ASTC_4X4);
     EXPECT_EQ(std::string(last_texture().pixels.begin(), last_texture().pixels.end()),
               image_fixture("quad.astc").substr(16));
+}
+
+TEST_F(Images, TheWindowCountsEveryChangeOfAnImagesSource) {
+    TestWindow& window = host.show(page(img("quad.png") + "<img id=b>"));
+    void* vm[2] = {};
+    ASSERT_TRUE(OvGetWindowVM(window.handle, vm));
+    const H5Window* page_window = H5Window::find_by_script_state(static_cast<JSContext*>(vm[1]));
+    ASSERT_NE(page_window, nullptr);
+    EXPECT_EQ(page_window->get_image_source_changes(), 1u);  // The markup's, once.
+    // The same text again changes nothing; so does a new attribute on another element.
+    window.eval(
+        "const b = document.getElementById('b'); b.src = 'quad.png'; b.src = 'quad.png'; "
+        "b.setAttribute('src', 'alpha.png'); b.src = ''; b.src = ''; b.setAttribute('alt', 'x')");
+    EXPECT_EQ(page_window->get_image_source_changes(), 4u);
 }
 
 TEST_F(Images, BadFilesFireErrorAndThePageLoads) {

@@ -3,7 +3,9 @@
 
 #include <random>
 
+#include "common/public/Profiler.h"
 #include "core/helper/codec/compiled/FbsUtil.h"
+#include "core/helper/services/GlobalVar.h"
 #include "support/RecordingHost.h"
 
 namespace orvane::test {
@@ -256,6 +258,23 @@ TEST(Exports, SurviveANullWindowAndAWindowWithoutAPage) {
     EXPECT_EQ(OvGetWindowInfo(nullptr), nullptr);
     OvDestroyWindow(nullptr);
     EXPECT_THAT(host.calls, IsEmpty());
+}
+
+TEST(Exports, TheProfilingExportsReachTheProfiler) {
+    struct Recorder : Profiler::ExtProfiler {
+        void frameMark() override { events.push_back("frame"); }
+        void begin(uint32_t line, const char* file, const char* function, const char* label) override {
+            events.push_back(std::string(file) + ":" + std::to_string(line) + " " + function + " " + label);
+        }
+        void end() override { events.push_back("end"); }
+        std::vector<std::string> events;
+    } recorder;
+    RecordingHost host;
+    GlobalVar::instance().setProfiler(&recorder);
+    OvFrameStart();
+    OvBeginProfile("host zone");
+    OvEndProfile();
+    EXPECT_THAT(recorder.events, ElementsAre("frame", "render_plugin:272 OvBeginProfile host zone", "end"));
 }
 
 }  // namespace

@@ -142,5 +142,55 @@ TEST_F(Records, TheFrameHashSeesWholePixels) {
     EXPECT_EQ(hashes.size(), 4u);
 }
 
+// A record that is used again takes the new frame's values into the hash, and one that repeats keeps it.
+TEST_F(Records, ARecordUsedAgainHashesWhatChangedInIt) {
+    const BorderEdgePaint edge{1, BorderStyle::Solid, kColor};
+    const BorderPaint borders{edge, edge, edge, edge};
+    const std::function<void(int)> kinds[] = {
+        [&](int step) {
+            draw.push_group(0, 1, Matrix2D::translation(float(step), 0), {9, 9});
+            draw.pop_group(0);
+        },
+        [&](int step) { draw.draw_rect(0, 1, {}, kBox, WebColor(1, 2, 3, uint8_t(4 + step)), {}); },
+        [&](int step) { draw.draw_rect(0, 1, {}, kBox, kColor, {float(step)}); },
+        [&](int step) {
+            draw.draw_border(0, 1, {}, borders, {0, 0, float(5 + step), 5});
+        },
+        [&](int step) {
+            BorderPaint wider = borders;
+            wider.top.width = int16_t(1 + step);
+            draw.draw_border(0, 1, {}, wider, kBox);
+        },
+        [&](int step) { draw.draw_text(0, 1, {}, step ? "b" : "a", {.font = 1, .box = kBox}); },
+        [&](int step) {
+            draw.draw_text(0, 1, {}, "a", {.font = 1, .box = kBox, .color = WebColor(step, 0, 0)});
+        },
+    };
+    for (size_t kind = 0; kind < std::size(kinds); ++kind) {
+        const uint32_t first = hash_of_frame([&] { kinds[kind](0); });
+        EXPECT_EQ(hash_of_frame([&] { kinds[kind](0); }), first) << kind;
+        EXPECT_NE(hash_of_frame([&] { kinds[kind](1); }), first) << kind;
+        EXPECT_EQ(hash_of_frame([&] { kinds[kind](0); }), first) << kind;
+    }
+}
+
+// The records inside a group are placed in its frame, also when the group repeats the last frame's matrix.
+TEST_F(Records, RecordsInARepeatedGroupStayInItsFrame) {
+    for (int frame = 0; frame < 2; ++frame) {
+        draw.start_frame(nullptr);
+        draw.push_group(0, 1, Matrix2D::translation(5, 4) * Matrix2D::scaling(2, 2), {9, 9});
+        draw.draw_rect(0, 2, Matrix2D::translation(7, 6), kBox, kColor, {});
+        draw.pop_group(0);
+        draw.draw_rect(0, 3, Matrix2D::translation(7, 6), kBox, kColor, {});
+        EXPECT_EQ(floats_of(at<OvPushGroupBuffer>(0, OV_CMD_PUSH_GROUP).inverse_page_matrix),
+                  (Floats{0.5f, 0, 0, 0.5f, -2.5f, -2}))
+            << frame;
+        EXPECT_EQ(floats_of(at<OvDrawRectBuffer>(1, OV_CMD_RECT).matrix), (Floats{0.5f, 0, 0, 0.5f, 1, -1}))
+            << frame;
+        EXPECT_EQ(floats_of(at<OvDrawRectBuffer>(3, OV_CMD_RECT).matrix), (Floats{1, 0, 0, 1, 7, -6}))
+            << frame;
+    }
+}
+
 }  // namespace
 }  // namespace orvane::test

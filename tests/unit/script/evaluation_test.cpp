@@ -100,13 +100,20 @@ TEST_F(Evaluation, ReportsAFailedJobAndRunsTheRestNextTick) {
 }
 
 TEST_F(Evaluation, ConsolePrintsAndAsserts) {
-    int signalled = 0;
-    const int connection = H5DebugConsole::sigConsole.connect([&](auto&, auto, auto) { ++signalled; });
+    int signalled = 0, found_pending = 0;
+    const int connection = H5DebugConsole::sigConsole.connect([&](auto&, auto, auto) {
+        ++signalled;
+        if (const JSValue pending = script::get_exception(ctx); !script::is_null(pending)) {
+            ++found_pending;
+            script::throw_value(ctx, pending);
+        }
+    });
     expect_outcomes({
         {"console.log('a', 1, {}, '', []); console.info(); console.debug(1); console.warn(2); "
          "console.error(3)",
          "undefined"},
         {"console.log(Symbol())", "TypeError: cannot convert symbol to string"},
+        {"console.log({ toString() { throw RangeError('first') } }, Symbol(), 2)", "RangeError: first"},
         {"console.assert(true); console.assert(0, 'x', 1)", "Error: Assertion failed: x 1"},
         {"console.assert()", "Error: Assertion failed: console.assert"},
         {"[console, typeof H5DebugConsole].join()", "[H5DebugConsole class],undefined"},
@@ -115,8 +122,10 @@ TEST_F(Evaluation, ConsolePrintsAndAsserts) {
     });
     H5DebugConsole::sigConsole.disconnect(connection);
     EXPECT_THAT(console, ElementsAre("0 a 1 [object Object]  <can't convert>", "0 ", "1 1", "2 2", "3 3",
-                                     "0 <can't convert>", "0 here\ttest.js:1 (f)"));
-    EXPECT_EQ(signalled, 7);
+                                     "0 <can't convert>", "0 <can't convert> <can't convert> 2",
+                                     "0 here\ttest.js:1 (f)"));
+    EXPECT_EQ(signalled, 8);
+    EXPECT_EQ(found_pending, 0);
 }
 
 }  // namespace orvane

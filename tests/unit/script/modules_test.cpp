@@ -1,10 +1,13 @@
 #include <algorithm>
 #include <filesystem>
+#include <random>
 
 #include "core/helper/data/DataStreamMgr.h"
 #include "core/helper/services/Container.h"
 #include "core/helper/tasks/AsynQueue.h"
 #include "core/script/module_loader.h"
+#include "platform/files.h"
+#include "platform/paths.h"
 #include "unit/script/ScriptTest.h"
 
 namespace orvane {
@@ -96,6 +99,35 @@ TEST_F(Modules, DynamicImportsSettle) {
     };
     for (const auto& [promise, expected] : cases) EXPECT_EQ(settled(promise), expected) << promise;
     EXPECT_THAT(outcome("globalThis.import()"), StartsWith("TypeError"));
+}
+
+TEST_F(Modules, TheFileFunctionsTakeNamesOutsideAscii) {
+    std::string folder =
+        get_temp_directory() + "/orvane-\xE6\x96\x87\xE5\xAD\x97-" + std::to_string(std::random_device()());
+    std::replace(folder.begin(), folder.end(), '\\', '/');
+    ASSERT_TRUE(create_directories(folder));
+    eval(R"(import * as std from 'std'; import * as os from 'os';
+        const folder = ')" +
+             folder + R"(', out = [];
+        const file = std.open(folder + '/一.txt', 'w');
+        file.puts('one');
+        file.close();
+        out.push(std.loadFile(folder + '/一.txt'));
+        const fd = os.open(folder + '/二.txt', os.O_WRONLY | os.O_CREAT | os.O_TRUNC);
+        out.push(os.write(fd, new Uint8Array([50, 51]).buffer, 0, 2), os.close(fd));
+        out.push(os.mkdir(folder + '/三'), os.rename(folder + '/二.txt', folder + '/三/四.txt'));
+        out.push(os.readdir(folder)[0].filter(name => !name.startsWith('.')).sort().join('|'));
+        out.push(os.stat(folder + '/三/四.txt')[0].size, os.utimes(folder + '/一.txt', 5000, 7000));
+        out.push(os.stat(folder + '/一.txt')[0].mtime);
+        out.push(os.realpath(folder + '/三/../三')[0].endsWith('三'));
+        const [previous] = os.getcwd();
+        out.push(os.chdir(folder + '/三'), os.getcwd()[0].endsWith('三'), std.loadFile('四.txt'), os.chdir(previous));
+        out.push(os.remove(folder + '/三/四.txt'), os.remove(folder + '/三'), os.remove(folder + '/一.txt'));
+        globalThis.result = out.join();)",
+         "unity://ui/files.js");
+    EXPECT_EQ(outcome("result"), "one,2,0,0,0,一.txt|三,2,0,7000,true,0,true,23,0,0,0,0");
+    EXPECT_THAT(list_directory(folder), testing::IsEmpty());
+    EXPECT_TRUE(remove_path(folder));
 }
 
 TEST_F(Modules, StackTracesFollowSourceMapsWhenSwitchedOn) {

@@ -1,9 +1,11 @@
 #include <gmock/gmock.h>
 
+#include <atomic>
 #include <clocale>
 #include <cstdarg>
 #include <filesystem>
 #include <random>
+#include <thread>
 
 #include "platform/c_locale.h"
 #include "platform/files.h"
@@ -91,6 +93,68 @@ TEST(Files, ProgramsAndLibrariesRunFromThere) {
     EXPECT_TRUE(close_library(library));
 }
 
+TEST(Paths, OfALibraryDeeperThanTheShortLimitComeWhole) {
+    const ForeignFolder folder;
+    std::string deep = folder.path;
+    int levels = 0;
+    for (; deep.size() < 300; ++levels) deep += "/" + std::string(40, 'd');
+    ASSERT_TRUE(create_directories(deep));
+    const std::string built = beside_this_program("system_module_path.dll");
+    const std::string copy =
+        folder.copy(is_regular_file(built) ? built : beside_this_program("system_module_path.so"));
+    const std::string moved = deep + "/" + std::string(path_file_name(copy));
+    ASSERT_TRUE(rename_file(copy, moved));
+
+    LibraryError error;
+    const ModuleHandle library = open_library(moved, error);
+    ASSERT_TRUE(library) << error.reason;
+    std::string reported = reinterpret_cast<const char* (*)()>(find_library_symbol(library, "module_path"))();
+    EXPECT_TRUE(close_library(library));
+    // Listing a folder stops at the short limit on some systems: the deep ones are emptied one by one.
+    EXPECT_TRUE(remove_path(moved));
+    std::filesystem::path level = native::to_path(deep);
+    for (; levels > 0; --levels, level = level.parent_path()) {
+        std::error_code ignored;
+        std::filesystem::remove(level, ignored);
+    }
+    std::string expected = moved;
+    for (std::string* text : {&reported, &expected}) std::replace(text->begin(), text->end(), '\\', '/');
+    EXPECT_EQ(reported, normalize_path(expected));
+}
+
+TEST(Files, ThePageCompilerReadsAndWritesThere) {
+    const ForeignFolder folder;
+    const std::string ofbs = find_program("ofbs", {std::string(path_directory(getExecutablePath()))});
+    ASSERT_FALSE(ofbs.empty());
+    const std::string page = "<p class=a>\xE6\x96\x87\xE5\xAD\x97</p><script>let a = 1;</script>";
+    const std::string source = folder.path + "/\xE3\x83\x9A\xE3\x83\xBC\xE3\x82\xB8 one.html";
+    ASSERT_TRUE(write_file(source, page));
+
+    EXPECT_EQ(run_filter(ofbs, {"--src", source, "--out", folder.path + "/\xE6\x96\x87.bin"}, ""), "");
+    const std::optional<std::string> compiled = read_file(folder.path + "/\xE6\x96\x87.bin");
+    ASSERT_TRUE(compiled);
+    EXPECT_EQ(*compiled, run_filter(ofbs, {"--src", "stdin", "--out", "stdout"}, page));
+    EXPECT_THAT(list_directory(folder.path),
+                ElementsAre("\xE3\x83\x9A\xE3\x83\xBC\xE3\x82\xB8 one.html", "\xE6\x96\x87.bin"));
+}
+
+TEST(Libraries, FindTheirImportsBesideThemThroughARelativePath) {
+    const ForeignFolder folder;
+    const std::string suffix = is_regular_file(beside_this_program("system_dependent.dll")) ? ".dll" : ".so";
+    folder.copy(beside_this_program("imports/system_dependency" + suffix));
+    folder.copy(beside_this_program("system_dependent" + suffix));
+
+    const std::filesystem::path previous = std::filesystem::current_path();
+    std::filesystem::current_path(native::to_path(std::string(path_directory(folder.path))));
+    LibraryError error;
+    const ModuleHandle library =
+        open_library("./" + std::string(path_file_name(folder.path)) + "/system_dependent" + suffix, error);
+    std::filesystem::current_path(previous);
+    ASSERT_TRUE(library) << error.reason;
+    EXPECT_EQ(reinterpret_cast<int (*)()>(find_library_symbol(library, "dependent_answer"))(), 42);
+    EXPECT_TRUE(close_library(library));
+}
+
 TEST(Libraries, LoadByTheirWindowsNameAndFindTheirExports) {
     const std::string path = beside_this_program("system_sample.dll");
     LibraryError error;
@@ -107,13 +171,63 @@ TEST(Libraries, LoadByTheirWindowsNameAndFindTheirExports) {
     EXPECT_FALSE(open_library("", error));
 }
 
-std::string formatted(const char* format, ...) {
-    char text[64];
+OV_PRINTF(3, 4) int formatted_into(char* text, size_t size, const char* format, ...) {
+    va_list arguments;
+    va_start(arguments, format);
+    const int length = vformat_c_locale(text, size, format, arguments);
+    va_end(arguments);
+    return length;
+}
+
+OV_PRINTF(1, 2) std::string formatted(const char* format, ...) {
+    char text[128];
     va_list arguments;
     va_start(arguments, format);
     const int length = vformat_c_locale(text, sizeof text, format, arguments);
     va_end(arguments);
     return length >= 0 ? text : "failed";
+}
+
+TEST(Formatting, LeavesTheHostsLocaleAloneWhileThreadsFormat) {
+    const char* chosen = nullptr;
+    for (const char* name : {"de_DE.UTF-8", "German_Germany.1252", "de-DE"}) {
+        if (!chosen) chosen = std::setlocale(LC_ALL, name);
+    }
+    if (!chosen) GTEST_SKIP() << "This system has no locale with a decimal comma.";
+    const std::string host_locale = chosen;
+    char host_text[16];
+    std::snprintf(host_text, sizeof host_text, "%.1f", 2.5);
+    EXPECT_STREQ(host_text, "2,5");
+
+    // Fields of every kind around the floating-point ones, and text that has commas of its own.
+    const std::string expected = "a,b  1.5%|-0012|x y|1099511627776|7|c|1.000000e+10|0x1p+0| 3.25";
+    std::atomic<int> wrong{0};
+    std::atomic<bool> go{false};
+    const auto format_many = [&wrong, &go, &expected] {
+        while (!go) std::this_thread::yield();
+        for (int i = 0; i < 20000; ++i) {
+            if (formatted("a,b%5.1f%%|%0*d|%s|%lld|%zu|%c|%e|%a|%*.*Lf", 1.5, 5, -12, "x y", 1LL << 40,
+                          size_t{7}, 'c', 1e10, 1.0, 5, 2, 3.25L) != expected) {
+                ++wrong;
+            }
+        }
+    };
+    std::thread other(format_many);
+    go = true;
+    format_many();
+    other.join();
+    EXPECT_EQ(wrong, 0) << formatted("a,b%5.1f%%|%0*d|%s|%lld|%zu|%c|%e|%a|%*.*Lf", 1.5, 5, -12, "x y",
+                                     1LL << 40, size_t{7}, 'c', 1e10, 1.0, 5, 2, 3.25L);
+
+    // A text longer than the buffer is cut and counted whole.
+    char cut[8];
+    EXPECT_EQ(formatted_into(cut, sizeof cut, "%.3f;%.3f", 1.25, 2.5), 11);
+    EXPECT_STREQ(cut, "1.250;2");
+
+    EXPECT_EQ(std::setlocale(LC_NUMERIC, nullptr), host_locale);
+    std::snprintf(host_text, sizeof host_text, "%.1f", 2.5);
+    EXPECT_STREQ(host_text, "2,5");
+    std::setlocale(LC_ALL, "C");
 }
 
 TEST(Formatting, KeepsTheDecimalPointUnderTheHostsLocale) {
@@ -135,12 +249,14 @@ protected:
 
 TEST_F(Filter, PassesArgumentsAsTheyStandAndAMegabyteBothWays) {
     ASSERT_FALSE(child.empty());
-    const std::vector<std::string> arguments = {"echo",       "two words",         "",       "\"quoted\"",
-                                                "trailing\\", "back\\\\\"slashes", "%PATH%", "$HOME"};
+    const std::vector<std::string> arguments = {"echo",       "two words",  "",
+                                                "\"quoted\"", "trailing\\", "back\\\\\"slashes",
+                                                "%PATH%",     "$HOME",      "\xE6\x96\x87 \xC3\xA9"};
     std::string input;
     while (input.size() < (1 << 20)) input += "0123456789abcdef";
     const std::string output = run_filter(child, arguments, input);
-    const std::string echoed = "[two words][][\"quoted\"][trailing\\][back\\\\\"slashes][%PATH%][$HOME]";
+    const std::string echoed =
+        "[two words][][\"quoted\"][trailing\\][back\\\\\"slashes][%PATH%][$HOME][\xE6\x96\x87 \xC3\xA9]";
     EXPECT_EQ(output.substr(0, echoed.size()), echoed);
     EXPECT_TRUE(output.substr(std::min(echoed.size(), output.size())) == input) << output.size() << " bytes";
 }

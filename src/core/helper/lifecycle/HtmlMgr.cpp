@@ -70,10 +70,6 @@ void shutdown() {
     GlobalVar::destroy();
 }
 
-bool is_initialized() {
-    return g_initialized;
-}
-
 void timeTick(float frame_delta) {
     constexpr const char* kZone = "orvane::HtmlMgr::timeTick";
     OV_PROFILE_ZONE(kZone);

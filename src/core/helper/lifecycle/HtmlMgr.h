@@ -12,7 +12,6 @@ inline constexpr char kVersion[] = "0.4.0";
 // An empty path stands for the working directory.
 void initialize(std::string_view writable_path);
 void shutdown();
-bool is_initialized();
 
 // Completes the workers' results and runs timers and tickables. Page windows are ticked separately.
 void timeTick(float frame_delta);

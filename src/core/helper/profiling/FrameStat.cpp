@@ -40,7 +40,7 @@ std::string FrameStat::format(std::string_view label) const {
                              static_cast<size_t>(count));
     }
     return string_format("%-8s: %.2f, (%.2f, %.2f)", name.c_str(), average_ms(windowTotal, windowCount),
-                         ticks_to_ms(count == 0 ? 0 : minimum), ticks_to_ms(maximum));
+                         ticks_to_ms(maximum), ticks_to_ms(count == 0 ? 0 : minimum));
 }
 
 }  // namespace orvane

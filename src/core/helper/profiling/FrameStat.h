@@ -12,7 +12,7 @@ struct FrameStat {
     explicit FrameStat(uint32_t window_length = 0) : window(window_length) {}
 
     void add(uint64_t sample);
-    // In milliseconds: "label   : average, (min, max)" of the window, or "label : average @ count".
+    // In milliseconds: "label   : average, (max, min)" of the window, or "label : average @ count".
     std::string format(std::string_view label) const;
 
     uint64_t count = 0;

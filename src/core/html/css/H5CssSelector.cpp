@@ -234,4 +234,29 @@ void H5CssSelector::calc_specificity() {
     }
 }
 
+void H5CssSelector::find_ancestor_names() {
+    ancestor_names = {};
+    // A sibling's ancestors are the subject's too, so a compound counts once a descendant or child combinator
+    // lies between it and the subject.
+    bool above = false;
+    for (const H5CssSelector* link = this; link->left; link = link->left.get()) {
+        above = above || link->combinator == Combinator::Descendant || link->combinator == Combinator::Child;
+        if (!above) continue;
+        const H5CssElementSelector& compound = link->left->right;
+        if (!compound.tag.empty() && compound.tag != "*") {
+            ancestor_names.add(ancestor_name_key(AncestorNameKind::Tag, compound.tag));
+        }
+        for (const H5CssAttributeSelector& condition : compound.conditions) {
+            if (condition.condition != SelectorCondition::Equal) continue;
+            if (condition.name_atom == atoms::kClass) {
+                for (const std::string& name : condition.class_names) {
+                    ancestor_names.add(ancestor_name_key(AncestorNameKind::Class, name));
+                }
+            } else if (condition.name_atom == atoms::kId) {
+                ancestor_names.add(ancestor_name_key(AncestorNameKind::Id, condition.value));
+            }
+        }
+    }
+}
+
 }  // namespace orvane

@@ -11,6 +11,7 @@
 
 #include "core/html/css/H5MediaQuery.h"
 #include "core/html/css/H5Style.h"
+#include "core/html/css/ancestor_filter.h"
 
 namespace orvane {
 
@@ -105,6 +106,8 @@ public:
     static H5CssElementSelector parse_compound(std::string_view text);
 
     void calc_specificity();
+    // Fills `ancestor_names` from the compounds that must match elements above the subject.
+    void find_ancestor_names();
 
     // False under a media condition that does not hold.
     bool media_applies() const { return !media || media->applies(); }
@@ -116,6 +119,7 @@ public:
     // The rest is set only in the first link of a selector that belongs to a style sheet.
     Specificity specificity;
     uint32_t order = 0;  // position in the sheet
+    AncestorNames ancestor_names;
     ObjectPtr<H5Style> style;
     ObjectPtr<H5MediaQueryList> media;
 };

@@ -47,6 +47,7 @@ H5StyleSheet H5StyleSheet::make_default() {
 
 void H5StyleSheet::add_selector(const ObjectPtr<H5CssSelector>& selector) {
     selector->order = static_cast<uint32_t>(all_selectors_.size());
+    selector->find_ancestor_names();
     all_selectors_.push_back(selector);
 
     bool filed = false;

@@ -82,8 +82,6 @@ public:
     // Makes the element (or nothing) the page's "$0".
     void set_inspected_element(H5Element* element);
 
-    const std::vector<script::ScriptVar>& held_values() const { return held_values_; }
-
 private:
     // The commands, in member order; devtools_commands.cpp.
     void highlight_node(const wire::HighlightNode& command);

@@ -61,6 +61,8 @@ public:
     void import_document(const DataStream& data, std::string_view url);
     // True once the body has received "load".
     bool is_loaded() const { return loaded_; }
+    // True while a loaded tree is being built, when a cascade of part of it would be done again.
+    bool is_building_tree() const { return building_tree_; }
     void fire_load();
 
     // The attributes of all meta elements, by name; a later value replaces an earlier one.
@@ -232,7 +234,8 @@ private:
     std::map<Atom, std::string> meta_;
     std::set<size_t> imported_hashes_;
     uint8_t mutation_interest_ = 0;
-    bool reading_attributes_ = false;  // The first pass over a new tree; the cascade follows it anyway.
+    // A new tree is being built and given its attributes; the cascade of the whole tree follows anyway.
+    bool building_tree_ = false;
     bool loaded_ = false;
 
     std::unique_ptr<H5StyleSheet> style_sheet_;

@@ -52,7 +52,9 @@ ObjectPtr<H5Element> H5Document::build_from_stream(const DataStream& data, std::
 void H5Document::load(const DataStream& data, const H5StyleSheet& default_sheet, std::string_view url) {
     const ObjectPtr<H5Document> self(this);
     watch_visibility();
+    building_tree_ = true;
     const ObjectPtr<H5Element> top = build_from_stream(data, url);
+    building_tree_ = false;
     root_ = top ? top->as_tag() : nullptr;
     if (!root_) return;
 
@@ -61,9 +63,9 @@ void H5Document::load(const DataStream& data, const H5StyleSheet& default_sheet,
     style_sheet_->append(default_sheet);
 
     // Style elements hand in their sheets, and links and scripts start their loads.
-    reading_attributes_ = true;
+    building_tree_ = true;
     root_->parse_attributes();
-    reading_attributes_ = false;
+    building_tree_ = false;
 
     root_->apply_stylesheet(*style_sheet_);
     root_->init();

@@ -54,7 +54,7 @@ void H5Document::restyle() {
     for (const ObjectPtr<H5MediaQueryList>& list : media_lists_) list->apply_media_features(media_features_);
     if (!root_) return;
     if (window_) window_->on_styles_applied.emit();
-    if (reading_attributes_) return;
+    if (building_tree_) return;
     root_->apply_stylesheet(*style_sheet_);
     root_->parse_layout_styles(false);
 }

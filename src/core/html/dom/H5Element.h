@@ -24,6 +24,7 @@
 
 namespace orvane {
 
+class AncestorFilter;
 class ElementEvent;
 class H5CssLayout;
 class H5Document;
@@ -108,6 +109,11 @@ public:
     H5Element* get_previous_sibling() const;
     H5Element* get_next_sibling() const;
 
+    // Asked of the parent about one of its children: whether no other child but text comes before it, or
+    // after.
+    virtual bool is_first_child(const H5Element& /*child*/) const { return false; }
+    virtual bool is_last_child(const H5Element& /*child*/) const { return false; }
+
     // Neither counts the node itself, so the root is not "in" its document.
     bool is_descendant_of(const H5Element* ancestor) const;
     bool is_in_document() const;
@@ -167,7 +173,10 @@ public:
 
     // ---- Style ----
 
-    virtual void apply_stylesheet(const H5StyleSheet& /*sheet*/) {}
+    // Matches the sheet against the node and its subtree.
+    void apply_stylesheet(const H5StyleSheet& sheet);
+    // The same, given the names of the elements above the node.
+    virtual void cascade(const H5StyleSheet& /*sheet*/, const AncestorFilter& /*ancestors*/) {}
     // Tests the rules that matched last time again; true when that changed the styles.
     virtual bool find_styles_changes() { return false; }
     // True when the node has a z-index, so that its parent must sort its children.
@@ -232,6 +241,8 @@ public:
     virtual bool is_clipping() const;
     virtual Rect get_clip_rect();
     virtual Matrix2D get_clip_matrix();
+    // Whether offsets, a transform or a clip move the node away from where layout put it.
+    virtual bool is_offset_or_transformed() const;
 
     // False for a node that is not displayed, and for a flat one that hides its overflow.
     bool has_box() const;
@@ -304,7 +315,6 @@ public:
     // Where the node was declared; errors in its handlers point there.
     void set_source_location(std::string_view source, uint32_t line);
     std::string_view get_source() const { return source_ ? std::string_view(*source_) : std::string_view(); }
-    uint32_t get_source_line() const { return source_line_; }
     // "<source>?line=<line>&tag=<tag>", followed by "&event=<event>" when one is given.
     virtual std::string get_handler_source_name(std::string_view event = {}) const;
     // Makes the attribute named `key`, unless it is absent or empty, the handler of that key.
@@ -343,6 +353,13 @@ protected:
     };
 
     Flags flags_;
+
+private:
+    // Beside the flags, where they fill what would be padding.
+    DirtyMask dirty_ = 0;
+    uint32_t source_line_ = 0;
+
+protected:
     std::string text_;
 
 private:
@@ -353,7 +370,6 @@ private:
     WeakPtr<H5Document> document_;
     uint32_t kind_mask_ = kKindBit;
     mutable uint32_t index_hint_ = 0;  // the last known place among the siblings; checked before use
-    DirtyMask dirty_ = 0;
 
     Rect layout_box_;
     Rect window_box_;
@@ -366,7 +382,6 @@ private:
     std::string tag_name_{kUnnamed};
     std::string id_;
     std::shared_ptr<const std::string> source_;  // shared by the nodes of one file
-    uint32_t source_line_ = 0;
     std::unique_ptr<MutationRegistrations> registrations_;
     [[no_unique_address]] InstanceCounter<"H5Element"> element_counter_;
 };

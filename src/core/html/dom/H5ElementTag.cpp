@@ -22,7 +22,7 @@ H5ElementTag::~H5ElementTag() {
 }
 
 int H5ElementTag::references_per_child() const {
-    return paint_order_children_.empty() ? 1 : 2;
+    return paint_order_children_ && !paint_order_children_->empty() ? 2 : 1;
 }
 
 void H5ElementTag::gc_mark(JSRuntime* runtime, JS_MarkFunc* mark) {

@@ -80,6 +80,8 @@ public:
         return index < children_.size() ? children_[index].get() : nullptr;
     }
     bool has_children() const { return !children_.empty(); }
+    bool is_first_child(const H5Element& child) const override;
+    bool is_last_child(const H5Element& child) const override;
     // Also true without children.
     bool has_only_text_children() const;
     H5Element* get_first_child() const { return get_child_at(0); }
@@ -177,8 +179,10 @@ public:
 
     // ---- The cascade (style/) ----
 
-    void apply_stylesheet(const H5StyleSheet& sheet) override;
-    void try_select(const H5CssSelector& selector);
+    void cascade(const H5StyleSheet& sheet, const AncestorFilter& ancestors) override;
+    void try_select(const H5CssSelector& selector, const AncestorFilter& ancestors);
+    // Adds the element's tag, classes and id.
+    void add_names_to(AncestorFilter& filter) const;
     virtual void apply_matched_style(const H5Style& style);
     // Rebuilds the declared style from the rules that matched last time.
     void refresh_styles();
@@ -252,6 +256,7 @@ public:
     bool is_clipping() const override;
     Rect get_clip_rect() override;
     Matrix2D get_clip_matrix() override;
+    bool is_offset_or_transformed() const override;
 
     // The topmost element at a point of the window, or null.
     virtual H5ElementTag* hit_test(int x, int y);
@@ -293,7 +298,7 @@ public:
     // From now on the children are painted by z-index. The sorting itself waits for the next reader.
     void sort_children() {
         tag_flags_.z_ordered = true;
-        paint_order_children_.clear();
+        paint_order_children_.reset();
     }
     // Sorts them first when the element is z-ordered and the list has been dropped.
     const ElementList& get_paint_order_children();
@@ -354,6 +359,11 @@ protected:
 
     TagFlags tag_flags_;
     int16_t z_index_ = 0;
+
+private:
+    uint16_t height_bound_ = 0;  // no descendant lies more levels below; beside the flags, in their padding
+
+protected:
     ElementList children_;
     H5Style declared_style_;
     std::unique_ptr<H5Style> inline_style_;  // see get_inline_style
@@ -386,8 +396,8 @@ private:
     void take_apart(ElementList& released);
     void apply_attribute(Atom name, std::string_view text);
 
-    uint16_t height_bound_ = 0;         // no descendant lies more levels below
-    ElementList paint_order_children_;  // empty until it is asked for, and after every change
+    // Made when it is asked for, and dropped at every change; most elements never have one.
+    std::unique_ptr<ElementList> paint_order_children_;
     AttributeMap attributes_;
     std::vector<std::string> class_list_;
     std::vector<std::string> states_;

@@ -1,5 +1,6 @@
 // The child list. Every change keeps the children, their parent links and the layout tree in step.
 #include <algorithm>
+#include <ranges>
 
 #include "common/public/Profiler.h"
 #include "common/public/log.h"
@@ -16,11 +17,27 @@ H5ElementTag* tag_if_named(H5Element* node, std::string_view name) {
     return node && node->get_tag_name() == name ? node->as_tag() : nullptr;
 }
 
+// The first child that is no text, from the front or from the back.
+template <typename Range>
+const H5Element* first_beside_text(const Range& children) {
+    const auto found =
+        std::ranges::find_if(children, [](const auto& child) { return !child->is_kind(ElementKind::Text); });
+    return found == std::ranges::end(children) ? nullptr : found->get();
+}
+
 }  // namespace
 
 bool H5ElementTag::has_only_text_children() const {
     return std::ranges::all_of(children_,
                                [](const auto& child) { return child->is_kind(ElementKind::Text); });
+}
+
+bool H5ElementTag::is_first_child(const H5Element& child) const {
+    return first_beside_text(children_) == &child;
+}
+
+bool H5ElementTag::is_last_child(const H5Element& child) const {
+    return first_beside_text(children_ | std::views::reverse) == &child;
 }
 
 H5ElementTag* H5ElementTag::get_first_element_child() const {
@@ -163,7 +180,7 @@ bool H5ElementTag::move_child_up(H5Element& child, H5Element& reference) {
     }
     child.index_hint_ = static_cast<uint32_t>(to);
     child.invalidate_geometry();
-    paint_order_children_.clear();
+    paint_order_children_.reset();
 
     H5CssLayout* layout = get_layout();
     if (layout && layout->move_child_up(child.get_layout(), reference.get_layout(), from)) {
@@ -181,7 +198,7 @@ void H5ElementTag::link_child(H5Element& child, size_t index) {
     child.parent_ = this;
     child.index_hint_ = static_cast<uint32_t>(index);
     child.invalidate_geometry();
-    paint_order_children_.clear();
+    paint_order_children_.reset();
 
     for (H5ElementTag* below = child.as_tag(); below && below->parent_; below = below->parent_) {
         uint16_t& bound = below->parent_->height_bound_;
@@ -196,7 +213,7 @@ void H5ElementTag::unlink_child(H5Element& child) {
     children_.erase(children_.begin() + static_cast<ptrdiff_t>(child.get_index_in_parent()));
     child.parent_ = nullptr;
     child.invalidate_geometry();
-    paint_order_children_.clear();
+    paint_order_children_.reset();
     layout_remove_child(child);
 }
 
@@ -206,7 +223,7 @@ ElementList H5ElementTag::unlink_children() {
         child->parent_ = nullptr;
         child->invalidate_geometry();
     }
-    paint_order_children_.clear();
+    paint_order_children_.reset();
     height_bound_ = 0;
     layout_remove_all_children();
     return children;

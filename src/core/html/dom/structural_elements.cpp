@@ -20,9 +20,9 @@ H5ElementAnchor::H5ElementAnchor(H5Document* document) : H5ElementTag(document) 
     get_inline_style().add_property(atoms::kCursor, "pointer");
 }
 
-void H5ElementAnchor::apply_stylesheet(const H5StyleSheet& sheet) {
+void H5ElementAnchor::cascade(const H5StyleSheet& sheet, const AncestorFilter& ancestors) {
     set_state("link", hasAttribute(atoms::kHref));
-    H5ElementTag::apply_stylesheet(sheet);
+    H5ElementTag::cascade(sheet, ancestors);
 }
 
 bool H5ElementAnchor::on_click(H5Element* target, int x, int y) {

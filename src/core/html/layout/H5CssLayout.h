@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -63,8 +64,13 @@ public:
     void mark_dirty();
     bool is_dirty() const;
 
-    const H5CssDisplayTransition& display_transition() const { return display_transition_; }
-    void set_display_transition(const H5CssDisplayTransition& settings) { display_transition_ = settings; }
+    const H5CssDisplayTransition& display_transition() const {
+        static const H5CssDisplayTransition none;
+        return display_transition_ ? *display_transition_ : none;
+    }
+    void set_display_transition(const H5CssDisplayTransition& settings) {
+        display_transition_ = std::make_unique<H5CssDisplayTransition>(settings);
+    }
 
     // The size that a fixed element is laid out in: its own width and height, where a percentage refers to
     // the viewport and "auto" is 0.
@@ -109,7 +115,8 @@ private:
     YGNode* node_;
     Size applied_size_;
     Size available_size_{-1, -1};
-    H5CssDisplayTransition display_transition_;
+    // Out of line: a layout node is made for nearly every element, and hardly any has these settings.
+    std::unique_ptr<H5CssDisplayTransition> display_transition_;
     Remeasure remeasure_ = Remeasure::OnRequest;
 };
 

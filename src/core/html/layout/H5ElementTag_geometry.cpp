@@ -1,6 +1,8 @@
 // A tag element's box model, transform and clip, and the hit test.
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <limits>
 #include <ranges>
 
 #include "core/html/document/H5Document.h"
@@ -89,6 +91,15 @@ Matrix2D H5ElementTag::get_transform_matrix() const {
 
 bool H5ElementTag::is_clipping() const {
     return styles_.overflow == Overflow::Hidden || styles_.overflow == Overflow::Scroll;
+}
+
+bool H5ElementTag::is_offset_or_transformed() const {
+    const Edges offsets = bare_numbers(styles_.offsets);
+    const bool offset = std::ranges::any_of(
+        std::array{offsets.left, offsets.top, offsets.right, offsets.bottom},
+        [](float value) { return std::abs(value) > std::numeric_limits<float>::epsilon(); });
+    return is_clipping() || offset || styles_.position == H5CssPosition::Absolute ||
+           styles_.transform.matrix() != Matrix2D();
 }
 
 Rect H5ElementTag::get_clip_rect() {

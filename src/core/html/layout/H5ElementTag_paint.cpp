@@ -43,12 +43,12 @@ bool H5Element::shows_a_child() const {
 
 const ElementList& H5ElementTag::get_paint_order_children() {
     if (!tag_flags_.z_ordered) return children_;
-    if (paint_order_children_.empty()) {
+    if (!paint_order_children_) {
         OV_PROFILE_ZONE("orvane::H5ElementTag::sort_children");
-        paint_order_children_ = children_;
-        sort_by_z_index(paint_order_children_);
+        paint_order_children_ = std::make_unique<ElementList>(children_);
+        sort_by_z_index(*paint_order_children_);
     }
-    return paint_order_children_;
+    return *paint_order_children_;
 }
 
 bool H5ElementTag::defer_if_fixed(PaintContext& context) {

@@ -83,6 +83,10 @@ bool H5Element::is_clipping() const {
     return parent_ && parent_->is_clipping();
 }
 
+bool H5Element::is_offset_or_transformed() const {
+    return parent_ && parent_->is_offset_or_transformed();
+}
+
 Rect H5Element::get_clip_rect() {
     return parent_ ? parent_->get_clip_rect() : get_local_box();
 }

@@ -7,6 +7,7 @@
 #include "core/html/layout/ChildFrameScope.h"
 #include "core/html/layout/H5CssLayout.h"
 #include "core/html/mutation/MutationReporting.h"
+#include "core/html/window/H5Window.h"
 #include "core/script/ClassBuilder.h"
 
 namespace orvane {
@@ -74,7 +75,9 @@ void H5ElementImage::change_source(std::string source) {
     if (H5Document* document = get_document(); document && document->get_root()) {
         resource_ = src_.empty() ? nullptr : document->container().load_image(src_, /*notify=*/true, this);
     }
-    if (src_ != old_source) report_attribute_changed(*this, "src", old_source);
+    if (src_ == old_source) return;
+    if (H5Window* window = get_window()) window->count_image_source_change();
+    report_attribute_changed(*this, "src", old_source);
 }
 
 void H5ElementImage::fire_onload() {

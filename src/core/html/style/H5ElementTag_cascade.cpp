@@ -4,6 +4,7 @@
 
 #include "common/public/Profiler.h"
 #include "core/html/css/H5StyleSheet.h"
+#include "core/html/css/ancestor_filter.h"
 #include "core/html/document/H5Document.h"
 #include "core/html/dom/H5ElementTag.h"
 
@@ -29,16 +30,33 @@ bool apply_rule(H5ElementTag& element, const H5CssSelector& selector, MatchFlags
 
 }  // namespace
 
-void H5ElementTag::apply_stylesheet(const H5StyleSheet& sheet) {
+void H5Element::apply_stylesheet(const H5StyleSheet& sheet) {
+    AncestorFilter ancestors;
+    for (const H5ElementTag* above = get_parent_element(); above; above = above->get_parent_element()) {
+        above->add_names_to(ancestors);
+    }
+    cascade(sheet, ancestors);
+}
+
+void H5ElementTag::add_names_to(AncestorFilter& filter) const {
+    filter.add(ancestor_name_key(AncestorNameKind::Tag, get_tag_name()));
+    for (const std::string& name : class_list_) filter.add(ancestor_name_key(AncestorNameKind::Class, name));
+    // Matching reads the attribute itself.
+    if (const AttributeValue id = find_attribute(atoms::kId)) {
+        filter.add(ancestor_name_key(AncestorNameKind::Id, *id));
+    }
+}
+
+void H5ElementTag::cascade(const H5StyleSheet& sheet, const AncestorFilter& ancestors) {
     if (is_kind(ElementKind::Head)) return;
-    OV_PROFILE_ZONE("orvane::H5ElementTag::apply_stylesheet");
+    OV_PROFILE_ZONE("orvane::H5ElementTag::cascade");
     remove_pseudo_elements();
     reset_declared_style();
     used_selectors_.clear();
 
     // Each group outranks the ones before it; specificity counts only within a group.
-    const auto offer = [this](H5StyleSheet::SelectorSpan selectors) {
-        for (const auto& selector : selectors) try_select(*selector);
+    const auto offer = [&](H5StyleSheet::SelectorSpan selectors) {
+        for (const auto& selector : selectors) try_select(*selector, ancestors);
     };
     offer(sheet.selectors_for_tag("*"));
     offer(sheet.selectors_for_tag(get_tag_name()));
@@ -46,13 +64,18 @@ void H5ElementTag::apply_stylesheet(const H5StyleSheet& sheet) {
     if (!get_id().empty()) offer(sheet.selectors_for_id(get_id()));
     offer(sheet.other_selectors());
 
-    for (const auto& child : children_) child->apply_stylesheet(sheet);
+    if (!children_.empty()) {
+        AncestorFilter below = ancestors;
+        add_names_to(below);
+        for (const auto& child : children_) child->cascade(sheet, below);
+    }
     if (inline_style_) declared_style_.combine(*inline_style_);
     set_dirty(Dirty::Styles);
 }
 
-void H5ElementTag::try_select(const H5CssSelector& selector) {
+void H5ElementTag::try_select(const H5CssSelector& selector, const AncestorFilter& ancestors) {
     OV_PROFILE_ZONE("orvane::H5ElementTag::try_select");
+    if (!selector.ancestor_names.may_match(ancestors)) return;
     const MatchFlags flags = select(selector, false);
     // A rule that waits for another state or medium is kept too, for find_styles_changes.
     if (flags != 0) used_selectors_.push_back({&selector, apply_rule(*this, selector, flags)});
@@ -84,7 +107,8 @@ void H5ElementTag::refresh_styles() {
 
 void H5ElementTag::refresh_class_styles() {
     OV_PROFILE_ZONE("orvane::H5ElementTag::refresh_class_styles");
-    if (const H5Document* document = get_document()) apply_stylesheet(document->style_sheet());
+    const H5Document* document = get_document();
+    if (document && !document->is_building_tree()) apply_stylesheet(document->style_sheet());
 }
 
 bool H5ElementTag::find_styles_changes() {

@@ -117,6 +117,9 @@ public:
     uint32_t get_target_api() const { return target_api_; }
     const NetConfig& net_config() const { return net_config_; }
     const DebugSettings& debug_settings() const { return debug_settings_; }
+    // How often an image element's source changed, over the window's life.
+    uint32_t get_image_source_changes() const { return image_source_changes_; }
+    void count_image_source_change() { ++image_source_changes_; }
 
     // Wraps `action(window, arguments...)` for a later call, which does nothing once the present page is
     // gone.
@@ -139,7 +142,6 @@ public:
 
     // Makes the window's client, unless it has one: a second address changes nothing.
     void start_devtools(std::string_view address);
-    H5Devtools* get_devtools() const { return devtools_.get(); }
     // From the end of this frame on, calls of the page's script functions open profiler zones, or stop.
     void set_js_hook(bool on);
     void add_timer_time(uint64_t clock_ticks) { stats_.timers.add(clock_ticks); }
@@ -359,6 +361,7 @@ private:
     ObjectPtr<H5OpenerWindow> opener_;
     uint32_t page_serial_ = 0;    // Counts teardowns.
     uint32_t pending_loads_ = 0;  // Images, sheets and scripts in flight; "load" waits for them.
+    uint32_t image_source_changes_ = 0;
     std::map<uint32_t, ImageWaiters> resource_waiters_;  // By the image's object id.
     bool dom_content_loaded_fired_ = false;
     bool unloading_ = false;
