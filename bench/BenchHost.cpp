@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <map>
 
+#include "support/QuietCallbacks.h"
+
 namespace orvane::bench {
 namespace {
 
@@ -44,54 +46,16 @@ void log_message(int32_t, int32_t level, const char* text) {
 }
 
 OvHostCallbacks make_callbacks() {
-    OvHostCallbacks table{};
-    table.host_alloc = [](uint32_t size) { return std::malloc(size); };
-    table.host_free = [](void* block) { std::free(block); };
-    table.load_file = [](uint32_t, const char*, OvHostBuffer*) { return 0; };
-    table.unload_file = [](uint32_t, const char*, int32_t, OvHostBuffer*) {};
-    table.request_load = [](uint32_t, uint32_t, uint32_t, const char*) { return false; };
+    OvHostCallbacks table = test::quiet_callbacks();
     table.log_message = log_message;
-    table.points_to_pixels = [](int32_t points) { return points * 96 / 72; };
-    table.external_message = [](uint32_t, const char*) {};
-    table.rpc_post = [](const char*) {};
     table.create_font = create_font;
     table.delete_font = [](uint32_t, int32_t font) { state.font_sizes.erase(font); };
     table.text_width = text_width;
     table.char_width = [](uint32_t, uint32_t, int32_t font) { return advance(font); };
-    table.create_texture = [](uint32_t, const char*, uint32_t, uint32_t, uint32_t, uint32_t, uint32_t,
-                              const void*, uint32_t) {};
-    table.get_texture_size = [](uint32_t, uint32_t, int32_t* size) { size[0] = size[1] = 0; };
-    table.update_texture = [](uint32_t, uint32_t, uint32_t, const void*, int32_t) {};
-    table.release_texture = [](uint32_t, uint32_t) {};
     table.submit_frame = [](uint32_t) { ++state.submissions; };
-    table.show_modal = [](uint32_t, bool) {};
-    table.show_input_method = [](uint32_t, uint32_t, const char*, const char*, uint32_t, uint32_t,
-                                 const OvRect*) { return false; };
-    table.hide_input_method = [](uint32_t) { return true; };
-    table.set_cursor = [](uint32_t, const char*) {};
-    table.script_created = [](uint32_t) {};
-    table.page_loaded = [](uint32_t, const char*, int32_t) {};
-    table.open_url = [](uint32_t, const char*) -> int64_t { return 0; };
-    table.window_notify = [](uint32_t) -> int64_t { return 0; };
-    table.set_window_pass = [](uint32_t, uint32_t) {};
-    table.set_window_priority = [](uint32_t, int32_t) {};
-    table.close_window = [](uint32_t) {};
-    table.alert = [](uint32_t, const char*) {};
-    table.confirm = [](uint32_t, const char*) { return false; };
-    table.move_by = table.move_to = table.resize_by = table.resize_to = table.scroll_by =
-        table.scroll_to = [](uint32_t, int32_t, int32_t) {};
     table.script_error = [](uint32_t, uint32_t, const char* text) {
         std::fprintf(stderr, "script: %s\n", text);
     };
-    table.query_texture_formats = [](OvCapabilities* capabilities) {
-        capabilities->texture_formats = 1u << OV_TEXTURE_RGBA8;
-    };
-    table.script_destroyed = [](uint32_t) {};
-    table.to_data_url = [](uint32_t, uint32_t, const char*) { return "data:,"; };
-    table.free_data_url = [](uint32_t, uint32_t, const char*) {};
-    table.get_clipboard_text = []() -> const char* { return nullptr; };
-    table.free_clipboard_text = [](const char*) {};
-    table.set_clipboard_text = [](const char*) {};
     return table;
 }
 

@@ -18,6 +18,16 @@ inline test::RecordingHost& fuzz_host() {
     return *host;
 }
 
+// What the host writes down of each input (its calls, log lines and errors) is of no use to the next one, and
+// would pile up over a run.
+inline void forget_records() {
+    test::RecordingHost& host = fuzz_host();
+    host.take_calls();
+    host.take_log();
+    host.take_problems();
+    host.script_errors.clear();
+}
+
 inline test::TestWindow& fuzz_window() {
     return fuzz_host().window(1);
 }

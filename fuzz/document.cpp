@@ -46,5 +46,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     test::TestWindow& window = fuzz::fuzz_window();
     window.load_html(bytes, "unity://ui/fuzzed.html");
     fuzz::fuzz_host().run_frames(2);
+    fuzz::forget_records();
     return 0;
 }

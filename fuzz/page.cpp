@@ -189,5 +189,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (uint32_t touch = 0; touch < 12; ++touch)
         OvOnTouchEvent(window.handle, 0, 0, touch, OV_TOUCH_CANCELLED);
     fuzz::fuzz_host().run_frames(2);
+    fuzz::forget_records();
     return 0;
 }

@@ -123,6 +123,57 @@ TEST(Formats, DamagedFilesFailOrDecodeWithinBounds) {
     }
 }
 
+// A grey TGA of one run-length coded colour: 128 pixels in two bytes, the densest the format allows.
+std::string solid_tga(uint16_t width, uint16_t height, size_t pixels) {
+    std::string file = {0, 0, 11, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    for (const uint16_t side : {width, height})
+        file += {static_cast<char>(side & 0xff), static_cast<char>(side >> 8)};
+    file += {8, 0};
+    for (size_t done = 0; done < pixels; done += 128) file += {static_cast<char>(0xff), 90};
+    return file;
+}
+
+TEST(Formats, AFileThatBreaksOffCannotDeclareMorePixelsThanItsBytesHold) {
+    const std::optional<Bitmap> large = decode_for(solid_tga(3000, 3000, 3000 * 3000));
+    ASSERT_TRUE(large);
+    EXPECT_EQ(std::tuple(large->width(), large->height()), std::tuple(3000u, 3000u));
+    EXPECT_EQ(pixel_at(large->bytes(), 3000, 2999, 2999), (Rgba{90, 90, 90, 255}));
+    // Small images decode however short their file.
+    EXPECT_TRUE(decode_for(solid_tga(2000, 2000, 128)));
+
+    EXPECT_FALSE(decode_for(solid_tga(7176, 12328, 512)));
+    // A GIF's canvas is made before its first frame is read.
+    std::string gif = image_fixture("cycle.gif");
+    gif[6] = gif[8] = static_cast<char>(0xff);
+    gif[7] = gif[9] = 0x3f;
+    EXPECT_FALSE(make_object<FrameDecoder>(make_object<DataStream>(gif))->next_frame());
+    EXPECT_FALSE(decode_for(gif));
+}
+
+TEST(Formats, AJpegHuffmanTableHoldsAtMost256Codes) {
+    const std::string jpeg = image_fixture("quad.jpg");
+    const size_t table = jpeg.find("\xff\xc4");
+    ASSERT_NE(table, std::string::npos);
+    const size_t length = uint8_t(jpeg[table + 2]) << 8 | uint8_t(jpeg[table + 3]);
+    // Codes of 9 and of 10 bits, whose lengths are sound at any of these counts.
+    const auto with_codes = [&](size_t nine, size_t ten) {
+        std::string segment = {'\xff', '\xc4', 0, 0, jpeg[table + 4], 0, 0, 0, 0, 0, 0, 0, 0};
+        segment += {static_cast<char>(nine), static_cast<char>(ten), 0, 0, 0, 0, 0, 0};
+        segment += std::string(nine + ten, '\0');
+        segment[2] = static_cast<char>((segment.size() - 2) >> 8);
+        segment[3] = static_cast<char>(segment.size() - 2);
+        return jpeg.substr(0, table) + segment + jpeg.substr(table + 2 + length);
+    };
+    const auto passes = [](const std::string& file) {
+        return could_hold_declared_pixels(
+            ByteView(reinterpret_cast<const uint8_t*>(file.data()), file.size()));
+    };
+    EXPECT_FALSE(passes(with_codes(129, 128)));
+    EXPECT_FALSE(decode_for(with_codes(255, 255)));
+    // At 256 the file is only damaged: it is left to the decoder.
+    EXPECT_TRUE(passes(with_codes(128, 128)));
+}
+
 TEST(Formats, GifFramesComeInTurnAndThenAgain) {
     const auto play = [](const std::string& file) {
         const auto decoder = make_object<FrameDecoder>(make_object<DataStream>(file));

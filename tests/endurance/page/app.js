@@ -1,0 +1,150 @@
+// Uses a little of everything, and keeps using it: timers, frames, the tree, styles, transitions, the
+// canvas, the component renderer, text fields, requests and a socket to the servers on loopback.
+"use strict";
+
+const endurancePage = (() => {
+    const state = { ticks: 0, wide: false, messages: 0, requests: 0, observed: 0, socket: null };
+    const { h, render, useState, useEffect, useMemo, useRef } = rirerir;
+
+    function Row({ index, label }) {
+        return h("li", { key: String(index), class: index % 3 ? "even" : "odd" }, label, " #", index);
+    }
+
+    function Board() {
+        const [count, setCount] = useState(0);
+        const [items, setItems] = useState([1, 2, 3]);
+        const box = useRef(null);
+        useEffect(() => {
+            const timer = setInterval(() => {
+                setCount((value) => value + 1);
+                setItems((list) => (list.length > 12 ? list.slice(4) : [...list, list.length * 7]));
+            }, 50);
+            return () => clearInterval(timer);
+        }, []);
+        const total = useMemo(() => items.reduce((sum, value) => sum + value, 0), [items]);
+        return h("div", { class: "row", ref: box },
+            h("button", { class: "card" + (count % 2 ? " wide" : ""), onClick: () => setCount(count + 10) },
+                "Count ", count),
+            h("ul", null, items.map((value, index) => h(Row, { key: String(value), index, label: "item" }))),
+            h("span", { style: { width: "40px" } }, "total ", total));
+    }
+
+    function drawCanvas(time) {
+        const canvas = document.getElementById("canvas");
+        const context = canvas && canvas.getContext("2d");
+        if (!context) return;
+        context.clearRect(0, 0, 96, 64);
+        context.fillStyle = "rgb(" + (state.ticks * 13) % 255 + ", 120, 40)";
+        context.fillRect(4, 4, 40, 20);
+        context.beginPath();
+        context.arc(60, 32, 14 + Math.sin(time / 200) * 6, 0, Math.PI * 2);
+        context.strokeStyle = "#036";
+        context.lineWidth = 3;
+        context.stroke();
+        const gradient = context.createLinearGradient(0, 0, 96, 0);
+        gradient.addColorStop(0, "red");
+        gradient.addColorStop(1, "blue");
+        context.fillStyle = gradient;
+        context.fillRect(0, 50, 96, 10);
+        context.font = "10px sans-serif";
+        context.fillText("t" + state.ticks, 4, 44);
+    }
+
+    function frame(time) {
+        drawCanvas(time);
+        requestAnimationFrame(frame);
+    }
+
+    function fillList() {
+        const list = document.getElementById("list");
+        const count = 20 + (state.ticks % 20);
+        while (list.children.length > count) list.removeChild(list.lastChild);
+        while (list.children.length < count) {
+            const item = document.createElement("li");
+            item.textContent = "Line " + list.children.length + " of a list long enough to scroll";
+            list.appendChild(item);
+        }
+        list.children[state.ticks % list.children.length].style.color = state.ticks % 2 ? "red" : "";
+    }
+
+    function tick() {
+        state.ticks += 1;
+        document.getElementById("clock").textContent = String(state.ticks);
+        fillList();
+        const status = document.getElementById("status");
+        status.innerHTML = "<b>" + state.ticks + "</b> ticks, <i>" + state.messages + "</i> messages, " +
+            state.requests + " requests";
+        const box = status.getBoundingClientRect();
+        status.setAttribute("data-width", String(Math.round(box.width)));
+        getComputedStyle(document.getElementById("bar")).getPropertyValue("height");
+        if (state.ticks % 3 === 0) endurancePage.toggle();
+        if (state.ticks % 4 === 0) request();
+        if (state.ticks % 2 === 0 && state.socket && state.socket.readyState === 1) state.socket.send("ping " + state.ticks);
+        Promise.resolve(state.ticks).then((value) => { status.title = "tick " + value; });
+    }
+
+    function request() {
+        const servers = globalThis.endurance;
+        if (!servers || !servers.http) return;
+        const xhr = new XMLHttpRequest();
+        xhr.open(state.requests % 2 ? "POST" : "GET", servers.http + "/echo?delay=" + (state.requests % 3) * 20);
+        xhr.onload = () => {
+            state.requests += 1;
+            JSON.parse(xhr.responseText);
+            external.sendMessage("answered");
+        };
+        xhr.onerror = () => { state.requests += 1; };
+        xhr.send(state.requests % 2 ? "body " + state.ticks : null);
+    }
+
+    function connect() {
+        const servers = globalThis.endurance;
+        if (!servers || !servers.ws) return;
+        const socket = new WebSocket(servers.ws + "/echo");
+        socket.onopen = () => socket.send("hello");
+        socket.onmessage = (event) => {
+            state.messages += 1;
+            external.sendMessage("echoed");
+        };
+        socket.onclose = () => { if (state.socket === socket) state.socket = null; };
+        state.socket = socket;
+    }
+
+    function listen() {
+        const observer = new MutationObserver((records) => { state.observed += records.length; });
+        observer.observe(document.getElementById("list"), { childList: true, attributes: true, subtree: true });
+        const form = document.getElementById("form");
+        for (const type of ["input", "change", "focus", "blur", "keydown"]) {
+            form.addEventListener(type, (event) => {
+                if (event.target && event.target.id === "name" && event.target.value.length > 40)
+                    event.target.value = event.target.value.slice(-10);
+            });
+        }
+        document.getElementById("scroller").addEventListener("scroll", (event) => {
+            event.target.setAttribute("data-top", String(event.target.scrollTop));
+        });
+        document.body.addEventListener("click", (event) => {
+            if (event.target && event.target.tagName === "LI") event.target.className = event.target.className ? "" : "picked";
+        });
+        window.addEventListener("keydown", (event) => { if (event.key === 32) endurancePage.toggle(); });
+        external.onmessage = (event) => { state.messages += 1; };
+        globalThis.onRPCMessage = (text) => { document.getElementById("status").setAttribute("data-rpc", text); };
+    }
+
+    return {
+        loaded() {
+            listen();
+            render(h(Board), document.getElementById("app"));
+            setInterval(tick, 20);
+            setTimeout(connect, 10);
+            request();
+            requestAnimationFrame(frame);
+        },
+        toggle() {
+            state.wide = !state.wide;
+            for (const card of document.querySelectorAll(".card")) card.className = state.wide ? "card wide" : "card";
+            document.getElementById("scroller").scrollTop = state.wide ? 80 : 0;
+        },
+    };
+})();
+globalThis.endurancePage = endurancePage;
