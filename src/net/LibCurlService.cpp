@@ -1,6 +1,7 @@
 #include "net/LibCurlService.h"
 
 #include "common/public/Profiler.h"
+#include "common/public/activity.h"
 #include "common/public/log.h"
 #include "common/public/number_util.h"
 #include "core/helper/data/DataStreamMgr.h"
@@ -162,6 +163,7 @@ int LibCurlService::poll(int wait_milliseconds) {
 }
 
 void LibCurlService::complete(LibCurlRequest& request) {
+    activity::note();
     const LoadCompletion completion = std::exchange(request.on_complete, nullptr);
     const bool has_answer = request.result == kCurlOk && request.has_usable_status();
     if (completion) completion(has_answer ? request.stream : nullptr, request.uri, request.result);

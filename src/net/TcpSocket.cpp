@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "common/public/activity.h"
 #include "core/helper/time/TimeMgr.h"
 #include "net/LibCurlService.h"
 
@@ -91,6 +92,7 @@ void TcpSocket::split_into_messages(std::string_view bytes) {
 void TcpSocket::deliver_messages() {
     const ObjectPtr<TcpSocket> self(this);
     for (const std::string& message : std::exchange(messages_, {})) {
+        activity::note();
         if (callbacks_.on_data) callbacks_.on_data(this, message);
     }
 }

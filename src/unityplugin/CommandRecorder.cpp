@@ -24,6 +24,7 @@ void CommandRecorder::start_frame(const H5DocumentContainer* painter) {
     painter_ = painter;
     tail_element_ = nullptr;
     frame_hash_ = kHashSeed;
+    plain_frame_ = true;
 }
 
 template <class Record>
@@ -131,6 +132,7 @@ void CommandRecorder::push_clip(PaintTarget, DrawId id, const Matrix2D& matrix, 
 
 void CommandRecorder::push_slot(PaintTarget, DrawId id, const Matrix2D& matrix, const Handler& attachment,
                                 const Rect& rect) {
+    plain_frame_ = false;
     auto& record = append<OvPushSlotCmd>(OV_CMD_PUSH_SLOT, id, matrix);
     record.attachment_id = static_cast<uint32_t>(attachment.getId());
     record.rect = to_host(rect);
@@ -209,6 +211,7 @@ void CommandRecorder::draw_render_target(uint32_t texture_id, const Matrix2D& ma
 
 void CommandRecorder::record_image(DrawId id, uint32_t texture_id, const Matrix2D& matrix,
                                    const ImageDraw& image) {
+    plain_frame_ = false;
     auto& record = append<OvDrawImageBuffer>(OV_CMD_IMAGE, id, matrix);
     record.texture_id = texture_id;
     record.destination = to_host_flipped(image.destination);

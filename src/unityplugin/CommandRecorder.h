@@ -28,6 +28,8 @@ public:
     void start_frame(const H5DocumentContainer* painter);
     std::span<CmdBufferItem* const> commands() const { return commands_.in_use(); }
     uint32_t frame_hash() const { return frame_hash_; }
+    // The frame drew no image, canvas or slot, whose content may change while the page does not.
+    bool is_plain_frame() const { return plain_frame_; }
 
     void push_clip(PaintTarget, DrawId id, const Matrix2D& matrix, const Rect& rect) override;
     void pop_clip(PaintTarget) override;
@@ -113,6 +115,7 @@ private:
     const H5Element* tail_element_ = nullptr;
     OvElementTail tail_{};
     uint32_t frame_hash_ = kHashSeed;
+    bool plain_frame_ = true;
 };
 
 }  // namespace orvane::unityPlugin

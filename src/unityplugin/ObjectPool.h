@@ -13,7 +13,8 @@ namespace orvane::unityPlugin {
 
 // A frame's records are all released together, so the pool is a list with a cursor, and a frame like the
 // last one gets the same records in the same order. Records come from the host in blocks that double in
-// size, so that the first frame of a large page does not ask for each record on its own.
+// size, so that the first frame of a large page does not ask for each record on its own, up to a size that
+// leaves little of the last block unused.
 template <class Record>
 class ObjectPool {
 public:
@@ -49,7 +50,7 @@ public:
     std::span<Record* const> in_use() const { return {records_.data(), used_}; }
 
 private:
-    static constexpr size_t kFirstBlock = 8, kLargestBlock = 1024;
+    static constexpr size_t kFirstBlock = 8, kLargestBlock = 256;
 
     [[gnu::noinline]] void grow() {
         const size_t count = std::clamp(records_.size(), kFirstBlock, kLargestBlock);

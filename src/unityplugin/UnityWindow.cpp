@@ -86,9 +86,15 @@ void UnityWindow::paint() {
     const ObjectPtr<H5Window> page = page_;
     if (!page) return;
 
-    start_frame(page.get());
+    // The records of the last frame stand for this one when the page has not changed since it painted
+    // them, and the frame hash with them.
+    const bool keep = holds_whole_frame_ && page->keeps_last_paint();
+    if (!keep) start_frame(page.get());
+    const PaintResult result = page->Paint(PaintTarget(), keep);
+    holds_whole_frame_ =
+        result == PaintResult::Kept || (result == PaintResult::Painted && is_plain_frame() && !drew_vectors_);
     // A frame that throttling skips is not an empty frame: the host keeps showing the last one.
-    if (page->Paint(PaintTarget()) == PaintResult::Skipped) return;
+    if (result == PaintResult::Skipped) return;
 
     if (std::exchange(last_frame_hash_, frame_hash()) != frame_hash()) {
         repeated_frames_ = 0;

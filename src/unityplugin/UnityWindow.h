@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "common/public/activity.h"
 #include "common/public/km_object.h"
 #include "core/helper/services/HostCall.h"
 #include "core/html/window/IKMWindow.h"
@@ -106,7 +107,10 @@ public:
     int points_to_pixels(int points) override;
     int get_default_font_size() const override { return static_cast<int>(default_font_size_); }
     std::string_view get_default_font_name() const override { return default_font_name_; }
-    VectorDraw* vector_draw() override { return vector_draw_.context() ? &vector_draw_ : nullptr; }
+    VectorDraw* vector_draw() override {
+        drew_vectors_ = true;
+        return vector_draw_.context() ? &vector_draw_ : nullptr;
+    }
 
 private:
     // ---- IKMWindow (UnityWindow_services.cpp) ----
@@ -151,6 +155,10 @@ private:
     std::map<int32_t, WeakPtr<UnitySlotAttachment>> slot_attachments_;
 
     uint32_t last_frame_hash_ = kHashSeed;
+    // The records hold the page's last paint whole, and it drew nothing that may change on its own.
+    bool holds_whole_frame_ = false;
+    bool drew_vectors_ =
+        false;  // The page once asked for vector drawing, whose output lies outside the records.
     int repeated_frames_ = 0;
 
     std::string default_font_name_;
@@ -159,13 +167,20 @@ private:
     UnityVectorDraw vector_draw_{*this};
 };
 
-// Forwards an export to its window; a null window gives the zero of the result type.
+// Forwards the update or the paint of a frame to its window; a null window gives the zero of the result type.
 template <class Method, class... Arguments>
-auto call_window(OvWindow* handle, Method method, Arguments... arguments) {
+auto call_window_for_frame(OvWindow* handle, Method method, Arguments... arguments) {
     using Result = std::invoke_result_t<Method, UnityWindow&, Arguments...>;
     const HostCall call;
     const ObjectPtr<UnityWindow> window = UnityWindow::from_handle(handle);
     return window ? (*window.*method)(arguments...) : Result();
+}
+
+// The same for any other export, which may change what a page shows.
+template <class Method, class... Arguments>
+auto call_window(OvWindow* handle, Method method, Arguments... arguments) {
+    activity::note();
+    return call_window_for_frame(handle, method, arguments...);
 }
 
 }  // namespace orvane::unityPlugin

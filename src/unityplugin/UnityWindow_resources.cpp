@@ -54,6 +54,7 @@ void OvOnSlotAttachmentMounted(OvWindow* window, int32_t attachment_id, bool mou
 
 void OvConfirmExternalImage(uint32_t window_id, const char* url, void*, bool ok) {
     using namespace orvane;
+    activity::note();
     if (!Container::get()) return;
     const auto confirm = [window_id, address = std::string(view_of(url)), ok] {
         AssetMgr& assets = Container::instance().asset_mgr();

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "common/public/Profiler.h"
+#include "common/public/activity.h"
 #include "common/public/string_util.h"
 #include "core/helper/data/DataStreamMgr.h"
 #include "core/helper/lifecycle/HtmlMgr.h"
@@ -31,6 +32,7 @@ const char* OvGetUserAgent() {
 }
 
 void OvInitPlugin(const OvHostCallbacks* callbacks, const char* writable_path) {
+    orvane::activity::note();
     plugin::getHostCallbacks() = *callbacks;
     orvane::log::setImplement(&plugin::UnityLogger::instance());
     HtmlMgr::initialize(view_of(writable_path));
@@ -39,47 +41,58 @@ void OvInitPlugin(const OvHostCallbacks* callbacks, const char* writable_path) {
 }
 
 void OvShutdownPlugin() {
+    orvane::activity::note();
     HtmlMgr::shutdown();
     // The host's functions need not be callable any longer.
     orvane::log::setImplement(nullptr);
 }
 
+// The frame's own calls, the profiler's marks and the file helpers do not count as activity: they leave
+// the pages as they are, and what a tick runs counts for itself.
 void OvTickPlugin(float dt) {
     const orvane::HostCall call;
     HtmlMgr::timeTick(dt);
 }
 void OvEnterBackground() {
+    orvane::activity::note();
     const orvane::HostCall call;
     HtmlMgr::enterBackground();
 }
 void OvEnterForeground() {
+    orvane::activity::note();
     const orvane::HostCall call;
     HtmlMgr::enterForeground();
 }
 void OvOnGamepadConnected(int32_t index, const char* id) {
+    orvane::activity::note();
     HtmlMgr::onGamepadConnected(index, view_of(id));
 }
 void OvOnGamepadDisconnected(int32_t index) {
+    orvane::activity::note();
     const orvane::HostCall call;
     HtmlMgr::onGamepadDisconnected(index);
 }
 
 void OvSetHttpCacheEnable(bool enable) {
+    orvane::activity::note();
     if (Container* container = Container::get()) container->service<orvane::CacheMgr>().set_enabled(enable);
 }
 
 void OvUseSourceMap(bool enable) {
+    orvane::activity::note();
     if (Container* container = Container::get()) container->use_source_map = enable;
 }
 
 void OvInitVG(OvVectorFlush flush, OvVectorCreateTexture create_texture, OvVectorUpdateTexture update_texture,
               OvVectorDeleteTexture delete_texture, OvVectorTextureSize texture_size,
               OvVectorTextGeometry text_geometry) {
+    orvane::activity::note();
     plugin::getVectorCallbacks() = {flush,          create_texture, update_texture,
                                     delete_texture, texture_size,   text_geometry};
 }
 
 void OvInitVideoDelegate(void* a, void* b, void* c, void* d) {
+    orvane::activity::note();
     if (Container* container = Container::get()) container->video_delegate = {a, b, c, d};
 }
 
@@ -96,6 +109,7 @@ void OvEndProfile() {
 
 void OvDispatchCallback(uint32_t loader_id, uint32_t request_id, int32_t error_code,
                         const OvHostBuffer* data) {
+    orvane::activity::note();
     const orvane::HostCall call;
     plugin::answer_load_request(loader_id, request_id, error_code, data);
 }

@@ -1,10 +1,12 @@
 // The exports for windows, their pages and their script.
+#include "common/public/activity.h"
 #include "common/public/string_util.h"
 #include "orvane/orvane.h"
 #include "unityplugin/UnityWindow.h"
 
 using orvane::view_of;
 using orvane::unityPlugin::call_window;
+using orvane::unityPlugin::call_window_for_frame;
 using orvane::unityPlugin::UnityWindow;
 
 namespace {
@@ -23,11 +25,13 @@ std::string_view host_bytes(const void* data, int32_t size) {
 extern "C" {
 
 OvWindow* OvCreateWindow(uint32_t window_id) {
+    orvane::activity::note();
     return orvane::make_object<UnityWindow>(window_id).detach()->handle();
 }
 
 void OvDestroyWindow(OvWindow* window) {
     if (!window) return;
+    orvane::activity::note();
     const orvane::HostCall call;
     // Closed while the window is whole: the page's last events let the host call back with this handle.
     UnityWindow::from_handle(window)->close_page();
@@ -63,10 +67,10 @@ void OvLoadPageFromData(OvWindow* window, const uint8_t* data, int32_t size, con
 }
 
 void OvUpdateWindow(OvWindow* window, float dt) {
-    call_window(window, &UnityWindow::update, dt);
+    call_window_for_frame(window, &UnityWindow::update, dt);
 }
 void OvPaintWindow(OvWindow* window) {
-    call_window(window, &UnityWindow::paint);
+    call_window_for_frame(window, &UnityWindow::paint);
 }
 void OvRepaint(OvWindow* window) {
     call_window(window, &UnityWindow::repaint);

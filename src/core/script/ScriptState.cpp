@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "common/public/Profiler.h"
+#include "common/public/activity.h"
 #include "core/script/ClassRegistrar.h"
 #include "core/script/ContextRecord.h"
 #include "core/script/RejectionTracker.h"
@@ -95,6 +96,7 @@ void ScriptState::run_pending_jobs() {
     Profiler::enterScript();
     do {
         outcome = JS_ExecutePendingJob(runtime_, &job_context);
+        if (outcome != 0) activity::note();
     } while (outcome > 0);
     Profiler::leaveScript();
     if (outcome < 0) report_exception(context_, get_exception(context_));

@@ -1,6 +1,7 @@
 #include "core/script/ScriptVar.h"
 
 #include "common/public/Profiler.h"
+#include "common/public/activity.h"
 #include "common/public/log.h"
 #include "core/script/ContextRecord.h"
 #include "core/script/evaluation.h"
@@ -131,6 +132,7 @@ ScriptVar ScriptVar::invoke(const JSValue* this_value, int count, JSValue* argum
 
     JSValue result;
     if (function.isValid()) {
+        activity::note();
         Profiler::enterScript();
         result = this_value ? JS_Call(ctx, function.value_, *this_value, count, arguments)
                             : JS_CallConstructor(ctx, function.value_, count, arguments);

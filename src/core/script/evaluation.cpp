@@ -1,5 +1,6 @@
 #include "core/script/evaluation.h"
 
+#include "common/public/activity.h"
 #include "common/public/log.h"
 #include "common/public/string_util.h"
 #include "core/helper/codec/compiled/FbsUtil.h"
@@ -30,6 +31,7 @@ JSValue eval_container(JSContext* ctx, const ScriptBuffer& buffer, const std::st
                        EvalMode mode) {
     // First, so that the errors of the file's own top level are mapped too.
     keep_source_map(ctx, buffer, file_name);
+    activity::note();
     const auto evaluate = mode == EvalMode::Run ? JS_EvalBytecodeBlob : JS_LoadBytecodeBlob;
     return evaluate(ctx, file_name.c_str(), buffer.container().data(), buffer.container().size());
 }

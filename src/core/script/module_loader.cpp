@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "common/public/activity.h"
 #include "common/public/string_util.h"
 #include "core/helper/data/DataStreamMgr.h"
 #include "core/helper/services/Container.h"
@@ -37,6 +38,7 @@ JSModuleDef* module_from_file(JSContext* ctx, const char* name, const DataStream
     }
     if (!loaded.isFunction()) return throw_cannot_load(ctx, name);
 
+    activity::note();
     if (ScriptVar::adopt(ctx, JS_Call(ctx, loaded.value(), JS_UNDEFINED, 0, nullptr)).isException())
         return nullptr;
     return JS_NewCModule(ctx, name, [](JSContext*, JSModuleDef*) { return 0; });

@@ -2,10 +2,12 @@
 #include <gmock/gmock.h>
 
 #include <random>
+#include <set>
 
 #include "common/public/Profiler.h"
 #include "core/helper/codec/compiled/FbsUtil.h"
 #include "core/helper/services/GlobalVar.h"
+#include "core/html/window/H5Window.h"
 #include "support/RecordingHost.h"
 
 namespace orvane::test {
@@ -77,6 +79,72 @@ TEST(FrameCycle, ThrottledFramesDoNotBlankTheWindow) {
         EXPECT_THAT(window.texts(), ElementsAre("shown"));
     }
     EXPECT_EQ(window.submissions, 3);
+}
+
+// A page whose picture changes by itself after it has stood still for a while: nothing is called from the
+// host after it is shown. `later` runs after 0.5 seconds, that is 30 frames of the host's stepped clock.
+std::string page_changing_later(std::string_view style, std::string_view body, std::string_view later) {
+    return std::string("<html><head><style>#a { width:40px; height:30px; background-color:red } ") +
+           std::string(style) + "</style></head><body>" + std::string(body) +
+           "<script>setTimeout(() => { const a = document.getElementById('a'); " + std::string(later) +
+           " }, 500)</script></body></html>";
+}
+
+TEST(FrameCycle, AnUnchangedPageKeepsItsFrameAndAChangeOfAnyKindEndsThat) {
+    constexpr char kBox[] = "<div id='a'>text</div>";
+    const struct {
+        const char* kind;
+        std::string page;
+    } cases[] = {
+        {"style from a timer", page_changing_later("", kBox, "a.style.backgroundColor = 'lime';")},
+        {"text from a timer", page_changing_later("", kBox, "a.firstChild.data = 'other';")},
+        {"a promise job",
+         page_changing_later("", kBox, "Promise.resolve().then(() => a.style.width = '50px');")},
+        {"an animation frame",
+         page_changing_later("", kBox, "requestAnimationFrame(() => a.style.height = '20px');")},
+        {"a transition", page_changing_later("#a { transition: opacity 0.2s } #a.on { opacity: 0.2 }", kBox,
+                                             "a.className = 'on';")},
+        {"scrolling",
+         page_changing_later("#s { width:40px; height:20px; overflow:scroll }",
+                             "<div id='s'><div id='a'>x</div><div style='height:90px'>y</div></div>",
+                             "document.getElementById('s').scrollTop = 30;")},
+        {"an animation after its delay",
+         "<html><head><style>@keyframes fade { from { opacity: 1 } to { opacity: 0.1 } } #a { width:40px; "
+         "height:30px; background-color:red; animation: fade 0.2s linear 0.5s both }</style></head><body>" +
+             std::string(kBox) + "</body></html>"},
+    };
+    RecordingHost host;
+    for (const auto& [kind, page] : cases) {
+        TestWindow& window = host.show(page);
+        host.run_frames(20);
+        const std::string still = window.dump();
+        window.submissions = 0;
+        host.run_frames(5);
+        EXPECT_EQ(window.submissions, 0) << kind << ": the page stood still";
+        EXPECT_TRUE(H5Window::find_window(window.id)->keeps_last_paint()) << kind;
+
+        host.run_frames(40);
+        EXPECT_GT(window.submissions, 0) << kind;
+        const std::string shown = window.dump();
+        EXPECT_NE(shown, still) << kind;
+        // What the host shows at the end is what the page paints afresh.
+        OvRepaint(window.handle);
+        host.run_frames();
+        EXPECT_EQ(window.dump(), shown) << kind;
+        window.destroy();
+    }
+}
+
+TEST(FrameCycle, ACaretKeepsBlinkingInAStillPage) {
+    RecordingHost host;
+    TestWindow& window = host.show("<html><body><input id='i' value='v'></body></html>");
+    window.eval("document.getElementById('i').focus()");
+    std::set<std::string> frames;
+    for (int frame = 0; frame < 90; ++frame) {
+        host.run_frames();
+        frames.insert(window.dump());
+    }
+    EXPECT_EQ(frames.size(), 2u) << "the caret shows and hides";
 }
 
 TEST(FrameCycle, TwoWindowsLiveSideBySide) {

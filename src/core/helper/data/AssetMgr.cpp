@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "common/public/activity.h"
 #include "core/helper/time/TimeMgr.h"
 
 namespace orvane {
@@ -70,6 +71,7 @@ void AssetMgr::tick(float) {
     constexpr double kSweepIntervalSeconds = 300;
     const double now = TimeMgr::getTime();
     if (now - last_sweep_ <= kSweepIntervalSeconds) return;
+    activity::note();
     releaseUnusedAll();
     last_sweep_ = now;
 }

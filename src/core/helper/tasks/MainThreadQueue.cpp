@@ -1,5 +1,6 @@
 #include "core/helper/tasks/MainThreadQueue.h"
 
+#include "common/public/activity.h"
 #include "core/helper/services/GlobalVar.h"
 #include "core/helper/tasks/task_state.h"
 
@@ -69,7 +70,10 @@ std::unique_ptr<Task> pop() {
 
 void update() {
     if (!queue().enabled) return;
-    while (const std::unique_ptr<Task> task = pop()) task->run();
+    while (const std::unique_ptr<Task> task = pop()) {
+        activity::note();
+        task->run();
+    }
 }
 
 }  // namespace orvane::MainThreadQueue

@@ -11,6 +11,7 @@
 #include "common/public/NeverDestroyed.h"
 #include "common/public/Profiler.h"
 #include "common/public/WeakHandle.h"
+#include "common/public/activity.h"
 #include "core/helper/time/ITickable.h"
 #include "platform/clock.h"
 
@@ -66,6 +67,7 @@ public:
             Timer& timer = running_.front();
             if (timer.repeat > 0) --timer.repeat;
             timer.due = now + timer.interval;
+            activity::note();
             if (timer.callback) timer.callback(timer.id);
 
             std::list<Timer> finished;
@@ -108,6 +110,7 @@ struct EndFrameQueue {
         while (!batch.empty()) {
             const EndFrameTask task = std::move(batch.front());
             batch.pop_front();
+            activity::note();
             if (task.callback) task.callback();
         }
     }
@@ -261,7 +264,10 @@ void tick() {
     state.timers.run_due(now);
     state.end_frame.run();
     state.tickables.tick(state.delta);
-    for (const std::function<void()>& callback : state.posted.take()) callback();
+    for (const std::function<void()>& callback : state.posted.take()) {
+        activity::note();
+        callback();
+    }
 
     state.ticking = false;
     if (state.tick_observer) state.tick_observer(static_cast<uint64_t>(get_clock_ticks() - started));

@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "common/public/Profiler.h"
+#include "common/public/activity.h"
 #include "common/public/number_util.h"
 #include "core/html/document/H5Document.h"
 #include "core/html/document/H5DocumentContainer.h"
@@ -83,6 +84,7 @@ bool H5Document::checkEndFrameTask() {
     const ObjectPtr<H5Document> self(this);
     // Tasks that these queue wait for the next call.
     const std::vector<std::function<void()>> tasks = std::exchange(end_frame_tasks_, {});
+    if (!tasks.empty()) activity::note();
     end_frame_keys_.clear();
     for (const std::function<void()>& task : tasks) {
         if (!window_) break;
@@ -101,6 +103,7 @@ bool H5Document::has_pending_scripts() const {
 
 void H5Document::run_pending_scripts() {
     // Scripts that these insert wait for the next frame.
+    if (!pending_scripts_.empty()) activity::note();
     for (size_t count = pending_scripts_.size(); count > 0 && window_; --count) {
         const ObjectPtr<H5ElementScript> script = pending_scripts_.front().lock();
         if (script && script->is_waiting_for_file()) return;

@@ -64,7 +64,8 @@ struct WindowStats {
     FrameStat draw{kSamples};  // Inside the draw interface; measured only while the profiler is shown.
 };
 
-enum class PaintResult { NoDocument = -1, Skipped = 0, Painted = 1 };
+// Kept: the page would paint what it painted last, and the caller still holds that.
+enum class PaintResult { NoDocument = -1, Skipped = 0, Painted = 1, Kept = 2 };
 
 class H5Window final : public EventTarget, public H5DocumentContainer, public ExternalOwner {
 public:
@@ -135,7 +136,10 @@ public:
 
     // Script jobs, the document's update, the load events, then animation and layout.
     void tick(float dt);
-    PaintResult Paint(PaintTarget target);
+    // `may_keep` says that the draw interface still holds the last paint, which the page may then keep.
+    PaintResult Paint(PaintTarget target, bool may_keep = false);
+    // Nothing that the page shows can have changed since its last paint.
+    bool keeps_last_paint() const;
     const WindowStats& get_stats() const { return stats_; }
 
     // ---- Developer tools ----
@@ -365,6 +369,9 @@ private:
     std::map<uint32_t, ImageWaiters> resource_waiters_;  // By the image's object id.
     bool dom_content_loaded_fired_ = false;
     bool unloading_ = false;
+    // The document of the last paint, and the activity counted before it.
+    const H5Document* painted_document_ = nullptr;
+    uint64_t painted_activity_ = 0;
 
     std::string ext_config_;
     NetConfig net_config_;

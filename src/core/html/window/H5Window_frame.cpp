@@ -1,5 +1,6 @@
 // The window's tick and paint, and the timers of its page.
 #include "common/public/Profiler.h"
+#include "common/public/activity.h"
 #include "core/helper/time/TimeMgr.h"
 #include "core/html/document/H5Document.h"
 #include "core/html/window/H5Window.h"
@@ -33,9 +34,14 @@ void H5Window::tick(float dt) {
     if (!document) return;
 
     OV_PROFILE_ZONE("orvane::H5Window::tick", "tick");
-    repaint_.note_update(frame_count_, document->update(dt));
+    const bool changed = document->update(dt);
+    repaint_.note_update(frame_count_, changed);
+    if (changed) activity::note();
     if (frame_count_ > 1) {
-        if (!document->is_loaded()) fire_load_events(*document);
+        if (!document->is_loaded()) {
+            activity::note();
+            fire_load_events(*document);
+        }
         scroll_with_stick(*document);
     }
     document->animate(dt);
@@ -60,13 +66,28 @@ void H5Window::fire_load_events(H5Document& document) {
     }
 }
 
-PaintResult H5Window::Paint(PaintTarget target) {
+// What a paint reads changes only through what counts as activity, apart from the clock of the profiler's
+// overlay and what listeners to the paint itself do. Pages that are waiting for images are painted anyway,
+// since their images may be settled by a worker.
+bool H5Window::keeps_last_paint() const {
+    return document_ && draw_ && document_ == painted_document_ && activity::count() == painted_activity_ &&
+           !debug_settings_.show_profiler && document_->on_paint.empty() && pending_loads_ == 0 &&
+           resource_waiters_.empty();
+}
+
+PaintResult H5Window::Paint(PaintTarget target, bool may_keep) {
     const ObjectPtr<H5Window> self(this);
     const int64_t start = get_clock_ticks();
     PaintResult result = document_ ? PaintResult::Skipped : PaintResult::NoDocument;
     if (document_ && draw_ && (!capabilities_.throttles_paint || repaint_.is_due(frame_count_))) {
-        paint_document(target);
-        result = PaintResult::Painted;
+        if (may_keep && keeps_last_paint()) {
+            result = PaintResult::Kept;
+        } else {
+            painted_document_ = document_.get();
+            painted_activity_ = activity::count();
+            paint_document(target);
+            result = PaintResult::Painted;
+        }
     }
     stats_.paint.add(static_cast<uint64_t>(get_clock_ticks() - start));
     return result;
