@@ -98,6 +98,12 @@ std::string CPRuntime::text_of(const ScriptVar& value) {
 }
 
 bool CPRuntime::has(const ScriptVar& object, JSAtom name) {
+    // A chain of plain objects and data properties is searched in one step, without the general lookup.
+    JSValue value;
+    if (const int plain = JS_GetChainDataProperties(context_, object.value(), &name, 1, &value); plain >= 0) {
+        script::free_value(context_, value);
+        return plain != 0;
+    }
     const int found = JS_HasProperty(context_, object.value(), name);
     if (found < 0) keep_pending_exception();
     return found > 0;

@@ -23,20 +23,8 @@ VNodeKind kind_of_type(const ScriptVar& type) {
 
 }  // namespace
 
-VNodeRef::VNodeRef(CPVNode* node) : node_(node), object_(node ? node->object_ : nullptr) {
-    if (object_) {
-        JS_DupValueRT(node_->runtime_->engine(), as_object_value(object_));
-    } else if (node_) {
-        ++node_->leaf_references_;
-    }
-}
-
-void VNodeRef::release() {
-    if (object_) {
-        JS_FreeValueRT(node_->runtime_->engine(), as_object_value(object_));
-    } else if (--node_->leaf_references_ == 0) {
-        node_->runtime_->recycle(node_);
-    }
+void VNodeRef::release_leaf() {
+    if (--node_->leaf_references_ == 0) node_->runtime_->recycle(node_);
 }
 
 void VNodeRef::mark(JSRuntime* runtime, JS_MarkFunc* mark) const {
@@ -56,6 +44,7 @@ CPVNode* CPVNode::from_script(JSValueConst value) {
 CPVNode* CPVNode::take(CPRuntime& runtime, ScriptVar&& type) {
     CPVNode* node = runtime.take<CPVNode>();
     node->runtime_ = &runtime;
+    node->engine_ = runtime.engine();
     node->kind = kind_of_type(type);
     node->type = std::move(type);
     return node;

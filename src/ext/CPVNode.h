@@ -23,7 +23,7 @@ using script::ScriptVar;
 class VNodeRef {
 public:
     VNodeRef() = default;
-    VNodeRef(CPVNode* node);
+    inline VNodeRef(CPVNode* node);
     VNodeRef(const VNodeRef& other) : VNodeRef(other.node_) {}
     VNodeRef(VNodeRef&& other) noexcept
         : node_(std::exchange(other.node_, nullptr)), object_(std::exchange(other.object_, nullptr)) {}
@@ -44,7 +44,8 @@ public:
     void mark(JSRuntime* runtime, JS_MarkFunc* mark) const;
 
 private:
-    void release();
+    inline void release();
+    void release_leaf();
 
     CPVNode* node_ = nullptr;
     // Kept here because the collector finalises a cycle in any order: the node may be recycled already.
@@ -129,9 +130,27 @@ private:
     static void gc_mark(JSRuntime* runtime, JSValueConst object, JS_MarkFunc* mark);
 
     CPRuntime* runtime_ = nullptr;
+    // The runtime's engine, for the references that VNodeRef counts inline.
+    JSRuntime* engine_ = nullptr;
     void* object_ = nullptr;
     uint32_t leaf_references_ = 0;
     [[no_unique_address]] InstanceCounter<"CPVNode"> counter_;
 };
+
+inline VNodeRef::VNodeRef(CPVNode* node) : node_(node), object_(node ? node->object_ : nullptr) {
+    if (object_) {
+        JS_DupValueRT(node_->engine_, JS_MKPTR(JS_TAG_OBJECT, object_));
+    } else if (node_) {
+        ++node_->leaf_references_;
+    }
+}
+
+inline void VNodeRef::release() {
+    if (object_) {
+        JS_FreeValueRT(node_->engine_, JS_MKPTR(JS_TAG_OBJECT, object_));
+    } else {
+        release_leaf();
+    }
+}
 
 }  // namespace orvane

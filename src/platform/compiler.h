@@ -17,6 +17,9 @@
     __attribute__((format(gnu_printf, format_position, first_argument)))
 #endif
 
+// For the few small functions on hot paths that the compiler would otherwise call.
+#define OV_ALWAYS_INLINE [[gnu::always_inline]] inline
+
 // The name of the enclosing function, with its template arguments. Clang before 15 has no
 // std::source_location with the GNU standard library.
 #if defined(__cpp_lib_source_location)

@@ -22,6 +22,16 @@ protected:
         head = this;
     }
 
+    // For a member that is in no list: takes `other`'s place in its list, which leaves `other` in none.
+    void take_place_of(ContextMember& other) {
+        pointer_to_this_ = other.pointer_to_this_;
+        if (!pointer_to_this_) return;
+        other.pointer_to_this_ = nullptr;
+        next_ = other.next_;
+        *pointer_to_this_ = this;
+        if (next_) next_->pointer_to_this_ = &next_;
+    }
+
     void leave_list() {
         if (!pointer_to_this_) return;
         *pointer_to_this_ = next_;

@@ -13,33 +13,13 @@ ScriptVar::ScriptVar(const ScriptVar& other) : ContextMember(), report_errors_(o
     hold(other.context_, dup_value(other.context_, other.value_));
 }
 
-ScriptVar::ScriptVar(ScriptVar&& other) noexcept : report_errors_(other.report_errors_) {
-    JSContext* ctx = other.context_;
-    hold(ctx, other.take());
-}
-
-ScriptVar& ScriptVar::operator=(ScriptVar other) noexcept {
-    // Releasing the old value can run finalisers, so it goes last: here with `other`, after the assignment.
-    if (context_ == other.context_) {
-        std::swap(value_, other.value_);
-        report_errors_ = other.report_errors_;
-        return *this;
-    }
+// From a variable of another context, or of none.
+ScriptVar& ScriptVar::assign_across(ScriptVar&& other) noexcept {
     const ScriptVar previous(std::move(*this));
     JSContext* ctx = other.context_;
     hold(ctx, other.take());
     report_errors_ = other.report_errors_;
     return *this;
-}
-
-ScriptVar ScriptVar::adopt(JSContext* ctx, JSValue value) {
-    ScriptVar variable;
-    variable.hold(ctx, value);
-    return variable;
-}
-
-ScriptVar ScriptVar::retain(JSContext* ctx, JSValueConst value) {
-    return adopt(ctx, dup_value(ctx, value));
 }
 
 ScriptVar ScriptVar::newMap(JSContext* ctx) {
@@ -58,17 +38,6 @@ void ScriptVar::hold(JSContext* ctx, JSValue value) {
     value_ = value;
     context_ = ctx;
     if (ctx) join_list(record_of(ctx).variables);
-}
-
-JSValue ScriptVar::take() {
-    leave_list();
-    context_ = nullptr;
-    return std::exchange(value_, JS_UNDEFINED);
-}
-
-void ScriptVar::reset() {
-    JSContext* ctx = context_;
-    free_value(ctx, take());
 }
 
 JSValue ScriptVar::to_script(JSContext* ctx) const {

@@ -4,6 +4,7 @@
 #include <array>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "core/script/ContextMember.h"
 #include "core/script/conversions.h"
@@ -20,14 +21,42 @@ public:
     requires std::is_arithmetic_v<T>
     explicit ScriptVar(T value) : value_(script::to_script(nullptr, value)) {}
     ScriptVar(const ScriptVar& other);
-    ScriptVar(ScriptVar&& other) noexcept;
-    ScriptVar& operator=(ScriptVar other) noexcept;
-    ~ScriptVar() { reset(); }
+    // Takes over `other`'s place among the context's variables: no list head is looked up.
+    OV_ALWAYS_INLINE ScriptVar(ScriptVar&& other) noexcept
+        : value_(std::exchange(other.value_, JS_UNDEFINED)),
+          context_(std::exchange(other.context_, nullptr)),
+          report_errors_(other.report_errors_) {
+        take_place_of(other);
+    }
+    OV_ALWAYS_INLINE ScriptVar& operator=(ScriptVar other) noexcept {
+        // Releasing the old value can run finalisers, so it goes last: with `other`, after the assignment.
+        if (context_ == other.context_) {
+            std::swap(value_, other.value_);
+        } else if (!context_) {
+            // Without a context this holds no reference, and is in no list.
+            value_ = std::exchange(other.value_, JS_UNDEFINED);
+            context_ = std::exchange(other.context_, nullptr);
+            take_place_of(other);
+        } else {
+            return assign_across(std::move(other));
+        }
+        report_errors_ = other.report_errors_;
+        return *this;
+    }
+    OV_ALWAYS_INLINE ~ScriptVar() {
+        if (context_) reset();
+    }
 
     // Takes over the caller's reference.
-    static ScriptVar adopt(JSContext* ctx, JSValue value);
+    OV_ALWAYS_INLINE static ScriptVar adopt(JSContext* ctx, JSValue value) {
+        ScriptVar variable;
+        variable.hold(ctx, value);
+        return variable;
+    }
     // Takes a reference of its own.
-    static ScriptVar retain(JSContext* ctx, JSValueConst value);
+    OV_ALWAYS_INLINE static ScriptVar retain(JSContext* ctx, JSValueConst value) {
+        return adopt(ctx, dup_value(ctx, value));
+    }
     // Converts any native value (conversions.h).
     template <class T>
     static ScriptVar from(JSContext* ctx, const T& value) {
@@ -49,8 +78,19 @@ public:
     // A new reference. A value that lives in another context's heap reads as undefined.
     JSValue to_script(JSContext* ctx) const;
     // Hands the reference to the caller and leaves the variable empty.
-    [[nodiscard]] JSValue take();
-    void reset();
+    [[nodiscard]] OV_ALWAYS_INLINE JSValue take() {
+        leave_list();
+        context_ = nullptr;
+        return std::exchange(value_, JS_UNDEFINED);
+    }
+    OV_ALWAYS_INLINE void reset() {
+        JSContext* ctx = context_;
+        if (!ctx) {
+            value_ = JS_UNDEFINED;
+            return;
+        }
+        free_value(ctx, take());
+    }
     // For ScriptBinding::gc_mark().
     void mark(JSRuntime* runtime, JS_MarkFunc* mark) const;
 
@@ -108,6 +148,7 @@ public:
 
 private:
     void hold(JSContext* ctx, JSValue value);
+    ScriptVar& assign_across(ScriptVar&& other) noexcept;
     bool check_callable() const;
     // Constructs when `this_value` is null.
     ScriptVar invoke(const JSValue* this_value, int count, JSValue* arguments) const;

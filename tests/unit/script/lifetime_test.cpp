@@ -88,6 +88,25 @@ TEST_F(Lifetime, ShutdownEmptiesEveryNativeHolder) {
     EXPECT_EQ(script::ScriptState::from_context_id(id), nullptr);
 }
 
+TEST_F(Lifetime, MovedAndAssignedVariablesAreStillEmptiedAtShutdown) {
+    std::vector<ScriptVar> held;
+    for (int index = 0; index < 4; ++index) held.push_back(eval("({})"));
+    ScriptVar moved(std::move(held[1]));
+    ScriptVar assigned;
+    assigned = held[0];
+    ScriptVar swapped = eval("[]");
+    swapped = std::move(held[2]);
+    ScriptVar taken_over;
+    taken_over = std::move(held[3]);
+
+    window->state.shutdown();
+    for (const ScriptVar* variable :
+         {&held[0], &held[1], &held[2], &held[3], &moved, &assigned, &swapped, &taken_over}) {
+        EXPECT_EQ(variable->context(), nullptr);
+        EXPECT_TRUE(variable->isUndefined());
+    }
+}
+
 TEST_F(Lifetime, TwoPagesShareAnObjectButNoValues) {
     const ObjectPtr<TestWindow> other = open_window();
     {
