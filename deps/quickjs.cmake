@@ -19,5 +19,8 @@ target_compile_definitions(quickjs PUBLIC CONFIG_BIGNUM PRIVATE _GNU_SOURCE CONF
 target_link_libraries(quickjs PUBLIC m Threads::Threads ${CMAKE_DL_LIBS})
 # std.printf and std.sprintf format through the engine's system layer, which bears fields of any width.
 add_library(quickjs_fields STATIC "${PROJECT_SOURCE_DIR}/src/platform/$<IF:$<BOOL:${WIN32}>,windows,posix>/fields.cpp")
+if(WIN32)
+    target_sources(quickjs_fields PRIVATE "${PROJECT_SOURCE_DIR}/src/platform/windows/directives.cpp")
+endif()
 target_include_directories(quickjs_fields PRIVATE "${PROJECT_SOURCE_DIR}/src")
 target_link_libraries(quickjs PUBLIC quickjs_fields)

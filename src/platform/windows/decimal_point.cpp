@@ -2,50 +2,15 @@
 
 #include <algorithm>
 #include <clocale>
-#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string>
 
 #include "platform/c_locale.h"
+#include "platform/windows/directives.h"
 
 namespace orvane::windows {
 namespace {
-
-enum class Size { Plain, Char, Short, Long, LongLong, Max, SizeT, Difference, LongDouble };
-
-// The length modifier at `p`, which is moved past it.
-Size read_size(const char*& p) {
-    const auto take = [&p](const char* text) {
-        const size_t length = std::strlen(text);
-        if (std::strncmp(p, text, length) != 0) return false;
-        p += length;
-        return true;
-    };
-    if (take("hh")) return Size::Char;
-    if (take("h")) return Size::Short;
-    if (take("ll") || take("I64") || take("q")) return Size::LongLong;
-    if (take("l")) return Size::Long;
-    if (take("L")) return Size::LongDouble;
-    if (take("j")) return Size::Max;
-    if (take("z")) return Size::SizeT;
-    if (take("t")) return Size::Difference;
-    if (take("I32")) return Size::Plain;
-    if (take("I")) return Size::SizeT;
-    return Size::Plain;
-}
-
-// Moves past one integer argument of the given size.
-void skip_integer(Size size, va_list& arguments) {
-    switch (size) {
-        case Size::Long: va_arg(arguments, long); break;
-        case Size::LongLong: va_arg(arguments, long long); break;
-        case Size::Max: va_arg(arguments, intmax_t); break;
-        case Size::SizeT: va_arg(arguments, size_t); break;
-        case Size::Difference: va_arg(arguments, ptrdiff_t); break;
-        default: va_arg(arguments, int); break;
-    }
-}
 
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wformat-nonliteral"
@@ -74,63 +39,20 @@ bool append_field(std::string& text, const std::string& directive, va_list argum
 
 // Formats directive by directive, putting '.' for the locale's point in the floating-point ones. False for a
 // format that cannot be taken apart: positional arguments, %n or an unknown conversion.
-bool format_fields(std::string& text, const char* format, const std::string& point, va_list arguments) {
-    const char* p = format;
-    while (*p) {
-        if (*p != '%') {
-            const char* next = std::strchr(p, '%');
-            const size_t length = next ? static_cast<size_t>(next - p) : std::strlen(p);
-            text.append(p, length);
-            p += length;
-            continue;
-        }
-        const char* start = p++;
-        if (*p == '%') {
-            text += '%';
-            ++p;
-            continue;
-        }
-        while (*p && std::strchr("-+ #0'", *p)) ++p;
-        int stars = 0;
-        if (*p == '*') {
-            ++stars;
-            ++p;
-        }
-        while (*p >= '0' && *p <= '9') ++p;
-        if (*p == '$') return false;
-        if (*p == '.') {
-            ++p;
-            if (*p == '*') {
-                ++stars;
-                ++p;
+bool format_fields(std::string& text, std::string_view format, const std::string& point, va_list& arguments) {
+    return for_each_directive(
+        format, [&text](std::string_view plain) { text += plain; },
+        [&](Directive& directive) {
+            const size_t field_start = text.size();
+            const std::string own_format(format.substr(directive.start, directive.end - directive.start));
+            if (!append_field(text, own_format, arguments)) return false;
+            if (is_floating(directive.type)) {
+                const size_t at = text.find(point, field_start);
+                if (at != text.npos) text.replace(at, point.size(), ".");
             }
-            while (*p >= '0' && *p <= '9') ++p;
-        }
-        const Size size = read_size(p);
-        const char conversion = *p;
-        if (!conversion || !std::strchr("diouxXcCsSpfFeEgGaA", conversion)) return false;
-        ++p;
-        const size_t field_start = text.size();
-        if (!append_field(text, std::string(start, p), arguments)) return false;
-
-        for (int i = 0; i < stars; ++i) va_arg(arguments, int);
-        if (std::strchr("fFeEgGaA", conversion)) {
-            const size_t at = text.find(point, field_start);
-            if (at != text.npos) text.replace(at, point.size(), ".");
-            if (size == Size::LongDouble) {
-                va_arg(arguments, long double);
-            } else {
-                va_arg(arguments, double);
-            }
-        } else if (std::strchr("sSp", conversion)) {
-            va_arg(arguments, void*);
-        } else if (conversion == 'c' || conversion == 'C') {
-            va_arg(arguments, int);
-        } else {
-            skip_integer(size, arguments);
-        }
-    }
-    return true;
+            take_arguments(directive, arguments);
+            return true;
+        });
 }
 
 }  // namespace

@@ -9,68 +9,17 @@
 #include <string_view>
 
 #include "platform/c_locale.h"
+#include "platform/windows/directives.h"
 
 namespace orvane {
 namespace {
 
+using windows::Argument;
+using windows::Directive;
+using windows::is_integer;
+
 // Fields up to this many characters are left to the C library.
 constexpr long long kNarrowField = 4096;
-
-struct Conversion {
-    std::string flags;
-    std::optional<long long> width;      // Negative from a '*' argument: left-justified.
-    std::optional<long long> precision;  // Negative from a '*' argument: as if none were given.
-    bool width_argument = false;
-    bool precision_argument = false;
-    std::string length;
-    char type = 0;
-    size_t end = 0;  // Just past the conversion character.
-};
-
-bool is_integer(char type) {
-    return std::strchr("diouxX", type) != nullptr;
-}
-
-std::optional<long long> read_number(std::string_view format, size_t& at) {
-    long long value = 0;
-    const size_t start = at;
-    for (; at < format.size() && format[at] >= '0' && format[at] <= '9'; ++at)
-        value = std::min<long long>(value * 10 + (format[at] - '0'), INT32_MAX);
-    return at > start ? std::optional(value) : std::nullopt;
-}
-
-// The conversion whose '%' is at `at`; none for "%%" or one this reader does not know.
-std::optional<Conversion> read_conversion(std::string_view format, size_t at) {
-    Conversion conversion;
-    ++at;
-    while (at < format.size() && std::strchr("-+ #0", format[at])) conversion.flags += format[at++];
-    if (at < format.size() && format[at] == '*') {
-        conversion.width_argument = true;
-        ++at;
-    } else {
-        conversion.width = read_number(format, at);
-    }
-    if (at < format.size() && format[at] == '.') {
-        ++at;
-        if (at < format.size() && format[at] == '*') {
-            conversion.precision_argument = true;
-            ++at;
-        } else {
-            conversion.precision = read_number(format, at).value_or(0);
-        }
-    }
-    for (std::string_view length : {"hh", "ll", "I64", "I32", "h", "l", "L", "j", "z", "t", "q", "I"}) {
-        if (format.substr(at).starts_with(length)) {
-            conversion.length = length;
-            at += length.size();
-            break;
-        }
-    }
-    if (at >= format.size() || !std::strchr("diouxXcspfFeEgGaA", format[at])) return std::nullopt;
-    conversion.type = format[at];
-    conversion.end = at + 1;
-    return conversion;
-}
 
 // Whether some integer field may be wider than the C library can bear.
 bool has_wide_field(std::string_view format) {
@@ -79,11 +28,10 @@ bool has_wide_field(std::string_view format) {
             ++at;
             continue;
         }
-        const std::optional<Conversion> conversion = read_conversion(format, at);
-        if (!conversion) continue;
-        if (!is_integer(conversion->type)) continue;
-        if (conversion->width_argument || conversion->precision_argument ||
-            conversion->width.value_or(0) > kNarrowField || conversion->precision.value_or(0) > kNarrowField)
+        const std::optional<Directive> directive = windows::read_directive(format, at);
+        if (!directive || !is_integer(directive->type)) continue;
+        if (directive->width_argument || directive->precision_argument ||
+            directive->width.value_or(0) > kNarrowField || directive->precision.value_or(0) > kNarrowField)
             return true;
     }
     return false;
@@ -103,62 +51,40 @@ void append_formatted(std::string& text, const char* format, Value... value) {
 }
 #pragma GCC diagnostic pop
 
-// One integer, read as its length asks and formatted with "ll".
-void append_integer(std::string& text, const Conversion& conversion, const std::string& format,
-                    va_list& arguments) {
-    const bool is_signed = conversion.type == 'd' || conversion.type == 'i';
-    const std::string& length = conversion.length;
-    long long value = 0;
-    unsigned long long unsigned_value = 0;
-    if (length == "ll" || length == "q" || length == "I64" || length == "j") {
-        value = va_arg(arguments, long long);
-        unsigned_value = static_cast<unsigned long long>(value);
-    } else if (length == "z" || length == "t" || length == "I") {
-        value = va_arg(arguments, ptrdiff_t);
-        unsigned_value = is_signed ? static_cast<unsigned long long>(value) : static_cast<size_t>(value);
-    } else if (length == "l") {
-        value = va_arg(arguments, long);
-        unsigned_value = static_cast<unsigned long>(value);
+// One integer, formatted with "ll".
+void append_integer(std::string& text, const Directive& directive, const std::string& format,
+                    const Argument& value) {
+    if (directive.type == 'd' || directive.type == 'i') {
+        append_formatted(text, format.c_str(), value.integer);
     } else {
-        const int promoted = va_arg(arguments, int);
-        value = length == "hh"  ? static_cast<signed char>(promoted)
-                : length == "h" ? static_cast<short>(promoted)
-                                : promoted;
-        unsigned_value = length == "hh"  ? static_cast<unsigned char>(promoted)
-                         : length == "h" ? static_cast<unsigned short>(promoted)
-                                         : static_cast<unsigned>(promoted);
-    }
-    if (is_signed) {
-        append_formatted(text, format.c_str(), value);
-    } else {
-        append_formatted(text, format.c_str(), unsigned_value);
+        append_formatted(text, format.c_str(), value.unsigned_integer);
     }
 }
 
-// An integer conversion whose field is padded here: the C library formats it without width and, when that is
+// An integer directive whose field is padded here: the C library formats it without width and, when that is
 // wide too, without precision.
-void append_wide_integer(std::string& text, const Conversion& conversion, va_list& arguments) {
-    const bool left = conversion.flags.find('-') != std::string::npos || conversion.width.value_or(0) < 0;
-    const long long width = conversion.width ? std::llabs(*conversion.width) : 0;
+void append_wide_integer(std::string& text, const Directive& directive, const Argument& value) {
+    const bool left = directive.flags.find('-') != std::string_view::npos || directive.width.value_or(0) < 0;
+    const long long width = directive.width ? std::llabs(*directive.width) : 0;
     const std::optional<long long> precision =
-        conversion.precision && *conversion.precision >= 0 ? conversion.precision : std::nullopt;
+        directive.precision && *directive.precision >= 0 ? directive.precision : std::nullopt;
     const bool wide_precision = precision && *precision > kNarrowField;
 
     std::string format = "%";
-    for (char flag : conversion.flags) {
+    for (char flag : directive.flags) {
         if (flag != '-' && flag != '0') format += flag;
     }
     if (precision && !wide_precision) format += "." + std::to_string(*precision);
     format += "ll";
-    format += conversion.type;
+    format += directive.type;
     std::string field;
-    append_integer(field, conversion, format, arguments);
+    append_integer(field, directive, format, value);
 
     // Sign, then "0x" or "0X", then digits.
     size_t digits = field.find_first_not_of("+- ");
     if (digits == std::string::npos) digits = field.size();
-    if (conversion.flags.find('#') != std::string::npos &&
-        (conversion.type == 'x' || conversion.type == 'X') && field.compare(digits, 1, "0") == 0 &&
+    if (directive.flags.find('#') != std::string_view::npos &&
+        (directive.type == 'x' || directive.type == 'X') && field.compare(digits, 1, "0") == 0 &&
         field.size() > digits + 1 && (field[digits + 1] == 'x' || field[digits + 1] == 'X'))
         digits += 2;
     const auto digit_count = static_cast<long long>(field.size() - digits);
@@ -171,7 +97,7 @@ void append_wide_integer(std::string& text, const Conversion& conversion, va_lis
     } else if (left) {
         text += field;
         text.append(static_cast<size_t>(room), ' ');
-    } else if (conversion.flags.find('0') != std::string::npos && !precision) {
+    } else if (directive.flags.find('0') != std::string_view::npos && !precision) {
         field.insert(digits, static_cast<size_t>(room), '0');
         text += field;
     } else {
@@ -180,59 +106,48 @@ void append_wide_integer(std::string& text, const Conversion& conversion, va_lis
     }
 }
 
-// Any other conversion, with the numbers of '*' written into it.
-void append_conversion(std::string& text, const Conversion& conversion, va_list& arguments) {
-    std::string format = "%" + conversion.flags;
-    if (conversion.width) format += std::to_string(*conversion.width);
-    if (conversion.precision && *conversion.precision >= 0)
-        format += "." + std::to_string(*conversion.precision);
-    if (is_integer(conversion.type)) {
+// Any other directive, with the numbers of '*' written into it.
+void append_directive(std::string& text, const Directive& directive, const Argument& value) {
+    std::string format = "%";
+    format += directive.flags;
+    if (directive.width) format += std::to_string(*directive.width);
+    if (directive.precision && *directive.precision >= 0)
+        format += "." + std::to_string(*directive.precision);
+    if (is_integer(directive.type)) {
         format += "ll";
-        format += conversion.type;
-        append_integer(text, conversion, format, arguments);
+        format += directive.type;
+        append_integer(text, directive, format, value);
         return;
     }
-    format += conversion.length + conversion.type;
-    switch (conversion.type) {
-        case 'c': append_formatted(text, format.c_str(), va_arg(arguments, int)); break;
-        case 's':
-        case 'p': append_formatted(text, format.c_str(), va_arg(arguments, void*)); break;
-        default:
-            if (conversion.length == "L") {
-                append_formatted(text, format.c_str(), va_arg(arguments, long double));
-            } else {
-                append_formatted(text, format.c_str(), va_arg(arguments, double));
-            }
+    format += directive.length;
+    format += directive.type;
+    if (directive.type == 'c' || directive.type == 'C') {
+        append_formatted(text, format.c_str(), static_cast<int>(value.integer));
+    } else if (!windows::is_floating(directive.type)) {
+        append_formatted(text, format.c_str(), value.pointer);
+    } else if (directive.size == windows::Size::LongDouble) {
+        append_formatted(text, format.c_str(), value.long_floating);
+    } else {
+        append_formatted(text, format.c_str(), value.floating);
     }
 }
 
-// Returns false for a conversion that it cannot read.
-bool format_apart(std::string& text, std::string_view format, va_list arguments) {
-    size_t at = 0;
-    while (at < format.size()) {
-        const size_t percent = format.find('%', at);
-        text.append(format.substr(at, percent - at));
-        if (percent == format.npos) break;
-        if (format.substr(percent, 2) == "%%") {
-            text += '%';
-            at = percent + 2;
-            continue;
-        }
-        std::optional<Conversion> conversion = read_conversion(format, percent);
-        if (!conversion) return false;
-        if (conversion->width_argument) conversion->width = va_arg(arguments, int);
-        if (conversion->precision_argument) conversion->precision = va_arg(arguments, int);
-        const bool wide =
-            is_integer(conversion->type) && (std::llabs(conversion->width.value_or(0)) > kNarrowField ||
-                                             conversion->precision.value_or(0) > kNarrowField);
-        if (wide) {
-            append_wide_integer(text, *conversion, arguments);
-        } else {
-            append_conversion(text, *conversion, arguments);
-        }
-        at = conversion->end;
-    }
-    return true;
+// Returns false for a directive that it cannot read.
+bool format_apart(std::string& text, std::string_view format, va_list& arguments) {
+    return windows::for_each_directive(
+        format, [&text](std::string_view plain) { text += plain; },
+        [&text, &arguments](Directive& directive) {
+            const Argument value = windows::take_arguments(directive, arguments);
+            const bool wide =
+                is_integer(directive.type) && (std::llabs(directive.width.value_or(0)) > kNarrowField ||
+                                               directive.precision.value_or(0) > kNarrowField);
+            if (wide) {
+                append_wide_integer(text, directive, value);
+            } else {
+                append_directive(text, directive, value);
+            }
+            return true;
+        });
 }
 
 }  // namespace

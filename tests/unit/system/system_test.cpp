@@ -188,6 +188,19 @@ OV_PRINTF(1, 2) std::string formatted(const char* format, ...) {
     return length >= 0 ? text : "failed";
 }
 
+std::string formatted_wide(const char* format, ...) {
+    va_list arguments;
+    va_start(arguments, format);
+    va_list measuring;
+    va_copy(measuring, arguments);
+    const int length = vformat_c_locale(nullptr, 0, format, measuring);
+    va_end(measuring);
+    std::string text(length > 0 ? length : 0, '\0');
+    if (length > 0) vformat_c_locale(text.data(), text.size() + 1, format, arguments);
+    va_end(arguments);
+    return length >= 0 ? text : "failed";
+}
+
 TEST(Formatting, LeavesTheHostsLocaleAloneWhileThreadsFormat) {
     const char* chosen = nullptr;
     for (const char* name : {"de_DE.UTF-8", "German_Germany.1252", "de-DE"}) {
@@ -238,20 +251,9 @@ TEST(Formatting, KeepsTheDecimalPointUnderTheHostsLocale) {
     }
     if (!chosen) GTEST_SKIP() << "This system has no locale with a decimal comma.";
     EXPECT_EQ(formatted("%.2f|%g", 1.5, 0.25), "1.50|0.25");
+    EXPECT_EQ(formatted_wide("%*d|%.*f|%-*x|", 5000, 1, 2, 1.5, -5000, 0xau),
+              std::string(4999, ' ') + "1|1.50|a" + std::string(4999, ' ') + "|");
     std::setlocale(LC_ALL, "C");
-}
-
-std::string formatted_wide(const char* format, ...) {
-    va_list arguments;
-    va_start(arguments, format);
-    va_list measuring;
-    va_copy(measuring, arguments);
-    const int length = vformat_c_locale(nullptr, 0, format, measuring);
-    va_end(measuring);
-    std::string text(length > 0 ? length : 0, '\0');
-    if (length > 0) vformat_c_locale(text.data(), text.size() + 1, format, arguments);
-    va_end(arguments);
-    return length >= 0 ? text : "failed";
 }
 
 TEST(Formatting, PadsIntegerFieldsOfAnyWidth) {
@@ -271,6 +273,7 @@ TEST(Formatting, PadsIntegerFieldsOfAnyWidth) {
         {formatted_wide("%s %*zu %.*s %c%%", "a", kWide, size_t{7}, 2, "xyz", 'q'),
          "a " + std::string(kWide - 1, ' ') + "7 xy q%"},
         {formatted_wide("%*d|%5d|%.1f", 3, 1, 2, 0.25), "  1|    2|0.2"},
+        {formatted_wide("%C%S|%*d", L'w', L"ide", 3 - kWide, 1), "wide|1" + std::string(kWide - 4, ' ')},
     };
     for (const auto& [text, expected] : cases) EXPECT_EQ(text, expected);
     EXPECT_EQ(formatted_wide("%*d", 20'000'000, 1).size(), 20'000'000u);
