@@ -12,11 +12,13 @@ namespace {
 
 // One entry for each item that is text.
 std::vector<RunKind> next_strong_kinds_of(const std::vector<InlineItem>& items) {
-    std::vector<TextRun> runs;
+    std::vector<RunKind> kinds;
+    kinds.reserve(items.size());
     for (const InlineItem& item : items) {
-        if (!item.is_image()) runs.push_back({.kind = item.kind});
+        if (!item.is_image()) kinds.push_back(item.kind);
     }
-    return next_strong_kinds(runs);
+    to_next_strong_kinds(kinds);
+    return kinds;
 }
 
 class DrawListBuilder {
@@ -33,6 +35,8 @@ public:
     void build() {
         const std::vector<InlineItem>& items = layout_.items;
         const std::vector<RunKind> next_strong = next_strong_kinds_of(items);
+        // No batch holds more than the field's text: room for any of them in one step.
+        batch_text_.reserve(layout_.text.size());
         size_t text_count = 0;
         if (!items.empty()) line_ = items.front().line;
         for (size_t i = 0; i < items.size() && style_.shows(items[i].line); ++i) {
