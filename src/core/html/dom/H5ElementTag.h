@@ -100,7 +100,8 @@ public:
             }
         };
         // Most elements have few children: their copy stays on the stack.
-        constexpr size_t kCopiedOnStack = 8;
+        constexpr size_t kCopiedOnStack = 4;
+        if (children_.empty()) return;
         if (children_.size() > kCopiedOnStack) return walk(ElementList(children_));
         std::array<ObjectPtr<H5Element>, kCopiedOnStack> copy;
         std::ranges::copy(children_, copy.begin());

@@ -11,7 +11,7 @@
 namespace orvane {
 namespace {
 
-constexpr size_t kUsedSelectorsAtOnce = 4;
+constexpr size_t kUsedSelectorsAtOnce = 2;
 
 // Merges the rule into the element, or into the pseudo element that it names, if its conditions hold now.
 // `flags` is the result of matching it without pseudo-classes. True when it went into the element itself.
@@ -82,7 +82,7 @@ void H5ElementTag::try_select(const H5CssSelector& selector, const AncestorFilte
     // A rule that waits for another state or medium is kept too, for find_styles_changes.
     if (flags == 0) return;
     // Most elements match a few rules: room for them comes in one step rather than by doubling.
-    if (used_selectors_.empty()) used_selectors_.reserve(kUsedSelectorsAtOnce);
+    if (used_selectors_.capacity() == 0) used_selectors_.reserve(kUsedSelectorsAtOnce);
     used_selectors_.push_back({&selector, apply_rule(*this, selector, flags)});
 }
 
