@@ -4,7 +4,9 @@
 // The operations are grouped by topic, and each heading names the folder that holds the bodies.
 #pragma once
 
+#include <array>
 #include <cfloat>
+#include <span>
 
 #include "core/html/css/H5Style.h"
 #include "core/html/dom/AttributeMap.h"
@@ -92,9 +94,18 @@ public:
     // The caller keeps the element alive.
     template <typename Visit>
     void for_each_child(Visit visit) {
-        for (const ObjectPtr<H5Element>& child : ElementList(children_)) {
-            if (child->parent_ == this) visit(*child);
-        }
+        const auto walk = [&](std::span<const ObjectPtr<H5Element>> copy) {
+            for (const ObjectPtr<H5Element>& child : copy) {
+                if (child->parent_ == this) visit(*child);
+            }
+        };
+        // Most elements have few children: their copy stays on the stack.
+        constexpr size_t kCopiedOnStack = 4;
+        if (children_.empty()) return;
+        if (children_.size() > kCopiedOnStack) return walk(ElementList(children_));
+        std::array<ObjectPtr<H5Element>, kCopiedOnStack> copy;
+        std::ranges::copy(children_, copy.begin());
+        walk(std::span(copy).first(children_.size()));
     }
 
     // A fragment hands over its children instead, and the result is null.

@@ -11,6 +11,8 @@
 namespace orvane {
 namespace {
 
+constexpr size_t kUsedSelectorsAtOnce = 2;
+
 // Merges the rule into the element, or into the pseudo element that it names, if its conditions hold now.
 // `flags` is the result of matching it without pseudo-classes. True when it went into the element itself.
 bool apply_rule(H5ElementTag& element, const H5CssSelector& selector, MatchFlags flags) {
@@ -78,7 +80,10 @@ void H5ElementTag::try_select(const H5CssSelector& selector, const AncestorFilte
     if (!selector.ancestor_names.may_match(ancestors)) return;
     const MatchFlags flags = select(selector, false);
     // A rule that waits for another state or medium is kept too, for find_styles_changes.
-    if (flags != 0) used_selectors_.push_back({&selector, apply_rule(*this, selector, flags)});
+    if (flags == 0) return;
+    // Most elements match a few rules: room for them comes in one step rather than by doubling.
+    if (used_selectors_.capacity() == 0) used_selectors_.reserve(kUsedSelectorsAtOnce);
+    used_selectors_.push_back({&selector, apply_rule(*this, selector, flags)});
 }
 
 H5Style& H5ElementTag::get_inline_style() {

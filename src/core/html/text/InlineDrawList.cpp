@@ -1,7 +1,9 @@
 #include "core/html/text/InlineDrawList.h"
 
+#include <array>
 #include <cfloat>
 #include <optional>
+#include <span>
 
 #include "core/html/document/H5DocumentContainer.h"
 #include "core/html/dom/H5Element.h"
@@ -10,13 +12,16 @@
 namespace orvane {
 namespace {
 
-// One entry for each item that is text.
-std::vector<RunKind> next_strong_kinds_of(const std::vector<InlineItem>& items) {
-    std::vector<TextRun> runs;
+// Fills `kinds`, which has room for one entry an item, with one entry for each item that is text, and gives
+// back those entries.
+std::span<RunKind> next_strong_kinds_of(const std::vector<InlineItem>& items, std::span<RunKind> kinds) {
+    size_t count = 0;
     for (const InlineItem& item : items) {
-        if (!item.is_image()) runs.push_back({.kind = item.kind});
+        if (!item.is_image()) kinds[count++] = item.kind;
     }
-    return next_strong_kinds(runs);
+    kinds = kinds.first(count);
+    to_next_strong_kinds(kinds);
+    return kinds;
 }
 
 class DrawListBuilder {
@@ -32,7 +37,14 @@ public:
 
     void build() {
         const std::vector<InlineItem>& items = layout_.items;
-        const std::vector<RunKind> next_strong = next_strong_kinds_of(items);
+        // A field of few items keeps them on the stack.
+        constexpr size_t kKindsOnStack = 16;
+        std::array<RunKind, kKindsOnStack> on_stack;
+        std::vector<RunKind> on_heap(items.size() > kKindsOnStack ? items.size() : 0);
+        const std::span<const RunKind> next_strong = next_strong_kinds_of(
+            items, on_heap.empty() ? std::span(on_stack).first(items.size()) : std::span(on_heap));
+        // No batch holds more than the field's text: room for any of them in one step.
+        batch_text_.reserve(layout_.text.size());
         size_t text_count = 0;
         if (!items.empty()) line_ = items.front().line;
         for (size_t i = 0; i < items.size() && style_.shows(items[i].line); ++i) {

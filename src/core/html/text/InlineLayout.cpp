@@ -16,6 +16,8 @@ namespace {
 
 class LineBreaker {
 public:
+    static constexpr size_t kRunsAtOnce = 16;
+
     LineBreaker(InlineLayout& result, const H5ElementTag& field, H5DocumentContainer& container,
                 const InlineStyle& style, float max_width)
         : result_(result),
@@ -70,6 +72,8 @@ private:
         const ComplexTextOptions options{.host_order = container_.get_texture_formats().shapes_text != 0,
                                          .collapse = collapses_};
         const std::u32string text = utf8_to_utf32(node.get_text_content());
+        // A run holds a character at least: room for the runs of a short text comes in one step.
+        runs_.reserve(std::min(text.size(), kRunsAtOnce));
         result_.has_complex = split_text_runs(text, runs_, options);
         // Room for the usual case, one item a run, in one step rather than by doubling.
         reserve_more(result_.items, runs_.size());

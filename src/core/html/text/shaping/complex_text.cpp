@@ -1,6 +1,7 @@
 #include "core/html/text/shaping/complex_text.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "core/html/text/shaping/arabic.h"
 #include "core/html/text/shaping/character_classes.h"
@@ -101,15 +102,12 @@ bool split_text_runs(std::u32string_view text, std::vector<TextRun>& runs, Compl
     return has_arabic;
 }
 
-std::vector<RunKind> next_strong_kinds(std::span<const TextRun> runs) {
-    std::vector<RunKind> kinds(runs.size());
+void to_next_strong_kinds(std::span<RunKind> kinds) {
     RunKind next = RunKind::None;
-    for (size_t i = runs.size(); i-- > 0;) {
-        kinds[i] = next;
-        const RunKind kind = runs[i].kind;
+    for (size_t i = kinds.size(); i-- > 0;) {
+        const RunKind kind = std::exchange(kinds[i], next);
         if (next == RunKind::None || (!is_neutral(kind) && kind != RunKind::Number)) next = kind;
     }
-    return kinds;
 }
 
 void VisualOrder::append_visual_run(std::u32string& line, std::u32string_view text, RunKind kind,
@@ -148,7 +146,9 @@ bool prepare_complex_text(std::u32string_view text, std::u32string& output, Comp
     }
     std::vector<TextRun> runs;
     const bool has_arabic = split_text_runs(text, runs, options);
-    const std::vector<RunKind> next_strong = next_strong_kinds(runs);
+    std::vector<RunKind> next_strong(runs.size());
+    std::ranges::transform(runs, next_strong.begin(), &TextRun::kind);
+    to_next_strong_kinds(next_strong);
     VisualOrder order(options, has_arabic);
     for (size_t i = 0; i < runs.size(); ++i)
         order.append_visual_run(output, runs[i].text, runs[i].kind, next_strong[i]);

@@ -41,9 +41,10 @@ bool prepare_complex_text(std::u32string_view text, std::u32string& output, Comp
 // Appends the runs in logical order, each with its own text ready to draw. True when the text holds Arabic.
 bool split_text_runs(std::u32string_view text, std::vector<TextRun>& runs, ComplexTextOptions options = {});
 
-// For each run, what follows it: the kind of the first later run that is not a number, punctuation or white
-// space, failing that the kind of the last run, and None for the last run itself.
-std::vector<RunKind> next_strong_kinds(std::span<const TextRun> runs);
+// Replaces the kind of each run, in logical order, with what follows it: the kind of the first later run that
+// is not a number, punctuation or white space, failing that the kind of the last run, and None for the last
+// run itself.
+void to_next_strong_kinds(std::span<RunKind> kinds);
 
 // Builds one line in visual order from its runs in logical order.
 class VisualOrder {
