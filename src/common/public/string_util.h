@@ -28,9 +28,6 @@ constexpr bool is_ascii_lower(char c) {
 constexpr bool is_ascii_alpha(char c) {
     return is_ascii_upper(c) || is_ascii_lower(c);
 }
-constexpr bool is_ascii_alnum(char c) {
-    return is_ascii_alpha(c) || is_ascii_digit(c);
-}
 constexpr char to_ascii_lower(char c) {
     return is_ascii_upper(c) ? static_cast<char>(c - 'A' + 'a') : c;
 }

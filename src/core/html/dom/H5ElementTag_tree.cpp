@@ -18,11 +18,11 @@ H5ElementTag* tag_if_named(H5Element* node, std::string_view name) {
 }
 
 // The first child that is no text, from the front or from the back.
-template <typename Range>
-const H5Element* first_beside_text(const Range& children) {
-    const auto found =
-        std::ranges::find_if(children, [](const auto& child) { return !child->is_kind(ElementKind::Text); });
-    return found == std::ranges::end(children) ? nullptr : found->get();
+template <typename Iterator>
+const H5Element* first_beside_text(Iterator begin, Iterator end) {
+    const Iterator found =
+        std::find_if(begin, end, [](const auto& child) { return !child->is_kind(ElementKind::Text); });
+    return found == end ? nullptr : found->get();
 }
 
 }  // namespace
@@ -33,11 +33,11 @@ bool H5ElementTag::has_only_text_children() const {
 }
 
 bool H5ElementTag::is_first_child(const H5Element& child) const {
-    return first_beside_text(children_) == &child;
+    return first_beside_text(children_.begin(), children_.end()) == &child;
 }
 
 bool H5ElementTag::is_last_child(const H5Element& child) const {
-    return first_beside_text(children_ | std::views::reverse) == &child;
+    return first_beside_text(children_.rbegin(), children_.rend()) == &child;
 }
 
 H5ElementTag* H5ElementTag::get_first_element_child() const {
