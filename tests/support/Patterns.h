@@ -9,6 +9,10 @@
 
 namespace orvane::test {
 
+MATCHER_P(MatchesPattern, pattern, "matches regular expression \"" + std::string(pattern) + "\"") {
+    return std::regex_match(std::string(arg), std::regex(pattern));
+}
+
 MATCHER_P(ContainsPattern, pattern, "contains regular expression \"" + std::string(pattern) + "\"") {
     return std::regex_search(std::string(arg), std::regex(pattern));
 }
