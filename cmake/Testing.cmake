@@ -9,12 +9,17 @@ else()
     find_package(GTest REQUIRED)
 endif()
 include(GoogleTest)
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
 
-# orvane_unit_test(<area> [WHOLE_ENGINE] [SOURCES <more files>...] [LIBRARIES <target>...] [DEPENDS <target>...])
+# orvane_unit_test(<area> [WHOLE_ENGINE] [SERVERS] [SOURCES <more files>...] [LIBRARIES <target>...]
+#                  [DEPENDS <target>...])
 # Builds the current folder's *.cpp as <area>_tests; ctest knows its cases as <area>.<Suite>.<Case>.
 # WHOLE_ENGINE keeps the script classes that register themselves and that nothing else refers to.
+# SERVERS: the tests meet the servers of tests/servers, which a program run under an emulator cannot
+# start itself; there ctest starts them for each test.
+# WINE_SKIPS <Suite.Case> <reason>...: cases that are left out under Wine, and listed as skipped with the reason.
 function(orvane_unit_test area)
-    cmake_parse_arguments(PARSE_ARGV 1 arg "WHOLE_ENGINE" "" "SOURCES;LIBRARIES;DEPENDS")
+    cmake_parse_arguments(PARSE_ARGV 1 arg "WHOLE_ENGINE;SERVERS" "" "SOURCES;LIBRARIES;DEPENDS;WINE_SKIPS")
     file(GLOB sources CONFIGURE_DEPENDS *.cpp)
     set(target ${area}_tests)
     add_executable(${target} ${sources} ${arg_SOURCES})
@@ -33,6 +38,26 @@ function(orvane_unit_test area)
     if(arg_DEPENDS)
         add_dependencies(${target} ${arg_DEPENDS})
     endif()
+    if(arg_SERVERS AND CMAKE_CROSSCOMPILING_EMULATOR)
+        set_property(TARGET ${target} PROPERTY CROSSCOMPILING_EMULATOR "${Python3_EXECUTABLE}"
+            "${PROJECT_SOURCE_DIR}/tests/support/with_servers.py" ${CMAKE_CROSSCOMPILING_EMULATOR})
+    endif()
+    set(filter "")
+    if(CMAKE_CROSSCOMPILING_EMULATOR)
+        list(APPEND filter PROPERTIES FIXTURES_REQUIRED wine)
+    endif()
+    if(CMAKE_CROSSCOMPILING_EMULATOR AND arg_WINE_SKIPS)
+        set(skips ${arg_WINE_SKIPS})
+        set(excluded "")
+        while(skips)
+            list(POP_FRONT skips case reason)
+            list(APPEND excluded ${case})
+            add_test(NAME ${area}.${case} COMMAND "${CMAKE_COMMAND}" -E echo "skipped under Wine: ${reason}")
+            set_tests_properties(${area}.${case} PROPERTIES SKIP_REGULAR_EXPRESSION "skipped under Wine")
+        endwhile()
+        list(JOIN excluded ":" excluded)
+        list(APPEND filter TEST_FILTER "-${excluded}")
+    endif()
     gtest_discover_tests(${target} TEST_PREFIX "${area}." DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-        NO_PRETTY_VALUES)
+        NO_PRETTY_VALUES ${filter})
 endfunction()

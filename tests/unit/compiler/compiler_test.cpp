@@ -8,6 +8,7 @@
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "platform/process.h"
+#include "support/Patterns.h"
 
 namespace orvane {
 namespace {
@@ -83,7 +84,7 @@ TEST_F(Compiler, RecordsLinesAndWarnsAtThePagesLine) {
     EXPECT_EQ(children->Get(0)->line(), 2);
     EXPECT_EQ(children->Get(1)->line(), 4);
     EXPECT_THAT(run_ofbs("--src stdin --out page", html),
-                testing::MatchesRegex("stdin:6: warning: [^\n]+\nexit 0\n"));
+                orvane::test::MatchesPattern("stdin:6: warning: [^\n]+\nexit 0\n"));
 }
 
 TEST_F(Compiler, FailsInOneLineAndLeavesNoFile) {

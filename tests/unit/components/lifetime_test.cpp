@@ -2,6 +2,7 @@
 #include <gmock/gmock.h>
 
 #include "common/public/ClassStats.h"
+#include "support/Patterns.h"
 #include "support/RecordingHost.h"
 
 namespace orvane::test {
@@ -73,7 +74,7 @@ TEST_F(ComponentLifetime, ClosingThePageFreesEverythingAndRunsNothingQueued) {
     window.destroy();
     host.run_frames(2);
     EXPECT_THAT(testing::internal::GetCapturedStdout(),
-                testing::MatchesRegex("rirerir done, vnode:0/[0-9]+, com:0/64\n"));
+                orvane::test::MatchesPattern("rirerir done, vnode:0/[0-9]+, com:0/64\n"));
     EXPECT_THAT(host.take_problems(), testing::IsEmpty());
 }
 

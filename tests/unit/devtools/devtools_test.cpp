@@ -1,10 +1,6 @@
 // A page's developer tools against a front end on loopback: a WebSocket server of the test's own that sends
 // commands and reads the reports.
-#include <arpa/inet.h>
 #include <gmock/gmock.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <atomic>
 #include <deque>
@@ -18,6 +14,7 @@
 #include "schemas/devtools_generated.h"
 #include "support/LoopbackServers.h"
 #include "support/RecordingHost.h"
+#include "support/Sockets.h"
 
 namespace orvane::test {
 namespace {
@@ -32,18 +29,15 @@ using testing::IsEmpty;
 class FrontEnd {
 public:
     FrontEnd() {
-        sockaddr_in local{.sin_family = AF_INET, .sin_addr = {htonl(INADDR_LOOPBACK)}};
-        socklen_t size = sizeof local;
-        bind(listener_, reinterpret_cast<sockaddr*>(&local), size);
-        getsockname(listener_, reinterpret_cast<sockaddr*>(&local), &size);
-        listen(listener_, 1);
-        url = "ws://127.0.0.1:" + std::to_string(ntohs(local.sin_port)) + "/devtools";
+        uint16_t port = 0;
+        listener_ = sockets::listen_on_loopback(port);
+        url = "ws://127.0.0.1:" + std::to_string(port) + "/devtools";
         thread_ = std::jthread([this] { serve(); });
     }
     ~FrontEnd() {
         hang_up();
-        ::shutdown(listener_, SHUT_RDWR);
-        ::close(listener_);
+        sockets::shut_down(listener_);
+        sockets::close(listener_);
     }
 
     void send(const flatbuffers::FlatBufferBuilder& builder) {
@@ -64,10 +58,10 @@ public:
             frame += static_cast<char>(payload.size() & 0xff);
         }
         frame += payload;
-        ::send(peer_, frame.data(), frame.size(), MSG_NOSIGNAL);
+        sockets::send_all(peer_, frame.data(), frame.size());
     }
     void hang_up() {
-        if (peer_ >= 0) ::shutdown(peer_, SHUT_RDWR);
+        if (peer_ != sockets::none) sockets::shut_down(peer_);
     }
 
     // The next report that arrives, within the host's frames; null when none comes.
@@ -91,16 +85,14 @@ private:
         return messages_.size();
     }
 
-    bool read_exactly(void* buffer, size_t size) {
-        return recv(peer_, buffer, size, MSG_WAITALL) == static_cast<ssize_t>(size);
-    }
+    bool read_exactly(void* buffer, size_t size) { return sockets::receive_exactly(peer_, buffer, size); }
 
     // Each page load connects anew.
     void serve() {
-        while ((peer_ = accept(listener_, nullptr, nullptr)) >= 0) {
+        while ((peer_ = sockets::accept(listener_)) != sockets::none) {
             ++connections_;
             converse();
-            ::close(peer_);
+            sockets::close(peer_);
         }
     }
 
@@ -114,7 +106,7 @@ private:
             "HTTP/1.1 101 Switching Protocols\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
             "Sec-WebSocket-Accept: " +
             accept_key + "\r\n\r\n";
-        ::send(peer_, reply.data(), reply.size(), MSG_NOSIGNAL);
+        sockets::send_all(peer_, reply.data(), reply.size());
         for (uint8_t head[2]; read_exactly(head, 2);) {
             uint64_t size = head[1] & 0x7f;
             if (size >= 126) {
@@ -134,8 +126,8 @@ private:
         }
     }
 
-    int listener_ = socket(AF_INET, SOCK_STREAM, 0);
-    std::atomic<int> peer_ = -1;
+    sockets::Socket listener_ = sockets::none;
+    std::atomic<sockets::Socket> peer_ = sockets::none;
     std::atomic<int> connections_ = 0;
     std::mutex lock_;
     std::deque<std::string> messages_;

@@ -1,15 +1,13 @@
-#include <arpa/inet.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <functional>
 #include <thread>
 
 #include "BareEngine.h"
 #include "core/script/engine/debugger_transport.h"
+#include "support/Sockets.h"
 
 namespace {
 
+namespace sockets = orvane::test::sockets;
 using testing::AllOf;
 using testing::HasSubstr;
 using testing::Not;
@@ -18,33 +16,31 @@ using testing::Not;
 class Adapter {
 public:
     explicit Adapter(std::function<void(Adapter&)> conversation) {
-        sockaddr_in local{.sin_family = AF_INET, .sin_addr = {htonl(INADDR_LOOPBACK)}};
-        socklen_t size = sizeof local;
-        EXPECT_EQ(bind(listener_, reinterpret_cast<sockaddr*>(&local), size), 0);
-        getsockname(listener_, reinterpret_cast<sockaddr*>(&local), &size);
-        listen(listener_, 1);
-        address_ = "127.0.0.1:" + std::to_string(ntohs(local.sin_port));
+        uint16_t port = 0;
+        listener_ = sockets::listen_on_loopback(port);
+        EXPECT_NE(listener_, sockets::none);
+        address_ = "127.0.0.1:" + std::to_string(port);
         JS_DebuggerEnableRemote(1, address_.c_str());
         thread_ = std::jthread([this, conversation] {
-            peer_ = accept(listener_, nullptr, nullptr);
+            peer_ = sockets::accept(listener_);
             EXPECT_THAT(receive(), HasSubstr(R"("type":"StoppedEvent","reason":"entry")"));
             conversation(*this);
-            ::close(peer_);
-            ::close(listener_);
+            sockets::close(peer_);
+            sockets::close(listener_);
         });
     }
 
     void send(const std::string& json) {
         char header[16];
         snprintf(header, sizeof header, "%08zx\n", json.size());
-        ::send(peer_, (header + json).data(), 9 + json.size(), MSG_NOSIGNAL);
+        sockets::send_all(peer_, (header + json).data(), 9 + json.size());
     }
 
     std::string receive() {
         char header[10] = {};
-        if (recv(peer_, header, 9, MSG_WAITALL) != 9) return "closed";
+        if (!sockets::receive_exactly(peer_, header, 9)) return "closed";
         std::string body(std::stoul(header, nullptr, 16), '\0');
-        recv(peer_, body.data(), body.size(), MSG_WAITALL);
+        sockets::receive_exactly(peer_, body.data(), body.size());
         return body;
     }
 
@@ -68,8 +64,8 @@ public:
     }
 
 private:
-    int listener_ = socket(AF_INET, SOCK_STREAM, 0);
-    int peer_ = -1;
+    sockets::Socket listener_ = sockets::none;
+    sockets::Socket peer_ = sockets::none;
     std::string address_;
     std::jthread thread_;
 };

@@ -1,5 +1,6 @@
 // What holds for both editable elements.
 #include "FormTest.h"
+#include "support/Patterns.h"
 
 namespace orvane::test {
 namespace {
@@ -33,7 +34,7 @@ TEST_P(BothEditors, TheValueIsWhatWasTypedInEveryScript) {
 TEST_P(BothEditors, ShapedTextIsDrawnWithTheCaretAtItsEnd) {
     show(markup("value='سلام'"));
     focus();
-    EXPECT_THAT(drawn(), testing::MatchesRegex("\uFEE1\uFEFC\uFEB3@0,. \\|1[56],."));
+    EXPECT_THAT(drawn(), orvane::test::MatchesPattern("\uFEE1\uFEFC\uFEB3@0,. \\|1[56],."));
     click(40, 5);
     play("!");
     EXPECT_EQ(value(), "سلام!");

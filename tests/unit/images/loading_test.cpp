@@ -7,6 +7,8 @@
 #include "core/helper/tasks/AsynQueue.h"
 #include "core/html/window/H5Window.h"
 #include "fixtures.h"
+#include "support/Environment.h"
+#include "support/Patterns.h"
 #include "support/RecordingHost.h"
 #include "unityplugin/UnityWindow.h"
 
@@ -209,7 +211,7 @@ TEST_F(Images, TheWindowMayCloseWhileItsImageIsDecoded) {
     const OvHostBuffer answer{quad.data(), static_cast<uint32_t>(quad.size())};
     host.files["unity://ui/page.html"] = page("");
     // Each decode of a page loaded by address then takes that long: time to close the window in its midst.
-    setenv("OV_DEBUG_IMAGE_LOAD_DELAY", "100", 1);
+    const ScopedEnvironment delay("OV_DEBUG_IMAGE_LOAD_DELAY", "100");
     for (const bool decoded : {false, true}) {
         TestWindow& window = host.create_window();
         window.load_url("unity://ui/page.html");
@@ -224,7 +226,6 @@ TEST_F(Images, TheWindowMayCloseWhileItsImageIsDecoded) {
         EXPECT_THAT(host.take_calls(), testing::Not(testing::Contains("texture unity://ui/held.png")))
             << decoded;
     }
-    unsetenv("OV_DEBUG_IMAGE_LOAD_DELAY");
 }
 
 TEST_F(Images, AGifShowsEachFrameForItsDelay) {
@@ -305,7 +306,7 @@ TEST_F(Images, ASlotBracketsItsChildrenAndFallsBackOnItsPlaceholder) {
     EXPECT_THAT(host.take_calls(), testing::Contains("mount hero"));
     const uint32_t id = OvGetAttachmentHandleById(window.handle, "a");
     EXPECT_EQ(window.records<OvPushSlotCmd>().at(0).attachment_id, id);
-    EXPECT_THAT(window.dump(), testing::ContainsRegex("slot[^\n]*\n +rect "));
+    EXPECT_THAT(window.dump(), ContainsPattern("slot[^\n]*\n +rect "));
     EXPECT_EQ(OvGetAttachmentHandleById(window.handle, "b"), 0u);
 
     for (const bool mounted : {false, true})

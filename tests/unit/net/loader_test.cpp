@@ -1,8 +1,8 @@
 #include <atomic>
-#include <cstdlib>
 
 #include "NetTest.h"
 #include "core/helper/tasks/AsynQueue.h"
+#include "support/Environment.h"
 
 namespace orvane::test {
 
@@ -76,10 +76,11 @@ TEST_F(HttpLoader, ASlowAnswerHoldsUpOthersOnlyUnderAConnectionLimit) {
     loads().loadAsync(0, Uri(servers.http + "/stall"), [](auto...) {});
     EXPECT_EQ(load(answer("body=quick")).body(), "quick");
 
-    setenv("OV_NET_MAX_HOST_CONNECTIONS", "1", 1);
-    host->files["unity://ui/page.html"] = "<body>";
-    host->create_window().load_url("unity://ui/page.html");
-    unsetenv("OV_NET_MAX_HOST_CONNECTIONS");
+    {
+        const ScopedEnvironment limit("OV_NET_MAX_HOST_CONNECTIONS", "1");
+        host->files["unity://ui/page.html"] = "<body>";
+        host->create_window().load_url("unity://ui/page.html");
+    }
 
     trusted_certificate = servers.certificate_file;
     bool slow_one_ended = false;

@@ -1,4 +1,5 @@
 #include "NetTest.h"
+#include "support/Patterns.h"
 
 namespace orvane::test {
 
@@ -54,7 +55,7 @@ TEST_F(RequestTransport, CompressesBodiesInTheEncodingMode) {
         service().set_encoding_mode(mode);
         run("POST", servers.http + "/echo", body);
         EXPECT_THAT(response(), HasSubstr(R"("content-type":"application/)" + mode));
-        EXPECT_THAT(response(), testing::ContainsRegex(R"("size":[0-9]{2},"body":"a{1000}")"));
+        EXPECT_THAT(response(), ContainsPattern(R"("size":[0-9]{2},"body":"a{1000}")"));
     }
 }
 
