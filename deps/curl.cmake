@@ -1,12 +1,23 @@
 # libcurl, and wslay for WebSocket framing: the system's on Linux; for Windows, both are compiled from their
-# sources, and curl speaks TLS through the system's Schannel.
+# sources, and curl speaks TLS through the system's Schannel and unpacks gzip and deflate answers with a zlib
+# of its own, linked in statically.
 if(WIN32)
+    orvane_fetch(zlib)
+    file(GLOB zlib_sources "${zlib_SOURCE_DIR}/*.c")
+    orvane_third_party(zlib SOURCES ${zlib_sources} INCLUDES "${zlib_SOURCE_DIR}")
+    # curl exports its targets, so it is handed an imported one that stands for ours, and looks zlib up in
+    # vain unless these answer first.
+    add_library(ZLIB::ZLIB INTERFACE IMPORTED GLOBAL)
+    target_link_libraries(ZLIB::ZLIB INTERFACE zlib)
+    set(ZLIB_INCLUDE_DIR "${zlib_SOURCE_DIR}" CACHE PATH "" FORCE)
+    set(ZLIB_LIBRARY zlib CACHE STRING "" FORCE)
+
     orvane_fetch(curl)
     set(curl_options
         BUILD_SHARED_LIBS=OFF BUILD_STATIC_LIBS=ON BUILD_CURL_EXE=OFF BUILD_TESTING=OFF BUILD_EXAMPLES=OFF
         BUILD_LIBCURL_DOCS=OFF BUILD_MISC_DOCS=OFF ENABLE_CURL_MANUAL=OFF CURL_DISABLE_INSTALL=ON
         PICKY_COMPILER=OFF ENABLE_UNICODE=ON CURL_USE_SCHANNEL=ON CURL_USE_LIBPSL=OFF CURL_USE_PKGCONFIG=OFF
-        CURL_USE_LIBSSH2=OFF USE_NGHTTP2=OFF USE_LIBIDN2=OFF CURL_ZLIB=OFF CURL_BROTLI=OFF CURL_ZSTD=OFF)
+        CURL_USE_LIBSSH2=OFF USE_NGHTTP2=OFF USE_LIBIDN2=OFF CURL_ZLIB=ON CURL_BROTLI=OFF CURL_ZSTD=OFF)
     foreach(option IN LISTS curl_options)
         string(REPLACE "=" ";" option "${option}")
         list(GET option 0 name)
