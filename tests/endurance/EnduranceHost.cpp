@@ -1,5 +1,7 @@
 #include "EnduranceHost.h"
 
+#include <utility>
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -184,6 +186,19 @@ OvHostCallbacks make_callbacks() {
             OvSetScriptGlobalString(window, "endurance", name.c_str(), value.c_str());
     };
     table.script_error = [](uint32_t, uint32_t, const char* text) { host().note_problem(text, true); };
+    table.mount_attachment = [](uint32_t, uint32_t id, const char* name) {
+        if (!host().attachments().emplace(id, name ? name : "").second)
+            unknown_release("attachment mounted twice", id);
+        host().mutable_counts().attachments.add();
+        host().unanswered_mounts().push_back(id);
+    };
+    table.release_attachment = [](uint32_t, uint32_t id) {
+        if (host().attachments().erase(id) == 0) {
+            unknown_release("attachment", id);
+            return;
+        }
+        host().mutable_counts().attachments.remove();
+    };
     return table;
 }
 
@@ -226,6 +241,16 @@ void EnduranceHost::destroy_window() {
     OvWindow* window = window_;
     window_ = nullptr;
     OvDestroyWindow(window);
+    unanswered_mounts_.clear();
+}
+
+void EnduranceHost::answer_mounts() {
+    const std::vector<uint32_t> ids = std::exchange(unanswered_mounts_, {});
+    for (const uint32_t id : ids) {
+        const auto found = attachments_.find(id);
+        if (found == attachments_.end() || !window_) continue;
+        OvOnSlotAttachmentMounted(window_, static_cast<int32_t>(id), !found->second.starts_with("missing"));
+    }
 }
 
 const std::string& EnduranceHost::file(const std::string& address) const {

@@ -22,7 +22,7 @@ struct Counter {
 };
 
 struct HostCounts {
-    Counter blocks, fonts, textures, vector_textures, files;
+    Counter blocks, fonts, textures, vector_textures, files, attachments;
     int64_t block_bytes = 0;
     int64_t frames = 0;
     int64_t input_shown = 0;
@@ -59,6 +59,8 @@ public:
     const HostCounts& counts() const { return counts_; }
     // The text input that the page last asked for is shown.
     bool input_shown() const { return input_shown_; }
+    // Answers the slot elements' requests for the host's objects: those named "missing…" fail.
+    void answer_mounts();
     // The last lines of warnings and errors, for the report.
     const std::vector<std::string>& problems() const { return problems_; }
 
@@ -69,6 +71,8 @@ public:
     std::map<uint32_t, uint32_t>& textures() { return textures_; }
     std::map<int32_t, std::vector<uint8_t>>& vector_textures() { return vector_textures_; }
     std::map<int32_t, std::string>& loaded_files() { return loaded_files_; }
+    std::map<uint32_t, std::string>& attachments() { return attachments_; }
+    std::vector<uint32_t>& unanswered_mounts() { return unanswered_mounts_; }
     // Guards the files handed out, the problems and their counts: workers read files and log too.
     std::mutex& worker_lock() { return worker_lock_; }
     int32_t next_handle() { return ++last_handle_; }
@@ -91,6 +95,8 @@ private:
     std::map<uint32_t, uint32_t> textures_;                    // Live textures, with their window.
     std::map<int32_t, std::vector<uint8_t>> vector_textures_;  // The canvas's, with their pixels.
     std::map<int32_t, std::string> loaded_files_;              // Handed out by load_file, by token.
+    std::map<uint32_t, std::string> attachments_;              // Mounted for slot elements, with the name.
+    std::vector<uint32_t> unanswered_mounts_;
     std::vector<std::string> problems_;
     int32_t last_handle_ = 0;
     std::mutex worker_lock_;

@@ -1,5 +1,6 @@
 // Uses a little of everything, and keeps using it: timers, frames, the tree, styles, transitions, the
-// canvas, the component renderer, text fields, requests and a socket to the servers on loopback.
+// canvas, the component renderer, text fields, the host's objects in slots, requests and a socket to the
+// servers on loopback.
 "use strict";
 
 const endurancePage = (() => {
@@ -79,8 +80,25 @@ const endurancePage = (() => {
         getComputedStyle(document.getElementById("bar")).getPropertyValue("height");
         if (state.ticks % 3 === 0) endurancePage.toggle();
         if (state.ticks % 4 === 0) request();
+        if (state.ticks % 5 === 0) swapSlots();
         if (state.ticks % 2 === 0 && state.socket && state.socket.readyState === 1) state.socket.send("ping " + state.ticks);
         Promise.resolve(state.ticks).then((value) => { status.title = "tick " + value; });
+    }
+
+    // The host's objects in slots: one that changes what it holds, one that comes and goes.
+    function swapSlots() {
+        const sources = ["hero", "missing-hero", "", "banner"];
+        const slot = document.getElementById("slot");
+        slot.src = sources[(state.ticks / 5) % sources.length];
+        const extra = document.getElementById("extra-slot");
+        if (extra) {
+            extra.parentNode.removeChild(extra);
+        } else {
+            const added = document.createElement("orvslot");
+            added.id = "extra-slot";
+            added.src = "panel";
+            document.getElementById("pictures").appendChild(added);
+        }
     }
 
     function request() {
