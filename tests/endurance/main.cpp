@@ -303,6 +303,10 @@ int run(const Options& options) {
             static_cast<long long>(counts.attachments.made),
             static_cast<long long>(counts.unmade_textures_released), static_cast<long long>(counts.warnings),
             static_cast<long long>(counts.script_errors));
+        std::printf("extension loads %lld, of which unloaded by the page %lld\n",
+                    static_cast<long long>(counts.extensions.made),
+                    static_cast<long long>(counts.extensions.made - counts.extensions.live));
+        check(counts.extensions.made > 0, "the page loads its extension", 0, failures);
         if (options.servers) {
             std::printf("requests answered %lld, socket echoes %lld\n",
                         static_cast<long long>(counts.answered), static_cast<long long>(counts.echoed));

@@ -1,5 +1,5 @@
 // Uses a little of everything, and keeps using it: timers, frames, the tree, styles, transitions, the
-// canvas, the component renderer, text fields, the host's objects in slots, requests and a socket to the
+// canvas, the component renderer, text fields, the host's objects in slots, a native extension, requests and a socket to the
 // servers on loopback.
 "use strict";
 
@@ -81,6 +81,7 @@ const endurancePage = (() => {
         if (state.ticks % 3 === 0) endurancePage.toggle();
         if (state.ticks % 4 === 0) request();
         if (state.ticks % 5 === 0) swapSlots();
+        if (state.ticks % 7 === 0) useWallet();
         if (state.ticks % 2 === 0 && state.socket && state.socket.readyState === 1) state.socket.send("ping " + state.ticks);
         Promise.resolve(state.ticks).then((value) => { status.title = "tick " + value; });
     }
@@ -98,6 +99,23 @@ const endurancePage = (() => {
             added.id = "extra-slot";
             added.src = "panel";
             document.getElementById("pictures").appendChild(added);
+        }
+    }
+
+    // The native extension beside the plug-in, loaded and let go of again and again.
+    function useWallet() {
+        if (!state.wallet) {
+            state.wallet = loadlib("wallet");
+            state.wallet.addEventListener("change", (gold) => { state.gold = gold; });
+            state.wallet.confirm = (item) => item !== "cursed ring";
+            external.sendMessage("extension loaded");
+            return;
+        }
+        state.wallet.buy(state.ticks % 2 ? "sword" : "cursed ring", 5);
+        state.wallet.gold();
+        if (state.ticks % 3 === 0 && unloadlib("wallet")) {
+            state.wallet = null;
+            external.sendMessage("extension unloaded");
         }
     }
 
