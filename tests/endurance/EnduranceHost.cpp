@@ -188,6 +188,8 @@ OvHostCallbacks make_callbacks() {
             OvSetScriptGlobalString(window, "endurance", name.c_str(), value.c_str());
     };
     table.script_error = [](uint32_t, uint32_t, const char* text) { host().note_problem(text, true); };
+    table.open_url = [](uint32_t, const char* url) { return static_cast<int64_t>(host().open_child(url)); };
+    table.close_window = [](uint32_t id) { host().close_child(id); };
     table.mount_attachment = [](uint32_t, uint32_t id, const char* name) {
         if (!host().attachments().emplace(id, name ? name : "").second)
             unknown_release("attachment mounted twice", id);
@@ -238,7 +240,42 @@ OvWindow* EnduranceHost::create_window(uint32_t id) {
     return window_;
 }
 
+namespace {
+constexpr uint32_t kChildId = 1000;
+}
+
+uint32_t EnduranceHost::open_child(const char* url) {
+    if (child_ || !url) return 0;
+    child_ = OvCreateWindow(kChildId);
+    child_closed_ = false;
+    counts_.children.add();
+    OvSetResolution(child_, 160, 120);
+    OvLoadUrl(child_, url);
+    return kChildId;
+}
+
+void EnduranceHost::close_child(uint32_t id) {
+    // The child's script is running: it goes at the next frame.
+    if (id == kChildId && child_) child_closed_ = true;
+}
+
+void EnduranceHost::run_child(float seconds) {
+    if (!child_) return;
+    if (child_closed_) {
+        OvWindow* child = std::exchange(child_, nullptr);
+        OvDestroyWindow(child);
+        counts_.children.remove();
+        return;
+    }
+    OvUpdateWindow(child_, seconds);
+    OvPaintWindow(child_);
+}
+
 void EnduranceHost::destroy_window() {
+    if (child_) {
+        child_closed_ = true;
+        run_child(0);
+    }
     if (!window_) return;
     OvWindow* window = window_;
     window_ = nullptr;

@@ -23,6 +23,7 @@ struct Counter {
 
 struct HostCounts {
     Counter blocks, fonts, textures, vector_textures, files, attachments;
+    Counter children;  // Windows opened by the page.
     int64_t block_bytes = 0;
     int64_t frames = 0;
     int64_t input_shown = 0;
@@ -53,7 +54,13 @@ public:
     void shutdown();
 
     OvWindow* create_window(uint32_t id);
+    // Destroys the page's child window first.
     void destroy_window();
+    // The page's window.open: one child at a time, which the host keeps until the page closes it or goes.
+    uint32_t open_child(const char* url);
+    void close_child(uint32_t id);
+    // A frame of the child, or its end when it was closed.
+    void run_child(float seconds);
     OvWindow* window() const { return window_; }
     uint32_t window_id() const { return window_id_; }
 
@@ -89,6 +96,8 @@ private:
     std::map<std::string, std::string> globals_;
     OvWindow* window_ = nullptr;
     uint32_t window_id_ = 0;
+    OvWindow* child_ = nullptr;
+    bool child_closed_ = false;
     bool input_shown_ = false;
     bool running_ = true;
     HostCounts counts_;

@@ -115,6 +115,7 @@ std::map<std::string, std::string> page_files() {
     std::map<std::string, std::string> files;
     const std::string prefix = "unity://endurance/";
     files[prefix + "index.html"] = read_file(built / "index.ofbs");
+    files[prefix + "child.html"] = read_file(built / "child.ofbs");
     files[prefix + "app.js"] = read_file(built / "app.js.ofbs");
     files[prefix + "style.css"] = read_file(source / "style.css");
     for (const char* name : {"quad.png", "quad.jpg", "cycle.gif", "quad.webp", "grey.png", "jump.json"})
@@ -260,6 +261,7 @@ int run(const Options& options) {
                 if (steps > 1) choices.feed(host, window, width, height);
                 if (steps > 2) OvUpdateWindow(window, kFrameSeconds);
                 if (steps > 3) OvPaintWindow(window);
+                if (steps > 3) host.run_child(kFrameSeconds);
                 // Timers and the network keep the clock's time, not the frames'.
                 if (options.frame_us > 0)
                     std::this_thread::sleep_for(std::chrono::microseconds(options.frame_us));
@@ -268,6 +270,8 @@ int run(const Options& options) {
             if (options.leak_bytes > 0) leaked.emplace_back(static_cast<size_t>(options.leak_bytes), 'x');
             check(host.counts().blocks.live == 0, "a destroyed window gives back all of its host memory",
                   host.counts().blocks.live, failures);
+            check(host.counts().children.live == 0, "a destroyed window takes its child with it",
+                  host.counts().children.live, failures);
             check(host.counts().attachments.live == 0, "a destroyed window releases every attachment",
                   host.counts().attachments.live, failures);
             // What the window left running, such as a request or a socket that closes, comes to its end.
@@ -293,19 +297,21 @@ int run(const Options& options) {
         std::printf(
             "frames %lld, host blocks %lld, text inputs shown %lld, files read %lld, textures made %lld, "
             "fonts made %lld, "
-            "canvas textures made %lld, attachments mounted %lld, textures released unmade %lld, warnings "
+            "canvas textures made %lld, attachments mounted %lld, child windows %lld, textures released "
+            "unmade %lld, warnings "
             "%lld, "
             "script errors %lld\n",
             static_cast<long long>(counts.frames), static_cast<long long>(counts.blocks.made),
             static_cast<long long>(counts.input_shown), static_cast<long long>(counts.files.made),
             static_cast<long long>(counts.textures.made), static_cast<long long>(counts.fonts.made),
             static_cast<long long>(counts.vector_textures.made),
-            static_cast<long long>(counts.attachments.made),
+            static_cast<long long>(counts.attachments.made), static_cast<long long>(counts.children.made),
             static_cast<long long>(counts.unmade_textures_released), static_cast<long long>(counts.warnings),
             static_cast<long long>(counts.script_errors));
         std::printf("extension loads %lld, of which unloaded by the page %lld\n",
                     static_cast<long long>(counts.extensions.made),
                     static_cast<long long>(counts.extensions.made - counts.extensions.live));
+        check(counts.children.made > 0, "the page opens a child window", 0, failures);
         check(counts.extensions.made > 0, "the page loads its extension", 0, failures);
         if (options.servers) {
             std::printf("requests answered %lld, socket echoes %lld\n",

@@ -1,5 +1,5 @@
 // Uses a little of everything, and keeps using it: timers, frames, the tree, styles, transitions, the
-// canvas, the component renderer, text fields, the host's objects in slots, a native extension, requests and a socket to the
+// canvas, the component renderer, text fields, the host's objects in slots, a native extension, a child window, requests and a socket to the
 // servers on loopback.
 "use strict";
 
@@ -82,6 +82,7 @@ const endurancePage = (() => {
         if (state.ticks % 4 === 0) request();
         if (state.ticks % 5 === 0) swapSlots();
         if (state.ticks % 7 === 0) useWallet();
+        if (state.ticks % 11 === 0) useChild();
         if (state.ticks % 2 === 0 && state.socket && state.socket.readyState === 1) state.socket.send("ping " + state.ticks);
         Promise.resolve(state.ticks).then((value) => { status.title = "tick " + value; });
     }
@@ -116,6 +117,19 @@ const endurancePage = (() => {
         if (state.ticks % 3 === 0 && unloadlib("wallet")) {
             state.wallet = null;
             external.sendMessage("extension unloaded");
+        }
+    }
+
+    // A child window: opened, spoken to, and closed by its opener again.
+    function useChild() {
+        if (!state.child) {
+            state.child = open("child.html", "child", "");
+            return;
+        }
+        state.child.postMessage("tick " + state.ticks);
+        if (state.ticks % 2 === 0) {
+            state.child.close();
+            state.child = null;
         }
     }
 
