@@ -161,6 +161,8 @@ OvHostCallbacks make_callbacks() {
         const std::string_view message(text ? text : "");
         if (message == "answered") ++host().mutable_counts().answered;
         if (message == "echoed") ++host().mutable_counts().echoed;
+        if (message == "playing") ++host().mutable_counts().played;
+        if (message == "media error") host().note_problem("a clip or a sound failed", true);
         if (message == "extension loaded") host().mutable_counts().extensions.add();
         if (message == "extension unloaded") host().mutable_counts().extensions.remove();
     };

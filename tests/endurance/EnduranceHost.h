@@ -29,6 +29,8 @@ struct HostCounts {
     int64_t input_shown = 0;
     // What the page reported through `external`: answers to its requests and echoes on its socket.
     int64_t answered = 0, echoed = 0;
+    // How often the clip or the sound started playing.
+    int64_t played = 0;
     // Loads of the native extension, and those that the page let go of itself.
     Counter extensions;
     // Releases of something that was never made, or made twice under one id.

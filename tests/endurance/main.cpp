@@ -118,6 +118,8 @@ std::map<std::string, std::string> page_files() {
     files[prefix + "child.html"] = read_file(built / "child.ofbs");
     files[prefix + "app.js"] = read_file(built / "app.js.ofbs");
     files[prefix + "style.css"] = read_file(source / "style.css");
+    for (const char* name : {"clip.mp4", "tone.wav"})
+        files[prefix + "media/" + name] = read_file(source / "media" / name);
     for (const char* name : {"quad.png", "quad.jpg", "cycle.gif", "quad.webp", "grey.png", "jump.json"})
         files[prefix + "images/" + name] = read_file(images / name);
     return files;
@@ -230,6 +232,8 @@ int run(const Options& options) {
         servers = std::make_unique<test::LoopbackServers>();
         globals = {{"http", servers->http}, {"ws", servers->ws}};
     }
+    // The video module reads files itself, by their path.
+    globals["media"] = "file://" + (std::filesystem::path(ORVANE_ENDURANCE_SOURCE) / "media/").string();
     const std::map<std::string, std::string> files = page_files();
     const std::string compiled = files.at(std::string(kPageAddress));
     int failures = 0;
@@ -308,9 +312,11 @@ int run(const Options& options) {
             static_cast<long long>(counts.attachments.made), static_cast<long long>(counts.children.made),
             static_cast<long long>(counts.unmade_textures_released), static_cast<long long>(counts.warnings),
             static_cast<long long>(counts.script_errors));
-        std::printf("extension loads %lld, of which unloaded by the page %lld\n",
+        std::printf("extension loads %lld, of which unloaded by the page %lld; media played %lld times\n",
                     static_cast<long long>(counts.extensions.made),
-                    static_cast<long long>(counts.extensions.made - counts.extensions.live));
+                    static_cast<long long>(counts.extensions.made - counts.extensions.live),
+                    static_cast<long long>(counts.played));
+        check(counts.played > 0, "the page plays its clip and its sound", 0, failures);
         check(counts.children.made > 0, "the page opens a child window", 0, failures);
         check(counts.extensions.made > 0, "the page loads its extension", 0, failures);
         if (options.servers) {

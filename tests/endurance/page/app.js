@@ -1,5 +1,5 @@
 // Uses a little of everything, and keeps using it: timers, frames, the tree, styles, transitions, the
-// canvas, the component renderer, text fields, the host's objects in slots, a native extension, a child window, requests and a socket to the
+// canvas, the component renderer, text fields, the host's objects in slots, a native extension, a child window, a clip and a sound, requests and a socket to the
 // servers on loopback.
 "use strict";
 
@@ -83,6 +83,7 @@ const endurancePage = (() => {
         if (state.ticks % 5 === 0) swapSlots();
         if (state.ticks % 7 === 0) useWallet();
         if (state.ticks % 11 === 0) useChild();
+        if (state.ticks % 13 === 0) playMedia();
         if (state.ticks % 2 === 0 && state.socket && state.socket.readyState === 1) state.socket.send("ping " + state.ticks);
         Promise.resolve(state.ticks).then((value) => { status.title = "tick " + value; });
     }
@@ -133,6 +134,16 @@ const endurancePage = (() => {
         }
     }
 
+    // The clip plays on by itself; the sound is started, and the clip paused and played again.
+    function playMedia() {
+        const video = document.getElementById("video");
+        const audio = document.getElementById("audio");
+        audio.play();
+        if (state.ticks % 2) video.pause();
+        else video.play();
+        state.mediaTime = video.currentTime + audio.currentTime;
+    }
+
     function request() {
         const servers = globalThis.endurance;
         if (!servers || !servers.http) return;
@@ -178,6 +189,12 @@ const endurancePage = (() => {
         });
         window.addEventListener("keydown", (event) => { if (event.key === 32) endurancePage.toggle(); });
         external.onmessage = (event) => { state.messages += 1; };
+        for (const [id, file] of [["video", "clip.mp4"], ["audio", "tone.wav"]]) {
+            const media = document.getElementById(id);
+            media.addEventListener("playing", () => external.sendMessage("playing"));
+            media.addEventListener("error", () => external.sendMessage("media error"));
+            media.src = globalThis.endurance.media + file;
+        }
         globalThis.onRPCMessage = (text) => { document.getElementById("status").setAttribute("data-rpc", text); };
     }
 
