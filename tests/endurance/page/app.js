@@ -1,5 +1,5 @@
 // Uses a little of everything, and keeps using it: timers, frames, the tree, styles, transitions, the
-// canvas, the component renderer, text fields, the host's objects in slots, a native extension, a child window, a clip and a sound, requests and a socket to the
+// canvas, the component renderer, text fields, the host's objects in slots, a native extension, a child window, a clip and a sound, the developer tools, requests and a socket to the
 // servers on loopback.
 "use strict";
 
@@ -204,6 +204,8 @@ const endurancePage = (() => {
             render(h(Board), document.getElementById("app"));
             setInterval(tick, 20);
             setTimeout(connect, 10);
+            // The developer tools, to a peer that sends every report back, as a command it cannot read.
+            if (globalThis.endurance.ws) startDevtools(globalThis.endurance.ws + "/echo");
             request();
             requestAnimationFrame(frame);
         },
