@@ -1,6 +1,6 @@
 // Uses a little of everything, and keeps using it: timers, frames, the tree, styles, transitions, the
-// canvas, the component renderer, text fields, the host's objects in slots, a native extension, a child window, a clip and a sound, the developer tools, requests and a socket to the
-// servers on loopback.
+// canvas, the component renderer, text fields, the host's objects in slots, a native extension, a child
+// window, a clip and a sound, the developer tools, requests and a socket to the servers on loopback.
 "use strict";
 
 const endurancePage = (() => {
