@@ -1,5 +1,7 @@
 #include "EnduranceHost.h"
 
+#include <utility>
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -159,6 +161,10 @@ OvHostCallbacks make_callbacks() {
         const std::string_view message(text ? text : "");
         if (message == "answered") ++host().mutable_counts().answered;
         if (message == "echoed") ++host().mutable_counts().echoed;
+        if (message == "playing") ++host().mutable_counts().played;
+        if (message == "media error") host().note_problem("a clip or a sound failed", true);
+        if (message == "extension loaded") host().mutable_counts().extensions.add();
+        if (message == "extension unloaded") host().mutable_counts().extensions.remove();
     };
     table.create_font = create_font;
     table.delete_font = delete_font;
@@ -184,6 +190,21 @@ OvHostCallbacks make_callbacks() {
             OvSetScriptGlobalString(window, "endurance", name.c_str(), value.c_str());
     };
     table.script_error = [](uint32_t, uint32_t, const char* text) { host().note_problem(text, true); };
+    table.open_url = [](uint32_t, const char* url) { return static_cast<int64_t>(host().open_child(url)); };
+    table.close_window = [](uint32_t id) { host().close_child(id); };
+    table.mount_attachment = [](uint32_t, uint32_t id, const char* name) {
+        if (!host().attachments().emplace(id, name ? name : "").second)
+            unknown_release("attachment mounted twice", id);
+        host().mutable_counts().attachments.add();
+        host().unanswered_mounts().push_back(id);
+    };
+    table.release_attachment = [](uint32_t, uint32_t id) {
+        if (host().attachments().erase(id) == 0) {
+            unknown_release("attachment", id);
+            return;
+        }
+        host().mutable_counts().attachments.remove();
+    };
     return table;
 }
 
@@ -221,11 +242,56 @@ OvWindow* EnduranceHost::create_window(uint32_t id) {
     return window_;
 }
 
+namespace {
+constexpr uint32_t kChildId = 1000;
+}
+
+uint32_t EnduranceHost::open_child(const char* url) {
+    if (child_ || !url) return 0;
+    child_ = OvCreateWindow(kChildId);
+    child_closed_ = false;
+    counts_.children.add();
+    OvSetResolution(child_, 160, 120);
+    OvLoadUrl(child_, url);
+    return kChildId;
+}
+
+void EnduranceHost::close_child(uint32_t id) {
+    // The child's script is running: it goes at the next frame.
+    if (id == kChildId && child_) child_closed_ = true;
+}
+
+void EnduranceHost::run_child(float seconds) {
+    if (!child_) return;
+    if (child_closed_) {
+        OvWindow* child = std::exchange(child_, nullptr);
+        OvDestroyWindow(child);
+        counts_.children.remove();
+        return;
+    }
+    OvUpdateWindow(child_, seconds);
+    OvPaintWindow(child_);
+}
+
 void EnduranceHost::destroy_window() {
+    if (child_) {
+        child_closed_ = true;
+        run_child(0);
+    }
     if (!window_) return;
     OvWindow* window = window_;
     window_ = nullptr;
     OvDestroyWindow(window);
+    unanswered_mounts_.clear();
+}
+
+void EnduranceHost::answer_mounts() {
+    const std::vector<uint32_t> ids = std::exchange(unanswered_mounts_, {});
+    for (const uint32_t id : ids) {
+        const auto found = attachments_.find(id);
+        if (found == attachments_.end() || !window_) continue;
+        OvOnSlotAttachmentMounted(window_, static_cast<int32_t>(id), !found->second.starts_with("missing"));
+    }
 }
 
 const std::string& EnduranceHost::file(const std::string& address) const {

@@ -22,12 +22,17 @@ struct Counter {
 };
 
 struct HostCounts {
-    Counter blocks, fonts, textures, vector_textures, files;
+    Counter blocks, fonts, textures, vector_textures, files, attachments;
+    Counter children;  // Windows opened by the page.
     int64_t block_bytes = 0;
     int64_t frames = 0;
     int64_t input_shown = 0;
     // What the page reported through `external`: answers to its requests and echoes on its socket.
     int64_t answered = 0, echoed = 0;
+    // How often the clip or the sound started playing.
+    int64_t played = 0;
+    // Loads of the native extension, and those that the page let go of itself.
+    Counter extensions;
     // Releases of something that was never made, or made twice under one id.
     int64_t unknown_releases = 0;
     int64_t unmade_textures_released = 0;
@@ -51,7 +56,13 @@ public:
     void shutdown();
 
     OvWindow* create_window(uint32_t id);
+    // Destroys the page's child window first.
     void destroy_window();
+    // The page's window.open: one child at a time, which the host keeps until the page closes it or goes.
+    uint32_t open_child(const char* url);
+    void close_child(uint32_t id);
+    // A frame of the child, or its end when it was closed.
+    void run_child(float seconds);
     OvWindow* window() const { return window_; }
     uint32_t window_id() const { return window_id_; }
 
@@ -59,6 +70,8 @@ public:
     const HostCounts& counts() const { return counts_; }
     // The text input that the page last asked for is shown.
     bool input_shown() const { return input_shown_; }
+    // Answers the slot elements' requests for the host's objects: those named "missing…" fail.
+    void answer_mounts();
     // The last lines of warnings and errors, for the report.
     const std::vector<std::string>& problems() const { return problems_; }
 
@@ -69,6 +82,8 @@ public:
     std::map<uint32_t, uint32_t>& textures() { return textures_; }
     std::map<int32_t, std::vector<uint8_t>>& vector_textures() { return vector_textures_; }
     std::map<int32_t, std::string>& loaded_files() { return loaded_files_; }
+    std::map<uint32_t, std::string>& attachments() { return attachments_; }
+    std::vector<uint32_t>& unanswered_mounts() { return unanswered_mounts_; }
     // Guards the files handed out, the problems and their counts: workers read files and log too.
     std::mutex& worker_lock() { return worker_lock_; }
     int32_t next_handle() { return ++last_handle_; }
@@ -83,6 +98,8 @@ private:
     std::map<std::string, std::string> globals_;
     OvWindow* window_ = nullptr;
     uint32_t window_id_ = 0;
+    OvWindow* child_ = nullptr;
+    bool child_closed_ = false;
     bool input_shown_ = false;
     bool running_ = true;
     HostCounts counts_;
@@ -91,6 +108,8 @@ private:
     std::map<uint32_t, uint32_t> textures_;                    // Live textures, with their window.
     std::map<int32_t, std::vector<uint8_t>> vector_textures_;  // The canvas's, with their pixels.
     std::map<int32_t, std::string> loaded_files_;              // Handed out by load_file, by token.
+    std::map<uint32_t, std::string> attachments_;              // Mounted for slot elements, with the name.
+    std::vector<uint32_t> unanswered_mounts_;
     std::vector<std::string> problems_;
     int32_t last_handle_ = 0;
     std::mutex worker_lock_;

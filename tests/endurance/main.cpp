@@ -36,12 +36,14 @@ constexpr std::string_view kPageAddress = "unity://endurance/index.html";
 struct Options {
     int rounds = 40;
     uint32_t seed = 1;
-    int sample_every = 0;  // 0: a twentieth of the rounds
-    int warm_up = 0;       // 0: a fifth of the rounds, at least 10
-    int64_t bound_kib = 1024;
+    int sample_every = 0;           // 0: a twentieth of the rounds
+    int warm_up = 0;                // 0: a fifth of the rounds, at least 10
+    int64_t slack_kib = 48;         // How far the heap may grow after the warm-up whatever the rounds,
+    int64_t per_round_bytes = 128;  // and how much more for each round since.
     int frame_us = 1000;  // The real time each frame takes at least, for the page's timers and the network.
     bool servers = true;
-    std::string curve;  // A file for the samples, as CSV.
+    std::string curve;       // A file for the samples, as CSV.
+    int64_t leak_bytes = 0;  // Held back each round, to show that the bound catches a leak.
 };
 
 constexpr const char* kUsage = R"(Usage: orvane-endurance [options]
@@ -54,10 +56,12 @@ the engine took from the host is not given back.
   --seed N           the seed of the random choices (1)
   --sample-every N   rounds between samples of memory (a twentieth of the rounds)
   --warm-up N        rounds before the heap must stay flat (a fifth of the rounds, at least 10)
-  --bound-kib N      how far the heap may grow after the warm-up (1024)
+  --slack-kib N      how far the heap may grow after the warm-up, whatever the rounds (48)
+  --per-round N      and how many bytes more for each round after it (128)
   --frame-us N       the real time that a frame takes at least, in microseconds (1000)
   --curve FILE       write the samples there, as CSV
   --no-servers       no requests or sockets to the servers on loopback
+  --leak N           hold on to N bytes more each round, as a leak would
 )";
 
 std::optional<Options> parse_options(int argc, char** argv) {
@@ -78,12 +82,16 @@ std::optional<Options> parse_options(int argc, char** argv) {
             ok = number(options.sample_every) && options.sample_every > 0;
         else if (name == "--warm-up")
             ok = number(options.warm_up);
-        else if (name == "--bound-kib")
-            ok = number(options.bound_kib);
+        else if (name == "--slack-kib")
+            ok = number(options.slack_kib) && options.slack_kib >= 0;
+        else if (name == "--per-round")
+            ok = number(options.per_round_bytes) && options.per_round_bytes >= 0;
         else if (name == "--frame-us")
             ok = number(options.frame_us) && options.frame_us >= 0;
         else if (name == "--curve" && i + 1 < argc)
             options.curve = argv[++i];
+        else if (name == "--leak")
+            ok = number(options.leak_bytes) && options.leak_bytes >= 0;
         else if (name == "--no-servers")
             options.servers = false;
         else
@@ -107,8 +115,11 @@ std::map<std::string, std::string> page_files() {
     std::map<std::string, std::string> files;
     const std::string prefix = "unity://endurance/";
     files[prefix + "index.html"] = read_file(built / "index.ofbs");
+    files[prefix + "child.html"] = read_file(built / "child.ofbs");
     files[prefix + "app.js"] = read_file(built / "app.js.ofbs");
     files[prefix + "style.css"] = read_file(source / "style.css");
+    for (const char* name : {"clip.mp4", "tone.wav"})
+        files[prefix + "media/" + name] = read_file(source / "media" / name);
     for (const char* name : {"quad.png", "quad.jpg", "cycle.gif", "quad.webp", "grey.png", "jump.json"})
         files[prefix + "images/" + name] = read_file(images / name);
     return files;
@@ -221,10 +232,14 @@ int run(const Options& options) {
         servers = std::make_unique<test::LoopbackServers>();
         globals = {{"http", servers->http}, {"ws", servers->ws}};
     }
+    // The video module reads files itself, by their path.
+    globals["media"] = "file://" + (std::filesystem::path(ORVANE_ENDURANCE_SOURCE) / "media/").string();
     const std::map<std::string, std::string> files = page_files();
     const std::string compiled = files.at(std::string(kPageAddress));
     int failures = 0;
     std::vector<Sample> samples;
+    std::vector<int64_t> heaps;  // After each round.
+    std::vector<std::string> leaked;
     {
         EnduranceHost host(files, globals);
         OvOnGamepadConnected(0, "endurance pad");
@@ -246,21 +261,29 @@ int run(const Options& options) {
             for (int frame = 0; frame <= life; ++frame) {
                 const int steps = frame == life ? last_step : 4;
                 if (steps > 0) OvTickPlugin(kFrameSeconds);
+                if (steps > 1) host.answer_mounts();
                 if (steps > 1) choices.feed(host, window, width, height);
                 if (steps > 2) OvUpdateWindow(window, kFrameSeconds);
                 if (steps > 3) OvPaintWindow(window);
+                if (steps > 3) host.run_child(kFrameSeconds);
                 // Timers and the network keep the clock's time, not the frames'.
                 if (options.frame_us > 0)
                     std::this_thread::sleep_for(std::chrono::microseconds(options.frame_us));
             }
             host.destroy_window();
+            if (options.leak_bytes > 0) leaked.emplace_back(static_cast<size_t>(options.leak_bytes), 'x');
             check(host.counts().blocks.live == 0, "a destroyed window gives back all of its host memory",
                   host.counts().blocks.live, failures);
+            check(host.counts().children.live == 0, "a destroyed window takes its child with it",
+                  host.counts().children.live, failures);
+            check(host.counts().attachments.live == 0, "a destroyed window releases every attachment",
+                  host.counts().attachments.live, failures);
             // What the window left running, such as a request or a socket that closes, comes to its end.
             for (int tick = 0; tick < 3; ++tick) OvTickPlugin(kFrameSeconds);
 
+            heaps.push_back(heap_bytes());
             if (round % options.sample_every == 0 || round + 1 == options.rounds) {
-                samples.push_back({round + 1, heap_bytes(), resident_bytes(), host.counts().fonts.live,
+                samples.push_back({round + 1, heaps.back(), resident_bytes(), host.counts().fonts.live,
                                    host.counts().textures.live, host.counts().vector_textures.live});
                 const Sample& last = samples.back();
                 std::printf(
@@ -278,13 +301,24 @@ int run(const Options& options) {
         std::printf(
             "frames %lld, host blocks %lld, text inputs shown %lld, files read %lld, textures made %lld, "
             "fonts made %lld, "
-            "canvas textures made %lld, textures released unmade %lld, warnings %lld, script errors %lld\n",
+            "canvas textures made %lld, attachments mounted %lld, child windows %lld, textures released "
+            "unmade %lld, warnings "
+            "%lld, "
+            "script errors %lld\n",
             static_cast<long long>(counts.frames), static_cast<long long>(counts.blocks.made),
             static_cast<long long>(counts.input_shown), static_cast<long long>(counts.files.made),
             static_cast<long long>(counts.textures.made), static_cast<long long>(counts.fonts.made),
             static_cast<long long>(counts.vector_textures.made),
+            static_cast<long long>(counts.attachments.made), static_cast<long long>(counts.children.made),
             static_cast<long long>(counts.unmade_textures_released), static_cast<long long>(counts.warnings),
             static_cast<long long>(counts.script_errors));
+        std::printf("extension loads %lld, of which unloaded by the page %lld; media played %lld times\n",
+                    static_cast<long long>(counts.extensions.made),
+                    static_cast<long long>(counts.extensions.made - counts.extensions.live),
+                    static_cast<long long>(counts.played));
+        check(counts.played > 0, "the page plays its clip and its sound", 0, failures);
+        check(counts.children.made > 0, "the page opens a child window", 0, failures);
+        check(counts.extensions.made > 0, "the page loads its extension", 0, failures);
         if (options.servers) {
             std::printf("requests answered %lld, socket echoes %lld\n",
                         static_cast<long long>(counts.answered), static_cast<long long>(counts.echoed));
@@ -296,6 +330,7 @@ int run(const Options& options) {
         check(counts.textures.live == 0, "textures are given back", counts.textures.live, failures);
         check(counts.vector_textures.live == 0, "canvas textures are given back", counts.vector_textures.live,
               failures);
+        check(counts.attachments.live == 0, "attachments are released", counts.attachments.live, failures);
         check(counts.files.live == 0, "files read through the host are given back", counts.files.live,
               failures);
         check(counts.script_errors == 0, "the page and the host's scripts run without an error",
@@ -313,24 +348,38 @@ int run(const Options& options) {
         }
     }
 
-    // After the warm-up the heap and the host's resources stay flat.
+    // After the warm-up the heap stays flat. It swings with what the script engine and the caches hold at
+    // the moment, so the first and the last quarter of the rounds since are each taken by their lowest and
+    // their highest value: the heap has grown only where both have. The bound grows with the rounds between
+    // them, so that a leak of a little per round fails a long run as surely as a large one fails a short.
+    const int settled_rounds = static_cast<int>(heaps.size()) - options.warm_up;
+    if (settled_rounds >= 8) {
+        const int stretch = settled_rounds / 4;
+        const auto first = heaps.begin() + options.warm_up, last = heaps.end() - stretch;
+        const auto [first_low, first_high] = std::minmax_element(first, first + stretch);
+        const auto [last_low, last_high] = std::minmax_element(last, heaps.end());
+        const int64_t growth = std::min(*last_low - *first_low, *last_high - *first_high) / 1024;
+        const int apart = settled_rounds - stretch;
+        const int64_t bound = options.slack_kib + options.per_round_bytes * apart / 1024;
+        std::printf(
+            "heap in rounds %d to %d: %lld to %lld KiB; in rounds %d to %d: %lld to %lld KiB; growth %lld "
+            "KiB "
+            "(bound %lld KiB)\n",
+            options.warm_up + 1, options.warm_up + stretch, static_cast<long long>(*first_low / 1024),
+            static_cast<long long>(*first_high / 1024), options.rounds - stretch + 1, options.rounds,
+            static_cast<long long>(*last_low / 1024), static_cast<long long>(*last_high / 1024),
+            static_cast<long long>(growth), static_cast<long long>(bound));
+        check(growth <= bound, "the heap stays within its bound after the warm-up", growth, failures);
+    }
+    // And so do the host's resources.
     const auto settled = std::find_if(samples.begin(), samples.end(),
                                       [&](const Sample& sample) { return sample.round > options.warm_up; });
     if (settled != samples.end()) {
-        int64_t most_heap = settled->heap;
         int64_t most_textures = settled->textures, most_fonts = settled->fonts;
         for (auto sample = settled; sample != samples.end(); ++sample) {
-            most_heap = std::max(most_heap, sample->heap);
             most_textures = std::max(most_textures, sample->textures);
             most_fonts = std::max(most_fonts, sample->fonts);
         }
-        const int64_t growth = (most_heap - settled->heap) / 1024;
-        std::printf("heap after round %d: %lld KiB; most since: %lld KiB; growth %lld KiB (bound %lld KiB)\n",
-                    settled->round, static_cast<long long>(settled->heap / 1024),
-                    static_cast<long long>(most_heap / 1024), static_cast<long long>(growth),
-                    static_cast<long long>(options.bound_kib));
-        check(growth <= options.bound_kib, "the heap stays within its bound after the warm-up", growth,
-              failures);
         check(most_textures <= settled->textures + 2, "textures do not pile up", most_textures, failures);
         check(most_fonts <= settled->fonts + 2, "fonts do not pile up", most_fonts, failures);
     }

@@ -1,5 +1,6 @@
 // Uses a little of everything, and keeps using it: timers, frames, the tree, styles, transitions, the
-// canvas, the component renderer, text fields, requests and a socket to the servers on loopback.
+// canvas, the component renderer, text fields, the host's objects in slots, a native extension, a child
+// window, a clip and a sound, the developer tools, requests and a socket to the servers on loopback.
 "use strict";
 
 const endurancePage = (() => {
@@ -79,8 +80,68 @@ const endurancePage = (() => {
         getComputedStyle(document.getElementById("bar")).getPropertyValue("height");
         if (state.ticks % 3 === 0) endurancePage.toggle();
         if (state.ticks % 4 === 0) request();
+        if (state.ticks % 5 === 0) swapSlots();
+        if (state.ticks % 7 === 0) useWallet();
+        if (state.ticks % 11 === 0) useChild();
+        if (state.ticks % 13 === 0) playMedia();
         if (state.ticks % 2 === 0 && state.socket && state.socket.readyState === 1) state.socket.send("ping " + state.ticks);
         Promise.resolve(state.ticks).then((value) => { status.title = "tick " + value; });
+    }
+
+    // The host's objects in slots: one that changes what it holds, one that comes and goes.
+    function swapSlots() {
+        const sources = ["hero", "missing-hero", "", "banner"];
+        const slot = document.getElementById("slot");
+        slot.src = sources[(state.ticks / 5) % sources.length];
+        const extra = document.getElementById("extra-slot");
+        if (extra) {
+            extra.parentNode.removeChild(extra);
+        } else {
+            const added = document.createElement("orvslot");
+            added.id = "extra-slot";
+            added.src = "panel";
+            document.getElementById("pictures").appendChild(added);
+        }
+    }
+
+    // The native extension beside the plug-in, loaded and let go of again and again.
+    function useWallet() {
+        if (!state.wallet) {
+            state.wallet = loadlib("wallet");
+            state.wallet.addEventListener("change", (gold) => { state.gold = gold; });
+            state.wallet.confirm = (item) => item !== "cursed ring";
+            external.sendMessage("extension loaded");
+            return;
+        }
+        state.wallet.buy(state.ticks % 2 ? "sword" : "cursed ring", 5);
+        state.wallet.gold();
+        if (state.ticks % 3 === 0 && unloadlib("wallet")) {
+            state.wallet = null;
+            external.sendMessage("extension unloaded");
+        }
+    }
+
+    // A child window: opened, spoken to, and closed by its opener again.
+    function useChild() {
+        if (!state.child) {
+            state.child = open("child.html", "child", "");
+            return;
+        }
+        state.child.postMessage("tick " + state.ticks);
+        if (state.ticks % 2 === 0) {
+            state.child.close();
+            state.child = null;
+        }
+    }
+
+    // The clip plays on by itself; the sound is started, and the clip paused and played again.
+    function playMedia() {
+        const video = document.getElementById("video");
+        const audio = document.getElementById("audio");
+        audio.play();
+        if (state.ticks % 2) video.pause();
+        else video.play();
+        state.mediaTime = video.currentTime + audio.currentTime;
     }
 
     function request() {
@@ -128,6 +189,12 @@ const endurancePage = (() => {
         });
         window.addEventListener("keydown", (event) => { if (event.key === 32) endurancePage.toggle(); });
         external.onmessage = (event) => { state.messages += 1; };
+        for (const [id, file] of [["video", "clip.mp4"], ["audio", "tone.wav"]]) {
+            const media = document.getElementById(id);
+            media.addEventListener("playing", () => external.sendMessage("playing"));
+            media.addEventListener("error", () => external.sendMessage("media error"));
+            media.src = globalThis.endurance.media + file;
+        }
         globalThis.onRPCMessage = (text) => { document.getElementById("status").setAttribute("data-rpc", text); };
     }
 
@@ -137,6 +204,8 @@ const endurancePage = (() => {
             render(h(Board), document.getElementById("app"));
             setInterval(tick, 20);
             setTimeout(connect, 10);
+            // The developer tools, to a peer that sends every report back, as a command it cannot read.
+            if (globalThis.endurance.ws) startDevtools(globalThis.endurance.ws + "/echo");
             request();
             requestAnimationFrame(frame);
         },

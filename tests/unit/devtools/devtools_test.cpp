@@ -541,6 +541,13 @@ TEST_F(Devtools, BadMessagesAndAVanishedFrontEndLeaveThePageRunning) {
     EXPECT_EQ(statistics("memory,frame"), "- alloc update");
     EXPECT_EQ(statistics(""), "- - -");
     EXPECT_THAT(host.take_log(), Contains(HasSubstr("devtools recv invalid buffer1")));
+    // A highlight before the view is open still finds its container.
+    builder.Clear();
+    front_end.send(wire::Command::HighlightNode, builder, wire::CreateHighlightNode(builder, 1));
+    builder.Clear();
+    front_end.send(wire::Command::Evaluate, builder, wire::CreateEvaluate(builder, 4));
+    EXPECT_EQ(next_result(), "undefined @4");
+    EXPECT_THAT(host.take_log(), testing::Not(Contains(HasSubstr("TypeError"))));
 
     front_end.hang_up();
     host.run_frames(5);

@@ -33,6 +33,11 @@ void H5Devtools::ensure_overlay() {
 void H5Devtools::show_highlight(H5Element* element) {
     highlighted_ = element;
     highlighted_handle_ = element ? element->weak_handle() : 0;
+    // A front end may ask before it has opened the view, or while the page is still loading: the
+    // highlight needs its container first, and there is none to draw in before the document has a root.
+    ensure_overlay();
+    H5Document* document = window_->get_document();
+    if (!document || !document->get_element_by_id(kOverlayId)) return;
     JSContext* ctx = script_context();
     if (!inspector_.isFunction() || !ctx) {
         log::print(0, ELogChannel::Engine, ELogLevel::Error, "ScriptVar is not a function, can't be called");
