@@ -268,7 +268,9 @@ void print_table(const Options& options, const std::vector<Step>& steps, const s
                     has_floor ? format_number(floor.instructions, "%.2f").c_str() : "-",
                     has_floor ? std::to_string(floor.allocations).c_str() : "-");
     }
-    std::printf("\nThe loaded page holds %.2f KiB an element (limit 2.5).\n", bytes_an_element / 1024);
+    // The memory limit is set for the large page, where the page's fixed share weighs little.
+    std::printf("\nThe loaded page holds %.2f KiB an element%s.\n", bytes_an_element / 1024,
+                options.cards > 500 ? " (limit 2.5)" : "");
 }
 
 int run(int argc, char** argv) {
