@@ -1,6 +1,7 @@
 // The registry's life cycle, static registration, and the hooks into pages and frames.
 #include "core/loadlib/OvLibLoader.h"
 
+#include "common/public/activity.h"
 #include "common/public/log.h"
 #include "common/public/string_util.h"
 #include "core/helper/profiling/trace.h"
@@ -141,8 +142,10 @@ void OvLibLoader::OnScriptRelease(script::ScriptState* state) {
 }
 
 void OvLibLoader::on_frame() {
-    for_each_module(
-        [](OvLibModule& module) { module.notify(&OvLibContextFuns::pfun_frame_, module.info()); });
+    // A library's frame hook holds the page's context and may change what it shows, unseen by the engine.
+    for_each_module([](OvLibModule& module) {
+        if (module.notify(&OvLibContextFuns::pfun_frame_, module.info())) activity::note();
+    });
 }
 
 }  // namespace orvane::loadlib

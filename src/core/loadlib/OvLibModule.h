@@ -32,11 +32,13 @@ public:
     // Cuts the module off from script. The library is told when `ctx` is the module's context.
     void Reset(JSContext* ctx);
 
-    // Calls one of the library's context callbacks, if it has that one.
+    // Calls one of the library's context callbacks, if it has that one; true when it had.
     template <class Callback, class Argument>
-    void notify(Callback OvLibContextFuns::*slot, Argument argument) const {
+    bool notify(Callback OvLibContextFuns::*slot, Argument argument) const {
         const OvLibContextFuns* callbacks = info_ ? info_->p_context_funs : nullptr;
-        if (callbacks && callbacks->*slot) (callbacks->*slot)(argument);
+        if (!callbacks || !(callbacks->*slot)) return false;
+        (callbacks->*slot)(argument);
+        return true;
     }
 
     // The entries that libraries call, on any thread.
