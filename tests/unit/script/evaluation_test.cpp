@@ -99,6 +99,25 @@ TEST_F(Evaluation, ReportsAFailedJobAndRunsTheRestNextTick) {
     EXPECT_EQ(outcome("ran"), "true");
 }
 
+// Destructured parameters are stored straight into the function's locals; they must still bind as parameters do.
+TEST_F(Evaluation, DestructuredParametersBindLikeOtherParameters) {
+    expect_outcomes({
+        {"(({ a, b }) => a + b)({ a: 1, b: 2 })", "3"},
+        {"(({ a = 5, b } = { b: 1 }) => a + b)()", "6"},
+        {"(({ c: { d }, e: [f, g = 3] }) => d + f + g)({ c: { d: 4 }, e: [2] })", "9"},
+        {"(({ a }, b = a * 2) => b)({ a: 3 })", "6"},
+        {"(({ a }) => { const read = () => a; a = 7; return read() })({ a: 1 })", "7"},
+        {"(function ({ a }) { a = 2; return arguments[0].a })({ a: 1 })", "1"},
+        {"(function ({ a }, b = eval('a + 1')) { return b })({ a: 1 })", "2"},
+        {"(function ({ a }) { with ({ a: 5 }) {} var a; return a })({ a: 1 })", "1"},
+        {"var order = []; (({ y, x }) => x + y)({ get x() { order.push('x'); return 1 }, "
+         "get y() { order.push('y'); return 2 } }) + order.join()",
+         "3y,x"},
+        {"(({ a }) => a)(null)", "TypeError: cannot convert to object"},
+        {"eval('(function ({ a }, a) {})')", "SyntaxError: duplicate argument names not allowed in this context"},
+    });
+}
+
 TEST_F(Evaluation, ConsolePrintsAndAsserts) {
     int signalled = 0, found_pending = 0;
     const int connection = H5DebugConsole::sigConsole.connect([&](auto&, auto, auto) {
