@@ -113,15 +113,20 @@ def main():
         row = cells(times, step, lambda value: f"{value:.2f}") + cells(counts, step, lambda value: f"{value:,}")
         print(f"{step:10}" + "".join(f"{text:>14}" for text in row))
 
+    # The limits hold for the work done, which instructions count. The clock also shows the caches: a tree ten
+    # times larger no longer fits them, and the DOM made by hand slows down alike.
     print()
     for name, table in [("time", times), ("instructions", counts)]:
         if not table:
             continue
         growth = table[(large, "total")] / table[(small, "total")]
-        print(f"{name}: {large} rows cost {growth:.2f} times {small} (at most {SIZE_LIMIT:g})")
+        by_hand = table[(large, "by-hand")] / table[(small, "by-hand")]
+        limit = f"at most {SIZE_LIMIT:g}" if table is counts else f"the same DOM by hand: {by_hand:.2f}"
+        print(f"{name}: {large} rows cost {growth:.2f} times {small} ({limit})")
         for size in sizes:
             ratio = table[(size, "create")] / table[(size, "by-hand")]
-            print(f"{name}: create at {size} rows costs {ratio:.2f} times the same DOM by hand (at most 1)")
+            limit = " (at most 1)" if table is counts else ""
+            print(f"{name}: create at {size} rows costs {ratio:.2f} times the same DOM by hand{limit}")
 
 
 if __name__ == "__main__":

@@ -82,14 +82,24 @@ void CPDiffNode::reset() {
 void cpOpenVNode(CPDiffContext& diff, CPDiffNode& entry) {
     OV_PROFILE_ZONE("orvane::cpDiffOpen");
     CPVNode& node = *entry.vnode;
-    cpBeforeDiffHook(diff.runtime, node);
     switch (node.kind) {
-        case VNodeKind::Component: cpDiffComponent(diff, static_cast<DiffNode&>(entry)); break;
-        case VNodeKind::Element: diff.push<DiffElementNode>(entry); break;
-        case VNodeKind::Text: diff_text(*diff.document, node, entry.oldVNode.get()); break;
+        case VNodeKind::Component:
+            cpBeforeDiffHook(diff.runtime, node);
+            cpDiffComponent(diff, static_cast<DiffNode&>(entry));
+            break;
+        case VNodeKind::Element:
+            cpBeforeDiffHook(diff.runtime, node);
+            diff.push<DiffElementNode>(entry);
+            break;
+        case VNodeKind::Text:
         case VNodeKind::Hole:
-        case VNodeKind::Blank: break;
+        case VNodeKind::Blank: cpOpenLeaf(diff, node, entry.oldVNode.get()); break;
     }
+}
+
+void cpOpenLeaf(CPDiffContext& diff, CPVNode& node, const CPVNode* old) {
+    cpBeforeDiffHook(diff.runtime, node);
+    if (node.kind == VNodeKind::Text) diff_text(*diff.document, node, old);
 }
 
 void DiffNode::open(CPDiffContext& diff) {

@@ -38,6 +38,8 @@ public:
 
 // The first step of a vnode's entry; a component's entry is a DiffNode.
 void cpOpenVNode(CPDiffContext& diff, CPDiffNode& entry);
+// That step for a vnode that pushes no entry: a text or a placeholder.
+void cpOpenLeaf(CPDiffContext& diff, CPVNode& node, const CPVNode* old);
 
 // `old` is null for a first render.
 void cpDiff(CPDiffContext& diff, DomCursor cursor, const VNodeRef& vnode, const VNodeRef& old,

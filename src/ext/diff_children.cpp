@@ -64,15 +64,38 @@ private:
     std::vector<size_t> next_with_key_;
 };
 
+// A text or a placeholder without a ref opens nothing and queues nothing, so its item is done at once.
+bool is_plain_leaf(const CPVNode& node) {
+    return node.kind != VNodeKind::Element && node.kind != VNodeKind::Component && !node.ref.isValid();
+}
+
+// Puts the output of a list's child before the cursor. `placed_by_render` tells that the child is a component
+// whose render has placed its nodes already.
+void place_output(DomCursor& cursor, const DiffChildrenNode& list, const CPVNode& child,
+                  bool placed_by_render) {
+    if (child.is_component()) {
+        if (placed_by_render) return;
+        for (const auto& node : cpTopDomNodes(child.rendered)) cursor.place(*node);
+    } else if (const ObjectPtr<H5Element> node = child.dom) {
+        cursor.place(*node);
+    } else if (!list.vnode->is_component()) {
+        // A blank child passes over one old node. In a component's list that could be an outer sibling.
+        cursor.skip();
+    }
+}
+
 }  // namespace
 
 void DiffChildrenNode::open(CPDiffContext& diff) {
     OV_PROFILE_ZONE("orvane::cpDiffChildrenOpen");
     if (oldVNode) unmatched_.swap(oldVNode->rendered);
     ChildMatcher matcher(unmatched_);
+    // A list of nothing but plain leaves needs no item entries.
+    const bool at_once =
+        std::ranges::all_of(vnode->rendered, [](const VNodeRef& child) { return is_plain_leaf(*child); });
     const auto first_item = static_cast<ptrdiff_t>(diff.stack.size());
     // One allocation for a long list, not one for each doubling.
-    diff.stack.reserve(diff.stack.size() + vnode->rendered.size());
+    if (!at_once) diff.stack.reserve(diff.stack.size() + vnode->rendered.size());
 
     for (size_t index = 0; index < vnode->rendered.size(); ++index) {
         VNodeRef& child = vnode->rendered[index];
@@ -88,11 +111,24 @@ void DiffChildrenNode::open(CPDiffContext& diff) {
 
         VNodeRef old = matcher.claim_at(index, *child);
         if (!old && (old = matcher.claim_anywhere(*child))) orderChanged_ = true;
+        if (at_once) {
+            settle_leaf(diff, *child, old.get());
+            continue;
+        }
         DiffItemNode& item = diff.push<DiffItemNode>(child, std::move(old), *cursor, *globalContext);
         item.list = this;
         item.keptOutput = false;
     }
     std::reverse(diff.stack.begin() + first_item, diff.stack.end());
+}
+
+// What the open and close steps of a DiffItemNode do for a plain leaf.
+void DiffChildrenNode::settle_leaf(CPDiffContext& diff, CPVNode& child, CPVNode* old) {
+    cpOpenLeaf(diff, child, old);
+    cpAfterDiffHook(diff.runtime, nullptr);
+    if (!firstDom) firstDom = child.dom;
+    place_output(*cursor, *this, child, false);
+    if (old) old->retire();
 }
 
 void DiffChildrenNode::close(CPDiffContext& diff) {
@@ -160,7 +196,7 @@ void DiffItemNode::close(CPDiffContext& diff) {
     if (!vnode->is_component()) cpAfterDiffHook(diff.runtime, nullptr);
     queue_refs(diff.runtime);
     if (!list->firstDom) list->firstDom = vnode->dom;
-    place();
+    place_output(*cursor, *list, *vnode, !keptOutput);
     if (oldVNode) oldVNode->retire();
 }
 
@@ -170,18 +206,6 @@ void DiffItemNode::queue_refs(CPRuntime& runtime) {
     const ScriptVar& instance = vnode->component;
     list->refs.push_back(
         {vnode->ref, instance.isValid() ? instance : ScriptVar::from(runtime.context(), vnode->dom), vnode});
-}
-
-void DiffItemNode::place() {
-    if (vnode->is_component()) {
-        if (!keptOutput) return;
-        for (const auto& node : cpTopDomNodes(vnode->rendered)) cursor->place(*node);
-    } else if (const ObjectPtr<H5Element> node = vnode->dom) {
-        cursor->place(*node);
-    } else if (!list->vnode->is_component()) {
-        // A blank child passes over one old node. In a component's list that could be an outer sibling.
-        cursor->skip();
-    }
 }
 
 void DiffItemNode::recycle(CPRuntime& runtime) {

@@ -66,7 +66,6 @@ public:
 
 private:
     void queue_refs(CPRuntime& runtime);
-    void place();
 };
 
 // A ref that receives its value when the list closes.
@@ -91,6 +90,7 @@ public:
     std::vector<CPRefRecord> refs;
 
 private:
+    void settle_leaf(CPDiffContext& diff, CPVNode& child, CPVNode* old);
     void apply_refs(CPRuntime& runtime);
     void restore_order();
 

@@ -60,7 +60,10 @@ bool is_textual(const ScriptVar& value) {
 
 // Numbers count as 32-bit integers.
 std::string key_text(const ScriptVar& value) {
-    return value.isNumber() ? std::to_string(value.toInt32()) : value.toString();
+    if (value.isNumber()) return std::to_string(value.toInt32());
+    if (const char* ascii = JS_GetStringAsciiData(value.context(), value.value()))
+        return std::string(ascii, static_cast<size_t>(JS_GetStringByteLength(value.value())));
+    return value.toString();
 }
 
 // Null for the values that cannot be shown.
@@ -78,8 +81,15 @@ void add_children(CPRuntime& runtime, CPVNode& node, const ScriptVar& value) {
     if (!cpNormalizeChild(runtime, node.children, value)) runtime.keep_pending_exception();
 }
 
-// True when the props gave the node a key.
-bool cpReadSpecialProps(CPRuntime& runtime, CPVNode& node, const ScriptVar& props) {
+// The props' "key" as it was read, for as long as no script has run: the props hold it meanwhile.
+struct SeenKey {
+    JSValueConst value = JS_UNDEFINED;
+    bool current = false;
+};
+
+// True when the props gave the node a key. Fills in `seen` unless the getters of an array of children may
+// have run script.
+bool cpReadSpecialProps(CPRuntime& runtime, CPVNode& node, const ScriptVar& props, SeenKey* seen = nullptr) {
     // Most props are plain objects: then all four are read in one step, which runs no script.
     const JSAtom names[] = {runtime.atom(CPName::Key), runtime.atom(CPName::Ref),
                             runtime.atom(CPName::Children), runtime.atom(CPName::OptimizeDiffProps)};
@@ -101,30 +111,37 @@ bool cpReadSpecialProps(CPRuntime& runtime, CPVNode& node, const ScriptVar& prop
     if (found & 2) node.ref = runtime.adopt(values[1]);
     node.optimizeDiffProps = script::value_to_bool(runtime.context(), values[3]);
     script::free_value(runtime.context(), values[3]);
+    if (seen) *seen = {key.value(), true};
     if (found & 4) {
         const ScriptVar children = runtime.adopt(values[2]);
         add_children(runtime, node, children);
-        // The getters of an array of children may have changed the flag.
-        if (children.isArray())
+        // The getters of an array of children may have changed the flag, and the key.
+        if (children.isArray()) {
             node.optimizeDiffProps = runtime.get(props, CPName::OptimizeDiffProps).toBool();
+            if (seen) seen->current = false;
+        }
     }
     return is_textual(key);
 }
 
 constexpr int kFirstChildArgument = 2;
 
-// Children given as arguments replace those of the props.
-void take_child_arguments(CPRuntime& runtime, CPVNode& node, const CPCall& call) {
-    if (call.count() <= kFirstChildArgument) return;
+// Children given as arguments replace those of the props. False when script may have run meanwhile, in the
+// getters of an array.
+bool take_child_arguments(CPRuntime& runtime, CPVNode& node, const CPCall& call) {
+    if (call.count() <= kFirstChildArgument) return true;
     node.children.clear();
     JSContext* ctx = runtime.context();
     const int count = call.count() - kFirstChildArgument;
-    for (int index = 0; index < count; ++index)
+    bool ran_no_script = true;
+    for (int index = 0; index < count; ++index) {
+        ran_no_script = ran_no_script && !script::is_array(ctx, call.arg(kFirstChildArgument + index));
         add_children(runtime, node, call.get_arg(kFirstChildArgument + index));
+    }
     runtime.keep_shape(node.props);
     if (count == 1) {
         runtime.put(node.props, runtime.atom(CPName::Children), call.get_arg(kFirstChildArgument).take());
-        return;
+        return ran_no_script;
     }
     // The array takes references of its own, from the stack unless there are many.
     constexpr int kFew = 8;
@@ -136,12 +153,15 @@ void take_child_arguments(CPRuntime& runtime, CPVNode& node, const CPCall& call)
     }
     const ScriptVar array = runtime.checked(runtime.adopt(JS_NewArrayFrom(ctx, count, mirror)));
     runtime.set(node.props, CPName::Children, array);
+    return ran_no_script;
 }
 
 // Shows a node from CPVNode::begin() to script. Its ref, and with `hide_key` its key, move from the props to
 // the script object.
-ScriptVar cpWrapVNode(CPRuntime& runtime, CPVNode& node, bool hide_key) {
-    const ScriptVar key = runtime.get(node.props, CPName::Key);
+ScriptVar cpWrapVNode(CPRuntime& runtime, CPVNode& node, bool hide_key, const SeenKey& seen = {}) {
+    const ScriptVar read = seen.current ? ScriptVar() : runtime.get(node.props, CPName::Key);
+    const JSValueConst key = seen.current ? seen.value : read.value();
+    const bool has_key = !script::is_null_or_undefined(key);
     JSContext* ctx = runtime.context();
     // In the order of CPRuntime::vnode_model.
     JSValue values[4];
@@ -149,11 +169,11 @@ ScriptVar cpWrapVNode(CPRuntime& runtime, CPVNode& node, bool hide_key) {
     values[count++] = node.type.to_script(ctx);
     if (node.ref.isValid()) values[count++] = node.ref.to_script(ctx);
     values[count++] = node.props.to_script(ctx);
-    if (key.isValid()) values[count++] = key.to_script(ctx);
-    ScriptVar object = node.show(runtime.vnode_model(node.ref.isValid(), key.isValid()), values);
+    if (has_key) values[count++] = script::dup_value(ctx, key);
+    ScriptVar object = node.show(runtime.vnode_model(node.ref.isValid(), has_key), values);
 
     if (node.ref.isValid()) runtime.set(node.props, CPName::Ref, JS_UNDEFINED);
-    if (key.isValid() && hide_key) runtime.set(node.props, CPName::Key, JS_UNDEFINED);
+    if (has_key && hide_key) runtime.set(node.props, CPName::Key, JS_UNDEFINED);
     return object;
 }
 
@@ -174,9 +194,11 @@ ScriptVar cpCreateElement(CPRuntime& runtime, const CPCall& call) {
     CPVNode* const node = CPVNode::begin(runtime, call.get_arg(0));
     const bool has_props = script::is_object(call.arg(1));
     node->props = has_props ? call.get_arg(1) : runtime.new_object();
-    const bool took_key = has_props && cpReadSpecialProps(runtime, *node, node->props);
-    take_child_arguments(runtime, *node, call);
-    return cpWrapVNode(runtime, *node, took_key);
+    // New props have no key, and read ones are not read again while no script can have changed them.
+    SeenKey seen{.current = !has_props};
+    const bool took_key = has_props && cpReadSpecialProps(runtime, *node, node->props, &seen);
+    if (!take_child_arguments(runtime, *node, call)) seen.current = false;
+    return cpWrapVNode(runtime, *node, took_key, seen);
 }
 
 ScriptVar cpMakeElement(CPRuntime& runtime, const ScriptVar& type, const ScriptVar& props) {

@@ -99,7 +99,8 @@ TEST_F(Evaluation, ReportsAFailedJobAndRunsTheRestNextTick) {
     EXPECT_EQ(outcome("ran"), "true");
 }
 
-// Destructured parameters are stored straight into the function's locals; they must still bind as parameters do.
+// Destructured parameters are stored straight into the function's locals; they must still bind as parameters
+// do.
 TEST_F(Evaluation, DestructuredParametersBindLikeOtherParameters) {
     expect_outcomes({
         {"(({ a, b }) => a + b)({ a: 1, b: 2 })", "3"},
@@ -114,7 +115,8 @@ TEST_F(Evaluation, DestructuredParametersBindLikeOtherParameters) {
          "get y() { order.push('y'); return 2 } }) + order.join()",
          "3y,x"},
         {"(({ a }) => a)(null)", "TypeError: cannot convert to object"},
-        {"eval('(function ({ a }, a) {})')", "SyntaxError: duplicate argument names not allowed in this context"},
+        {"eval('(function ({ a }, a) {})')",
+         "SyntaxError: duplicate argument names not allowed in this context"},
     });
 }
 
