@@ -112,7 +112,7 @@ void DiffChildrenNode::open(CPDiffContext& diff) {
         VNodeRef old = matcher.claim_at(index, *child);
         if (!old && (old = matcher.claim_anywhere(*child))) orderChanged_ = true;
         if (at_once) {
-            settle_leaf(diff, *child, old.get());
+            settle_leaf(diff, *child, std::move(old));
             continue;
         }
         DiffItemNode& item = diff.push<DiffItemNode>(child, std::move(old), *cursor, *globalContext);
@@ -122,13 +122,17 @@ void DiffChildrenNode::open(CPDiffContext& diff) {
     std::reverse(diff.stack.begin() + first_item, diff.stack.end());
 }
 
-// What the open and close steps of a DiffItemNode do for a plain leaf.
-void DiffChildrenNode::settle_leaf(CPDiffContext& diff, CPVNode& child, CPVNode* old) {
-    cpOpenLeaf(diff, child, old);
+// What the open and close steps of a DiffItemNode do for a plain leaf. The old child is kept until the entry
+// is recycled, as an item would keep it: the matcher reads the keys of the children that it has handed out.
+void DiffChildrenNode::settle_leaf(CPDiffContext& diff, CPVNode& child, VNodeRef old) {
+    cpOpenLeaf(diff, child, old.get());
     cpAfterDiffHook(diff.runtime, nullptr);
     if (!firstDom) firstDom = child.dom;
     place_output(*cursor, *this, child, false);
-    if (old) old->retire();
+    if (old) {
+        old->retire();
+        settled_.push_back(std::move(old));
+    }
 }
 
 void DiffChildrenNode::close(CPDiffContext& diff) {
@@ -178,6 +182,7 @@ void DiffChildrenNode::reset() {
     ownContext.reset();
     firstDom.reset();
     refs.clear();
+    settled_.clear();
     orderChanged_ = false;
 }
 

@@ -90,12 +90,14 @@ public:
     std::vector<CPRefRecord> refs;
 
 private:
-    void settle_leaf(CPDiffContext& diff, CPVNode& child, CPVNode* old);
+    void settle_leaf(CPDiffContext& diff, CPVNode& child, VNodeRef old);
     void apply_refs(CPRuntime& runtime);
     void restore_order();
 
     // The old children that no new one has claimed; the other slots are null.
     VNodeList unmatched_;
+    // The old children of the leaves that this entry has settled itself.
+    VNodeList settled_;
     bool orderChanged_ = false;
 };
 

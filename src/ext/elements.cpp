@@ -194,8 +194,8 @@ ScriptVar cpCreateElement(CPRuntime& runtime, const CPCall& call) {
     CPVNode* const node = CPVNode::begin(runtime, call.get_arg(0));
     const bool has_props = script::is_object(call.arg(1));
     node->props = has_props ? call.get_arg(1) : runtime.new_object();
-    // New props have no key, and read ones are not read again while no script can have changed them.
-    SeenKey seen{.current = !has_props};
+    // Props are not read again for their key while no script can have changed them.
+    SeenKey seen;
     const bool took_key = has_props && cpReadSpecialProps(runtime, *node, node->props, &seen);
     if (!take_child_arguments(runtime, *node, call)) seen.current = false;
     return cpWrapVNode(runtime, *node, took_key, seen);
