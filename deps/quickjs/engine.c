@@ -42,6 +42,12 @@ static void hook_runtime_created(JSRuntime* rt) {
     rt->extras.exec_guard = 1;
 }
 
+/* A `var` pattern may name a variable of a `with` object, so its names go through a reference. A parameter
+ * is always a local of its function, and is stored straight into it. */
+static BOOL hook_binds_through_reference(int tok, int is_arg) {
+    return !tok || (tok == TOK_VAR && !is_arg);
+}
+
 static void hook_runtime_closing(JSRuntime* rt) {
     debug_runtime_closing(rt);
     if (rt->extras.std_state) rt->extras.free_std_state(rt);

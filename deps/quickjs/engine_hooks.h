@@ -48,6 +48,18 @@ static JSValue hook_backtrace_text(JSContext* ctx, const char* text);
 static void hook_profile(JSContext* ctx, JSProfileHook* hook, struct JSStackFrame* frame, uint32_t event);
 static int hook_resolve_failed(JSContext* ctx);
 static void hook_rejection_consumed(JSContext* ctx, JSValueConst promise);
+/* Whether a name bound by a destructuring pattern is stored through a reference object. */
+static BOOL hook_binds_through_reference(int tok, int is_arg);
+
+/* An object's property array. One made with `inline_prop` starts in the object's own block, which is
+ * hook_object_block_size() long; it moves to a block of its own when it grows. */
+struct JSProperty;
+struct JSShape;
+static size_t hook_object_block_size(const struct JSShape* sh, BOOL inline_prop);
+static struct JSProperty* hook_new_properties(JSContext* ctx, JSObject* p, BOOL inline_prop);
+/* Null when there is no memory, and then the old array stays. */
+static struct JSProperty* hook_resize_properties(JSContext* ctx, JSObject* p, int old_size, int new_size);
+static void hook_free_properties(JSRuntime* rt, JSObject* p);
 
 /* These are called only while `debugging` is set; those that return int fail the instruction with -1. */
 static void debug_host_call(JSContext* ctx);
