@@ -97,14 +97,14 @@ std::string find_program(std::string_view name, const std::vector<std::string>& 
     return {};
 }
 
-std::string run_filter(const std::string& program, const std::vector<std::string>& arguments,
-                       std::string_view input) {
+std::optional<std::string> run_filter(const std::string& program, const std::vector<std::string>& arguments,
+                                      std::string_view input) {
     // We keep the reading end of the child's input open too: a child that quits early cannot raise SIGPIPE.
     Pipe to_child;
     Pipe from_child;
-    if (!to_child.opened() || !from_child.opened()) return {};
+    if (!to_child.opened() || !from_child.opened()) return std::nullopt;
     const pid_t child = spawn_filter(program, arguments, to_child.reader(), from_child.writer());
-    if (child < 0) return {};
+    if (child < 0) return std::nullopt;
     from_child.close_writer();
     std::string output = exchange_with_filter(to_child, from_child, input);
     end_and_reap(child);

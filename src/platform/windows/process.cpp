@@ -125,20 +125,20 @@ std::string find_program(std::string_view name, const std::vector<std::string>& 
     return {};
 }
 
-std::string run_filter(const std::string& program, const std::vector<std::string>& arguments,
-                       std::string_view input) {
-    if (program.empty() || program.find('\0') != program.npos) return {};
+std::optional<std::string> run_filter(const std::string& program, const std::vector<std::string>& arguments,
+                                      std::string_view input) {
+    if (program.empty() || program.find('\0') != program.npos) return std::nullopt;
     Pipe to_child;
     Pipe from_child;
     SECURITY_ATTRIBUTES inheritable{sizeof inheritable, nullptr, TRUE};
     Handle nowhere(CreateFileW(L"NUL", GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &inheritable,
                                OPEN_EXISTING, 0, nullptr));
-    if (!to_child.open() || !from_child.open() || !nowhere) return {};
+    if (!to_child.open() || !from_child.open() || !nowhere) return std::nullopt;
 
     PROCESS_INFORMATION child{};
     if (!start_child(program, arguments, to_child.reader.get(), from_child.writer.get(), nowhere.get(),
                      child))
-        return {};
+        return std::nullopt;
     const Handle process(child.hProcess);
     const Handle main_thread(child.hThread);
     to_child.reader.close();

@@ -3,6 +3,7 @@
 
 #include <filesystem>
 
+#include "common/public/log.h"
 #include "core/helper/codec/compiled/FbsUtil.h"
 #include "core/helper/codec/compiled/compiled_document.h"
 #include "platform/files.h"
@@ -41,6 +42,15 @@ std::string repeated(std::string_view text, int count) {
     return result;
 }
 
+struct ErrorLog : log::ILogImplement {
+    ErrorLog() { log::setImplement(this); }
+    ~ErrorLog() override { log::setImplement(nullptr); }
+    void write(uint64_t, ELogChannel, ELogLevel level, const char* text) override {
+        if (level == ELogLevel::Error) lines.emplace_back(text);
+    }
+    std::vector<std::string> lines;
+};
+
 class Compiler : public testing::Test {
 protected:
     Compiler() { create_directories(scratch); }
@@ -51,7 +61,8 @@ protected:
         const std::string command = "cd \"$1\"; \"$0\" " + arguments + " 2>&1; echo exit $?";
         return run_filter("/bin/sh",
                           {"-c", command, std::string(path_directory(getModulePath())) + "ofbs", scratch},
-                          input);
+                          input)
+            .value_or("not started");
     }
 
     FbsUtil tool;
@@ -119,6 +130,22 @@ TEST_F(Compiler, WithoutTheToolAPageListsWhereItWasSought) {
     EXPECT_THAT(outline(missing.compile_html("<div/>")),
                 testing::AllOf(HasSubstr("title('ofbs not found')"),
                                HasSubstr("div[id=searchList](text('/one')br()text('/<two>'))")));
+}
+
+// A file of that name is found, but it is no program.
+TEST_F(Compiler, AToolThatCannotStartIsLoggedAndGivesNothing) {
+#ifdef _WIN32
+    const std::string name = scratch + "/ofbs.exe";
+#else
+    const std::string name = scratch + "/ofbs";
+#endif
+    ASSERT_TRUE(write_file(name, "not a program"));
+    const FbsUtil broken({scratch});
+    const ErrorLog log;
+    EXPECT_EQ(broken.compile_html("<div/>")->size(), 0u);
+    EXPECT_EQ(broken.compile_script("1")->size(), 0u);
+    EXPECT_THAT(log.lines,
+                testing::ElementsAre("Could not start " + name + ".", "Could not start " + name + "."));
 }
 
 }  // namespace

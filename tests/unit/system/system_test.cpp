@@ -292,7 +292,7 @@ TEST_F(Filter, PassesArgumentsAsTheyStandAndAMegabyteBothWays) {
                                                 "%PATH%",     "$HOME",      "\xE6\x96\x87 \xC3\xA9"};
     std::string input;
     while (input.size() < (1 << 20)) input += "0123456789abcdef";
-    const std::string output = run_filter(child, arguments, input);
+    const std::string output = run_filter(child, arguments, input).value_or("not started");
     const std::string echoed =
         "[two words][][\"quoted\"][trailing\\][back\\\\\"slashes][%PATH%][$HOME][\xE6\x96\x87 \xC3\xA9]";
     EXPECT_EQ(output.substr(0, echoed.size()), echoed);
@@ -302,7 +302,7 @@ TEST_F(Filter, PassesArgumentsAsTheyStandAndAMegabyteBothWays) {
 TEST_F(Filter, EndsWhenTheChildQuitsEarlyOrCannotStart) {
     ASSERT_FALSE(child.empty());
     EXPECT_EQ(run_filter(child, {"quit"}, std::string(1 << 20, 'x')), "bye");
-    EXPECT_EQ(run_filter(beside_this_program("absent"), {}, "x"), "");
+    EXPECT_EQ(run_filter(beside_this_program("absent"), {}, "x"), std::nullopt);
     EXPECT_EQ(find_program("absent", {std::string(path_directory(getExecutablePath()))}), "");
 }
 

@@ -1,5 +1,6 @@
 #include "core/helper/codec/compiled/FbsUtil.h"
 
+#include "common/public/log.h"
 #include "core/helper/codec/compiled/compiled_document.h"
 #include "embedded/ofbs_missing.html.h"
 #include "platform/paths.h"
@@ -9,6 +10,10 @@ namespace orvane {
 namespace {
 
 using NodeOffset = flatbuffers::Offset<fbsgen::Element>;
+
+// Starting a process can fail for a moment while the system is short of something; the tries after the
+// first cost nothing when it is not.
+constexpr int kStartAttempts = 3;
 
 // The page cannot ask where the tool was looked for, so the list is written into its tree.
 class SearchListPageWriter {
@@ -81,7 +86,14 @@ ObjectPtr<DataStream> FbsUtil::run_tool(std::vector<std::string> arguments, std:
     const std::string tool = find_program("ofbs", search_list_);
     if (tool.empty()) return nullptr;
     arguments.insert(arguments.end(), {"--src", "stdin", "--out", "stdout"});
-    return make_object<DataStream>(run_filter(tool, arguments, input));
+    for (int attempt = 0; attempt < kStartAttempts; ++attempt) {
+        if (const std::optional<std::string> output = run_filter(tool, arguments, input)) {
+            return make_object<DataStream>(*output);
+        }
+    }
+    // The caller's format check rejects the empty result; without this line nobody would learn why.
+    log::error("Could not start %s.", tool.c_str());
+    return make_object<DataStream>();
 }
 
 ObjectPtr<DataStream> FbsUtil::missing_tool_page() const {

@@ -11,7 +11,7 @@
 namespace orvane {
 
 // A service of the container. Each conversion starts a process and blocks until it has answered; a tool
-// that fails gives an empty stream.
+// that fails gives an empty stream, and one that cannot be started is also logged.
 class FbsUtil : public ReferrenceObject<0> {
 public:
     // Looks beside the plug-in, then in the working directory and its "samples" and "test" folders.
