@@ -120,8 +120,13 @@ TEST_F(Compiler, AMegabytePassesBothWaysAndAToolThatQuitsEarlyDoesNoHarm) {
     EXPECT_GT(compiled->size(), 1u << 20);
     EXPECT_EQ(run_filter("/bin/cat", {}, script), script);
 
-    std::filesystem::create_symlink("/bin/false", scratch + "/ofbs");
+    // It notes each run, reads nothing and fails: it ran, so it is neither run again nor logged.
+    ASSERT_TRUE(write_file(scratch + "/ofbs", "#!/bin/sh\necho ran >> \"$0.runs\"\nexit 1\n"));
+    std::filesystem::permissions(scratch + "/ofbs", std::filesystem::perms::owner_all);
+    const ErrorLog log;
     EXPECT_EQ(FbsUtil({"/absent", scratch}).compile_script(script)->size(), 0u);
+    EXPECT_EQ(read_file(scratch + "/ofbs.runs"), "ran\n");
+    EXPECT_THAT(log.lines, testing::IsEmpty());
 }
 
 TEST_F(Compiler, WithoutTheToolAPageListsWhereItWasSought) {

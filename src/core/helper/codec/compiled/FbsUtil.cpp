@@ -11,8 +11,8 @@ namespace {
 
 using NodeOffset = flatbuffers::Offset<fbsgen::Element>;
 
-// Starting a process can fail for a moment while the system is short of something; the tries after the
-// first cost nothing when it is not.
+// Starting a process can fail for a moment while the system is short of something. Only a start that failed
+// is tried again: a tool that ran, whatever it wrote, is never run twice.
 constexpr int kStartAttempts = 3;
 
 // The page cannot ask where the tool was looked for, so the list is written into its tree.
