@@ -95,7 +95,8 @@ typedef struct OvHostCallbacks {
     /* The page called external.luaRPCPost. */
     void (*rpc_post)(const char* text);
 
-    /* Makes a font and fills `metrics`. `face` is the page's font-family text, `size` is in pixels,
+    /* Makes a font and fills `metrics`. `face` is the page's font-family text as written, quotes and list
+     * included, or the default font's name. `size` is in pixels,
      * `weight` as in CSS. Returns a handle, or 0 when there is no font and text is not to be drawn. */
     int32_t (*create_font)(uint32_t window_id, const char* face, uint32_t size, uint32_t weight,
                            uint32_t decoration, uint32_t italic, OvFontMetrics* metrics);
@@ -133,7 +134,9 @@ typedef struct OvHostCallbacks {
 
     /* A page's global object exists and none of its scripts has run: the time to add script globals. */
     void (*script_created)(uint32_t window_id);
-    /* A load by URL has ended; `code` is 0, or the failure's code while an error page is shown. */
+    /* A load by URL has ended; `code` is 0, or the failure's code while an error page is shown. The page's
+     * sheets and scripts are still on their way and none of its scripts has run: its `load` handler is the
+     * place to tell the host that it is ready. */
     void (*page_loaded)(uint32_t window_id, const char* url, int32_t code);
     /* The page called window.open, or followed a link to "_system". To open a child page, create a
      * window, start its load and return its id; otherwise return 0. */

@@ -30,7 +30,8 @@ OV_API const char* OvGetUserAgent(void);
 OV_API void OvInitPlugin(const OvHostCallbacks* callbacks, const char* writable_path);
 /* Stops the worker threads and frees the engine. Destroy every window first. */
 OV_API void OvShutdownPlugin(void);
-/* Once per frame, before the windows: finishes loads, runs timers and polls the network. */
+/* Once per frame, before the windows: finishes loads, runs timers and polls the network. Timers follow the
+ * wall clock; `dt`, in seconds, is what pages read as external.frameTime. */
 OV_API void OvTickPlugin(float dt);
 
 OV_API void OvEnterBackground(void);
@@ -39,7 +40,7 @@ OV_API void OvEnterForeground(void);
 OV_API void OvSetHttpCacheEnable(bool enable);
 /* Whether ".map" files beside modules are used to rewrite the stacks of script errors. */
 OV_API void OvUseSourceMap(bool enable);
-/* Registers the canvas renderer for the windows that are created afterwards. */
+/* Registers the canvas renderer for the windows created afterwards; without it canvases stay blank. */
 OV_API void OvInitVG(OvVectorFlush flush, OvVectorCreateTexture create_texture,
                      OvVectorUpdateTexture update_texture, OvVectorDeleteTexture delete_texture,
                      OvVectorTextureSize texture_size, OvVectorTextGeometry text_geometry);
@@ -73,7 +74,8 @@ OV_API void OvLoadUrl(OvWindow* window, const char* url);
 /* Replaces the page at once with HTML text or a compiled document; page_loaded is not called. */
 OV_API void OvLoadPageFromData(OvWindow* window, const uint8_t* data, int32_t size, const char* url);
 
-/* Once per frame: scripts, styles, animations and layout. */
+/* Once per frame: scripts, styles, animations and layout. `dt`, in seconds, advances CSS animations and
+ * transitions. */
 OV_API void OvUpdateWindow(OvWindow* window, float dt);
 /* Paints the page and calls submit_frame, unless the frame has already repeated five times. */
 OV_API void OvPaintWindow(OvWindow* window);
@@ -105,7 +107,9 @@ OV_API void OvOnVelkorData(OvWindow* window, const char* json, int32_t length);
 
 /* Sets the global `name` to a new empty object. It lasts as long as the page. */
 OV_API void OvCreateScriptGlobal(OvWindow* window, const char* name);
-/* These read and write globalThis[object][property]. */
+/* These read and write globalThis[object][property]. A number reads 0 for a missing object and NaN for a
+ * missing property, a boolean false, and a string null for a missing object and "undefined" for a missing
+ * property. */
 OV_API float OvGetScriptGlobalNumber(OvWindow* window, const char* object, const char* property);
 OV_API void OvSetScriptGlobalNumber(OvWindow* window, const char* object, const char* property, float value);
 /* The text stays the engine's, and is valid until the next OvUpdateWindow of any window. */
