@@ -287,7 +287,8 @@ public delegate void OvUnloadFileCallback(uint window_id, IntPtr url, int token,
 [UnmanagedFunctionPointer(CallingConvention.Cdecl)]
 [return: MarshalAs(UnmanagedType.U1)]
 public delegate bool OvRequestLoad(uint window_id, uint loader_id, uint request_id, IntPtr url);
-[UnmanagedFunctionPointer(CallingConvention.Cdecl)] public delegate void OvLogMessage(int channel, int level, IntPtr text);
+[UnmanagedFunctionPointer(CallingConvention.Cdecl)]
+public delegate void OvLogMessage(int channel, int level, IntPtr text);
 [UnmanagedFunctionPointer(CallingConvention.Cdecl)] public delegate int OvPointsToPixels(int points);
 [UnmanagedFunctionPointer(CallingConvention.Cdecl)] public delegate void OvWindowText(uint window_id, IntPtr text);
 [UnmanagedFunctionPointer(CallingConvention.Cdecl)] public delegate void OvText(IntPtr text);
@@ -304,7 +305,8 @@ public delegate void OvCreateTexture(uint window_id, IntPtr name, uint texture_i
 public delegate void OvGetTextureSize(uint window_id, uint texture_id, IntPtr size);
 [UnmanagedFunctionPointer(CallingConvention.Cdecl)]
 public delegate void OvUpdateTexture(uint window_id, uint texture_id, uint flags, IntPtr pixels, int size);
-[UnmanagedFunctionPointer(CallingConvention.Cdecl)] public delegate void OvWindowTexture(uint window_id, uint texture_id);
+[UnmanagedFunctionPointer(CallingConvention.Cdecl)]
+public delegate void OvWindowTexture(uint window_id, uint texture_id);
 [UnmanagedFunctionPointer(CallingConvention.Cdecl)] public delegate void OvWindowEvent(uint window_id);
 [UnmanagedFunctionPointer(CallingConvention.Cdecl)]
 public delegate void OvWindowSwitch(uint window_id, [MarshalAs(UnmanagedType.U1)] bool value);
@@ -609,8 +611,9 @@ public static class Native {
     [return: MarshalAs(Bool)]
     public static extern bool OvOnKeyEvent(IntPtr window, uint key_code, byte modifiers, [MarshalAs(Bool)] bool down);
     [DllImport(Library, CallingConvention = Cdecl)]
-    public static extern int OvOnKeyBoardInput(IntPtr window, [MarshalAs(Utf8)] string text, [MarshalAs(Bool)] bool commit,
-                                               [MarshalAs(Bool)] bool is_final, [MarshalAs(Bool)] bool replace);
+    public static extern int OvOnKeyBoardInput(IntPtr window, [MarshalAs(Utf8)] string text,
+                                               [MarshalAs(Bool)] bool commit, [MarshalAs(Bool)] bool is_final,
+                                               [MarshalAs(Bool)] bool replace);
     [DllImport(Library, CallingConvention = Cdecl)]
     public static extern void OvOnGamepadConnected(int index, [MarshalAs(Utf8)] string id);
     [DllImport(Library, CallingConvention = Cdecl)] public static extern void OvOnGamepadDisconnected(int index);
@@ -620,9 +623,11 @@ public static class Native {
                                                [MarshalAs(Bool)] bool down);
 
     [DllImport(Library, CallingConvention = Cdecl)]
-    public static extern void OvDispatchCallback(uint loader_id, uint request_id, int error_code, ref OvHostBuffer data);
+    public static extern void OvDispatchCallback(uint loader_id, uint request_id, int error_code,
+                                                 ref OvHostBuffer data);
     [DllImport(Library, CallingConvention = Cdecl)]
-    public static extern void OvOnSlotAttachmentMounted(IntPtr window, int attachment_id, [MarshalAs(Bool)] bool mounted);
+    public static extern void OvOnSlotAttachmentMounted(IntPtr window, int attachment_id,
+                                                        [MarshalAs(Bool)] bool mounted);
     [DllImport(Library, CallingConvention = Cdecl)]
     public static extern uint OvGetAttachmentHandleById(IntPtr window, [MarshalAs(Utf8)] string element_id);
     [DllImport(Library, CallingConvention = Cdecl)]

@@ -42,7 +42,7 @@ static class Program {
         Console.WriteLine("Orvane " + Text.FromUtf8(Native.OvGetVersion()));
 
         callbacks = MakeCallbacks();
-        Native.OvInitPlugin(ref callbacks, Path.GetTempPath());
+        Native.OvInitPlugin(ref callbacks, AppDomain.CurrentDomain.BaseDirectory); // caches go there
         Native.OvInitVG(vectorFlush, vectorCreate, vectorUpdate, vectorDelete, vectorSize, vectorText);
 
         window = Native.OvCreateWindow(WindowId);
@@ -132,7 +132,8 @@ static class Program {
                     frames.Push(Marshal.PtrToStructure<OvPushClipBuffer>(item.record).page_matrix);
                     break;
                 case OvCommandType.PushSlot:
-                    frames.Push(Multiply(frames.Peek(), Unflip(Marshal.PtrToStructure<OvPushSlotCmd>(item.record).matrix)));
+                    var slot = Marshal.PtrToStructure<OvPushSlotCmd>(item.record);
+                    frames.Push(Multiply(frames.Peek(), Unflip(slot.matrix)));
                     break;
                 case OvCommandType.PopGroup:
                 case OvCommandType.PopLayer:

@@ -29,7 +29,8 @@ class CSharpTest(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         cls.directory = Path(tempfile.mkdtemp(prefix="orvane-csharp-"))
-        cls.layout = compile_program(cls.directory / "Layout.exe", SAMPLE / "Orvane.cs", Path(__file__).parent / "Layout.cs")
+        cls.layout = compile_program(cls.directory / "Layout.exe", SAMPLE / "Orvane.cs",
+                                     Path(__file__).parent / "Layout.cs")
         cls.sample = compile_program(cls.directory / "Program.exe", *sorted(SAMPLE.glob("*.cs")))
         shutil.copy(SAMPLE / "menu.html", cls.directory)
 
@@ -49,6 +50,8 @@ class CSharpTest(unittest.TestCase):
                      if c_side[key] != csharp[key]]
         self.assertEqual(problems, [])
 
+    @unittest.skipIf(os.environ.get("ORVANE_SANITIZE"),
+                     "a library built with sanitizers loads only into a program built with them, and mono is not")
     def test_the_sample_host_loads_the_page_clicks_and_hears_back(self):
         environment = dict(os.environ, LD_LIBRARY_PATH=str(LIBRARY.parent))
         run = subprocess.run(["mono", str(self.sample)], capture_output=True, text=True, env=environment, timeout=120,
