@@ -97,6 +97,14 @@ TEST_F(Keyframes, EveryLayoutLengthLandsWhereTheDeclarationWould) {
     EXPECT_EQ(box().get_border_widths().left, 0);
 }
 
+TEST_F(Keyframes, APercentageBorderWidthGivesNoWidth) {
+    show_box("border: 4px solid");
+    play("to {border-left-width: 50%; border-top-width: 2px}", "k 1s forwards");
+    advance(1);
+    EXPECT_EQ(box().get_border_widths().left, 0);
+    EXPECT_EQ(box().get_border_widths().top, 2);
+}
+
 TEST_F(Keyframes, DelayIterationsDirectionAndFillDecideTheValue) {
     // The widths at 0.25 s, and then every second.
     const std::pair<const char*, std::vector<float>> cases[] = {

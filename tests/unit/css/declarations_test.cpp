@@ -15,6 +15,14 @@ TEST(Declarations, ParsesBlocks) {
         {"top; :1; left: ", {}},
         {"a:url(x;y); b:\"x;y!z\"; c:'x;y'", {{"a", "url(x"}, {"b", "\"x;y!z\""}, {"c", "'x"}}},
         {"/* a */top:/*/;*/1; /* b\n*/left:2", {{"top", "1"}, {"/* b\n*/left", "2"}}},
+        // A length whose number has no digit is no length, and leaves what was declared before.
+        {"width:1px; width:-webkit-fill-available; margin:-x 2px; border:-x; top:-.5px; font-family:-x",
+         {{"width", "1px"},
+          {"margin-right", "2px"},
+          {"margin-left", "2px"},
+          {"border", "-x"},
+          {"top", "-.5px"},
+          {"font-family", "-x"}}},
     };
     for (const auto& [block, expected] : cases) EXPECT_EQ(texts_of(style_of(block)), expected) << block;
 }

@@ -25,6 +25,8 @@ TEST(Length, ReadsNumbersUnitsAndKeywords) {
         {"1e3px", Length::px(1)},
         {"5,5px", Length::px(5)},
         {"+-3px", Length::px(0)},
+        {"-webkit-fill-available", fallback},
+        {"-.px", fallback},
         {"contain", Length::from_keyword(2)},
         {"calc(100% - 1px)", Length::from_keyword(0)},
         {"Auto", fallback},

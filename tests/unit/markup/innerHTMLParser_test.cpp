@@ -39,7 +39,6 @@ struct Case {
 TEST(InnerHtmlParser, BuildsTheForest) {
     const Case cases[] = {
         {"<p>a<br/>b<br />c</p><Q></Q >", "p([a]br()[b]br()[c])Q()"},
-        {"<div>", ""},
         {"<a></a>between<b>x</b>tail", "a()b([x])"},
         {"<i> a  b\r\n</i>", "i([a  b])"},
         {"<i>  &nbsp;  </i>", "i()"},
@@ -73,6 +72,9 @@ TEST(InnerHtmlParser, ReportsTheFirstErrorWithItsLineAndNoNodes) {
         {"<i>a > b</i>", "!unexpected '>' in content line: 1"},
         {"<i>AT&T;</i>", "!Unknown name character reference encountered: T line: 1"},
         {"<i>&#X42;</i>", "! line: 1"},
+        {"<div>", "!unclosed tag: div line: 1"},
+        {"<a></a>\n<p>a<br/>b", "!unclosed tag: p line: 2"},
+        {"<br>text", "!unclosed tag: br line: 1"},
     };
     for (const Case& c : cases) EXPECT_EQ(outcome(c.markup), c.expected) << c.markup;
 }

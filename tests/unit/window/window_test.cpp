@@ -42,6 +42,26 @@ TEST(Window, NavigationClosesTheOldPageAndStartsTheNewOneAfresh) {
                                         "alert 1 load"));
 }
 
+TEST(Window, DeliversTheChangesOfClosingHandlersBeforeUnload) {
+    RecordingHost host;
+    host.files["unity://ui/next.html"] = "<body></body>";
+    TestWindow& window = host.show(page_with(R"(
+        const body = document.body;
+        new MutationObserver((records) => alert(records.length + ' changes, document ' + document))
+            .observe(body, { childList: true });
+        for (const type of ['beforeunload', 'close', 'unload']) {
+            addEventListener(type, () => { alert(type); body.appendChild(body.ownerDocument.createElement('i')); });
+        })"));
+    host.take_calls();
+
+    window.eval("location.href = 'next.html'");
+    host.run_frames(8);
+    ASSERT_GE(host.calls.size(), 4u);
+    EXPECT_THAT(std::vector(host.calls.begin(), host.calls.begin() + 4),
+                ElementsAre("alert 1 beforeunload", "alert 1 close", "alert 1 2 changes, document null",
+                            "alert 1 unload"));
+}
+
 TEST(Window, SurvivesAHostThatClosesThePageFromInsideItsScript) {
     RecordingHost host([](OvHostCallbacks& table) {
         table.close_window = [](uint32_t id) { RecordingHost::current().window(id).destroy(); };

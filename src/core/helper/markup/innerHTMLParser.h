@@ -26,8 +26,8 @@ struct Node {
     NodeList children;
 };
 
-// Gives the completed top-level elements, or the first syntax error with its line. Top-level text and
-// elements that are never closed are dropped without an error.
+// Gives the top-level elements, or the first syntax error with its line. Top-level text is dropped without
+// an error; an element that is never closed is an error.
 bool parse(std::string_view text, NodeList& roots, std::string& error);
 
 }  // namespace orvane::html_parse

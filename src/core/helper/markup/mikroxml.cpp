@@ -56,8 +56,8 @@ void parser::end() {
     if (state_ != State::Idle) feed("\n");
 }
 
-void parser::fail(std::string_view message) {
-    if (!failed()) error_ = std::string(message) + " line: " + std::to_string(line_);
+void parser::fail(std::string_view message, uint32_t line) {
+    if (!failed()) error_ = std::string(message) + " line: " + std::to_string(line);
 }
 
 void parser::consume(std::string_view rest) {

@@ -28,7 +28,10 @@ protected:
     virtual void on_attribute(std::string_view name, std::string_view value) = 0;
     virtual void on_text(std::string_view text) = 0;
 
-    void fail(std::string_view message);
+    void fail(std::string_view message) { fail(message, line_); }
+    // For a fault that lies on an earlier line than the current one.
+    void fail(std::string_view message, uint32_t line);
+    uint32_t line() const { return line_; }
 
 private:
     enum class State : uint8_t {

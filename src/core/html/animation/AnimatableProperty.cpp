@@ -33,7 +33,7 @@ struct BorderWidthField {
         return styles.border() ? (styles.border()->*Side).width : css_length_zero;
     }
     static void store(H5CSSStyles& styles, const H5CssLength& width) {
-        styles.set_length((styles.ensure_border().*Side).width, width);
+        styles.set_length((styles.ensure_border().*Side).width, H5CssBorderEdge::usable_width(width));
     }
 };
 

@@ -53,6 +53,9 @@ struct H5CssLength {
     // does not begin with a number gives `default_keyword`. A missing or unknown unit is px.
     static H5CssLength fromString(std::string_view text, std::string_view keywords = {},
                                   int default_keyword = 0);
+    // Text that begins with signs or points but holds no digit before its unit, as "-webkit-fill-available"
+    // does. It is no length, and a length property that is given it keeps what it had.
+    static bool is_number_without_digits(std::string_view text);
 
     // Mixes the numbers only: the unit is that of `from`, and a keyword `from` stays as it is.
     static constexpr H5CssLength interpolate(const H5CssLength& from, const H5CssLength& to, float t) {

@@ -32,6 +32,22 @@ Iterator first_not_before(Iterator begin, Iterator end, Atom name) {
     });
 }
 
+// The properties that take a length and nothing else but keywords.
+// clang-format off
+constexpr Atom kLengthNames[] = {
+    atoms::kWidth, atoms::kHeight, atoms::kMinWidth, atoms::kMinHeight, atoms::kMaxWidth, atoms::kMaxHeight,
+    atoms::kLeft, atoms::kTop, atoms::kRight, atoms::kBottom,
+    atoms::kMarginLeft, atoms::kMarginTop, atoms::kMarginRight, atoms::kMarginBottom,
+    atoms::kPaddingLeft, atoms::kPaddingTop, atoms::kPaddingRight, atoms::kPaddingBottom,
+    atoms::kBorderLeftWidth, atoms::kBorderTopWidth, atoms::kBorderRightWidth, atoms::kBorderBottomWidth,
+    atoms::kFlexBasis,
+};
+// clang-format on
+
+bool is_invalid_value(Atom name, std::string_view value) {
+    return H5CssLength::is_number_without_digits(value) && std::ranges::count(kLengthNames, name) > 0;
+}
+
 }  // namespace
 
 void H5Style::parse(std::string_view text, CssBaseUrl baseurl) {
@@ -67,7 +83,7 @@ void H5Style::add_property(std::string_view name, std::string_view value, CssBas
 }
 
 void H5Style::add_parsed_property(Atom name, std::string_view value, bool important) {
-    if (name.empty()) return;
+    if (name.empty() || is_invalid_value(name, value)) return;
     // Scripts often write the same text again; the old declaration has been read already.
     const H5PropertyValue* old = find(name);
     if (old && old->important() == important && old->value() == value) return;

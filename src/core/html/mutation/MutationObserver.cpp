@@ -110,12 +110,18 @@ void MutationObserver::disconnect() {
 }
 
 void MutationObserver::disconnect_window_observers(const H5Window& window) {
+    for_each_of_window(window, false, &MutationObserver::disconnect);
+}
+
+// Each observer leaves the pending set before `act` runs on it, in the order of creation.
+void MutationObserver::for_each_of_window(const H5Window& window, bool pending_only,
+                                          void (MutationObserver::*act)()) {
     ExtMutationObserverMgr* manager = find_observer_mgr();
     if (!manager) return;
-    for (const auto& [id, observer] : ObserverSet(manager->connected)) {
+    for (const auto& [id, observer] : ObserverSet(pending_only ? manager->pending : manager->connected)) {
         if (observer->window_.get() != &window) continue;
         manager->pending.erase(id);
-        observer->disconnect();
+        (*observer.*act)();
     }
 }
 
@@ -138,6 +144,10 @@ void MutationObserver::deliver_all() {
     ExtMutationObserverMgr* manager = find_observer_mgr();
     if (!manager) return;
     for (const auto& [id, observer] : std::exchange(manager->pending, {})) observer->deliver();
+}
+
+void MutationObserver::deliver_window_records(const H5Window& window) {
+    for_each_of_window(window, true, &MutationObserver::deliver);
 }
 
 void MutationObserver::deliver() {

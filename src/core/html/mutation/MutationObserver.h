@@ -33,7 +33,8 @@ public:
     MutationRecordList takeRecords() { return std::exchange(records_, {}); }
 
     void enqueue_record(ObjectPtr<MutationRecord> record);
-    // For a window that closes its page.
+    // For a window that closes its page: its observers get what waits for them, and then stop.
+    static void deliver_window_records(const H5Window& window);
     static void disconnect_window_observers(const H5Window& window);
 
     void gc_mark(JSRuntime* runtime, JS_MarkFunc* mark) override;
@@ -44,6 +45,8 @@ private:
 
     void observe_from_script(JSContext* ctx, script::ScriptVar target, script::ScriptVar options);
     std::vector<ObjectPtr<MutationObserverRegistration>> copy_registrations() const;
+    static void for_each_of_window(const H5Window& window, bool pending_only,
+                                   void (MutationObserver::*act)());
     void set_pending();
     void deliver();
     static void deliver_all();

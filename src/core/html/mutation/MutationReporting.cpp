@@ -88,9 +88,11 @@ void add_transient_observers(H5Element& node) {
 }
 
 // The record that the open scopes on one target are filling. Scopes nest, so those in progress form a stack.
+// The observers are those of the outermost scope's start: one that begins observing inside the operation sees
+// none of it, however many nested operations follow.
 class ChildListMutationAccumulator {
 public:
-    // Null when no observer takes changes to the target's children.
+    // Null when the document has never asked for child lists.
     static ChildListMutationAccumulator* enter_scope(H5Element& target) {
         if (!may_be_observed(target, MutationKind::ChildList)) return nullptr;
         for (ChildListMutationAccumulator* open = innermost_; open; open = open->outer_) {
@@ -98,10 +100,11 @@ public:
             ++open->depth_;
             return open;
         }
-        MutationObserverInterestGroup group(target, MutationKind::ChildList);
-        if (group.empty()) return nullptr;
-        return innermost_ = new ChildListMutationAccumulator(target, std::move(group));
+        return innermost_ = new ChildListMutationAccumulator(
+                   target, MutationObserverInterestGroup(target, MutationKind::ChildList));
     }
+
+    bool is_watched() const { return !group_.empty(); }
 
     // The outermost scope queues the record and ends the accumulator.
     void leave_scope() {
@@ -134,7 +137,7 @@ ChildListMutationScope::~ChildListMutationScope() {
 
 void ChildListMutationScope::child_added(H5Element& child, H5Element* previous_sibling,
                                          H5Element* next_sibling) {
-    if (!accumulator_) return;
+    if (!accumulator_ || !accumulator_->is_watched()) return;
     MutationRecord& record = accumulator_->record();
     if (record.addedNodes.empty()) {
         record.previousSibling = previous_sibling;
@@ -144,7 +147,7 @@ void ChildListMutationScope::child_added(H5Element& child, H5Element* previous_s
 }
 
 void ChildListMutationScope::child_removed(H5Element& child) {
-    if (accumulator_) accumulator_->record().removedNodes.emplace_back(&child);
+    if (accumulator_ && accumulator_->is_watched()) accumulator_->record().removedNodes.emplace_back(&child);
 }
 
 }  // namespace orvane

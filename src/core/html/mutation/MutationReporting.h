@@ -37,7 +37,7 @@ public:
     void child_removed(H5Element& child);
 
 private:
-    ChildListMutationAccumulator* accumulator_ = nullptr;  // null when nobody watches child lists
+    ChildListMutationAccumulator* accumulator_ = nullptr;  // null while the document watches no child lists
 };
 
 }  // namespace orvane

@@ -29,6 +29,11 @@ struct H5CssBorderEdge {
     H5CssLength width;
     BorderStyle style = BorderStyle::None;
     WebColor color;
+
+    // A border width takes no percentage: such a width counts as not given.
+    static constexpr H5CssLength usable_width(const H5CssLength& width) {
+        return width.is_percent() ? css_length_medium : width;
+    }
 };
 
 struct H5CssBorderImage {

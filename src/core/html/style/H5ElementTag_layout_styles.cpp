@@ -96,7 +96,8 @@ void read_box_lengths(const H5CssStyleReader& reader, H5ElementTag& element) {
 
 void read_border_widths(const H5CssStyleReader& reader, H5CssBorder& border) {
     const auto read = [&](Atom name) {
-        return reader.read_length(name, css_length_medium, kBorderWidthKeywords);
+        return H5CssBorderEdge::usable_width(
+            reader.read_length(name, css_length_medium, kBorderWidthKeywords));
     };
     border.left.width = read(atoms::kBorderLeftWidth);
     border.top.width = read(atoms::kBorderTopWidth);

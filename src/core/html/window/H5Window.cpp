@@ -156,6 +156,7 @@ void H5Window::close_page() {
         fire_event("onbeforeunload", "beforeunload");
         fire_event("onclose", "close");
         script::set_global_property(get_script_context(), "document", JS_NULL);
+        MutationObserver::deliver_window_records(*this);
         MutationObserver::disconnect_window_observers(*this);
     }
     forget_image_waiters();
