@@ -1,9 +1,12 @@
 /* The services a host gives the engine: one table of functions, handed to OvInitPlugin.
  *
  * Every entry must be set unless it is marked optional, and must stay callable until
- * OvShutdownPlugin returns. Entries are called on the host's thread, from inside an export, unless
- * they are marked "any thread". Texts are NUL-terminated UTF-8; texts and pixels belong to the
- * engine and are valid only during the call. `window_id` is the id given to OvCreateWindow. */
+ * OvShutdownPlugin returns. The optional ones are log_message, window_notify, is_external_image,
+ * mount_attachment, release_attachment, script_error and request_load_sync; OvInitPlugin refuses a
+ * table that lacks any other, and logs the name of each one missing. Entries are called on the host's thread,
+ * from inside an export, unless they are marked "any thread". Texts are NUL-terminated UTF-8; texts and
+ * pixels belong to the engine and are valid only during the call. `window_id` is the id given to
+ * OvCreateWindow. */
 #pragma once
 
 #include <stdbool.h>
@@ -86,7 +89,8 @@ typedef struct OvHostCallbacks {
      * the engine tries request_load_sync, load_file and then the file system. */
     bool (*request_load)(uint32_t window_id, uint32_t loader_id, uint32_t request_id, const char* url);
 
-    /* Any thread. One message, which may span lines; see OvLogChannel and OvLogLevel. */
+    /* Optional; any thread. One message, which may span lines; see OvLogChannel and OvLogLevel. Without
+     * it the engine's log goes nowhere. */
     void (*log_message)(int32_t channel, int32_t level, const char* text);
     int32_t (*points_to_pixels)(int32_t points);
 
@@ -141,7 +145,7 @@ typedef struct OvHostCallbacks {
     /* The page called window.open, or followed a link to "_system". To open a child page, create a
      * window, start its load and return its id; otherwise return 0. */
     int64_t (*open_url)(uint32_t window_id, const char* url);
-    /* Never called by this version of the engine. */
+    /* Optional: never called by this version of the engine. */
     int64_t (*window_notify)(uint32_t window_id);
 
     /* The page called the method of that name on `external` or on `window`. Do not destroy the window

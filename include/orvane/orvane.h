@@ -26,7 +26,10 @@ OV_API const char* OvGetVersion(void);
 OV_API const char* OvGetUserAgent(void);
 
 /* Starts the engine. The table is copied. Caches go under `writable_path`; empty means the current
- * directory. */
+ * directory. A table that lacks an entry which must be set is refused: each missing one is logged by
+ * name at OV_LOG_ERROR, through its log_message when it has one and otherwise to standard error, and the
+ * engine does not start. Until a table is accepted, and after OvShutdownPlugin, every other function
+ * but the two above does nothing and returns zero, false or null, as for a null window. */
 OV_API void OvInitPlugin(const OvHostCallbacks* callbacks, const char* writable_path);
 /* Stops the worker threads and frees the engine. Destroy every window first. */
 OV_API void OvShutdownPlugin(void);

@@ -19,8 +19,9 @@ public:
     void set_enabled(bool enabled) { enabled_ = enabled; }
 
     void write(uint64_t, ELogChannel channel, ELogLevel level, const char* text) override {
-        if (!enabled_) return;
-        getHostCallbacks().log_message(static_cast<int32_t>(channel), static_cast<int32_t>(level), text);
+        const auto log_message = getHostCallbacks().log_message;
+        if (enabled_ && log_message)
+            log_message(static_cast<int32_t>(channel), static_cast<int32_t>(level), text);
     }
 
 private:

@@ -12,6 +12,7 @@
 #include "core/html/window/IKMWindow.h"
 #include "orvane/orvane.h"
 #include "unityplugin/CommandRecorder.h"
+#include "unityplugin/PluginState.h"
 #include "unityplugin/TouchData.h"
 #include "unityplugin/UnityVectorDraw.h"
 
@@ -167,20 +168,25 @@ private:
     UnityVectorDraw vector_draw_{*this};
 };
 
-// Forwards the update or the paint of a frame to its window; a null window gives the zero of the result type.
+// Forwards the update or the paint of a frame to its window; a null window gives the zero of the result type,
+// and so does any window while the plug-in is not running.
 template <class Method, class... Arguments>
 auto call_window_for_frame(OvWindow* handle, Method method, Arguments... arguments) {
     using Result = std::invoke_result_t<Method, UnityWindow&, Arguments...>;
-    const HostCall call;
-    const ObjectPtr<UnityWindow> window = UnityWindow::from_handle(handle);
-    return window ? (*window.*method)(arguments...) : Result();
+    return when_running([&]() -> Result {
+        const HostCall call;
+        const ObjectPtr<UnityWindow> window = UnityWindow::from_handle(handle);
+        return window ? (*window.*method)(arguments...) : Result();
+    });
 }
 
 // The same for any other export, which may change what a page shows.
 template <class Method, class... Arguments>
 auto call_window(OvWindow* handle, Method method, Arguments... arguments) {
-    activity::note();
-    return call_window_for_frame(handle, method, arguments...);
+    return when_running([&] {
+        activity::note();
+        return call_window_for_frame(handle, method, arguments...);
+    });
 }
 
 }  // namespace orvane::unityPlugin

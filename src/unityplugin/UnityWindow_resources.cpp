@@ -54,20 +54,22 @@ void OvOnSlotAttachmentMounted(OvWindow* window, int32_t attachment_id, bool mou
 
 void OvConfirmExternalImage(uint32_t window_id, const char* url, void*, bool ok) {
     using namespace orvane;
-    activity::note();
-    if (!Container::get()) return;
-    const auto confirm = [window_id, address = std::string(view_of(url)), ok] {
-        AssetMgr& assets = Container::instance().asset_mgr();
-        const auto image =
-            static_object_cast<ImageHandler>(assets.get(static_cast<int32_t>(window_id), address));
-        if (!image || !image->is_external()) return;
-        if (ok) {
-            image->confirm_texture();
-        } else {
-            // The host made no texture: the image gets no handle, and a later request asks the host again.
-            assets.remove(static_cast<int32_t>(window_id), address, image.get());
-        }
-        image->notify(ok);
-    };
-    TimeMgr::addEndFrameTask(confirm, nullptr);
+    unityPlugin::when_running([&] {
+        activity::note();
+        const auto confirm = [window_id, address = std::string(view_of(url)), ok] {
+            AssetMgr& assets = Container::instance().asset_mgr();
+            const auto image =
+                static_object_cast<ImageHandler>(assets.get(static_cast<int32_t>(window_id), address));
+            if (!image || !image->is_external()) return;
+            if (ok) {
+                image->confirm_texture();
+            } else {
+                // The host made no texture: the image gets no handle, and a later request asks the host
+                // again.
+                assets.remove(static_cast<int32_t>(window_id), address, image.get());
+            }
+            image->notify(ok);
+        };
+        TimeMgr::addEndFrameTask(confirm, nullptr);
+    });
 }

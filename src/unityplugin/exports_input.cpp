@@ -8,11 +8,13 @@
 
 namespace {
 
-// Null for a null window and for one that has no page.
+// Null for a null window, for one that has no page, and while the plug-in is not running.
 orvane::ObjectPtr<orvane::H5Window> page_of(OvWindow* handle) {
-    orvane::activity::note();
-    const auto* window = orvane::unityPlugin::UnityWindow::from_handle(handle);
-    return window ? window->page() : nullptr;
+    return orvane::unityPlugin::when_running([handle]() -> orvane::ObjectPtr<orvane::H5Window> {
+        orvane::activity::note();
+        const auto* window = orvane::unityPlugin::UnityWindow::from_handle(handle);
+        return window ? window->page() : nullptr;
+    });
 }
 
 orvane::TextEntry text_entry_of(bool commit, bool is_final, bool replace) {

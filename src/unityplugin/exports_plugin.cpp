@@ -12,6 +12,7 @@
 #include "core/net/CacheMgr.h"
 #include "net/LibCurlService.h"
 #include "orvane/orvane.h"
+#include "unityplugin/PluginState.h"
 #include "unityplugin/UnityLoader.h"
 #include "unityplugin/UnityLogger.h"
 
@@ -19,6 +20,7 @@ namespace HtmlMgr = orvane::HtmlMgr;
 namespace plugin = orvane::unityPlugin;
 using orvane::Container;
 using orvane::view_of;
+using orvane::unityPlugin::when_running;
 
 extern "C" {
 
@@ -33,7 +35,7 @@ const char* OvGetUserAgent() {
 
 void OvInitPlugin(const OvHostCallbacks* callbacks, const char* writable_path) {
     orvane::activity::note();
-    plugin::getHostCallbacks() = *callbacks;
+    if (!plugin::accept_host_callbacks(callbacks)) return;
     orvane::log::setImplement(&plugin::UnityLogger::instance());
     HtmlMgr::initialize(view_of(writable_path));
     Container::instance().data_stream_mgr().addLoader(orvane::make_object<plugin::UnityLoader>());
@@ -41,90 +43,117 @@ void OvInitPlugin(const OvHostCallbacks* callbacks, const char* writable_path) {
 }
 
 void OvShutdownPlugin() {
-    orvane::activity::note();
-    HtmlMgr::shutdown();
-    // The host's functions need not be callable any longer.
-    orvane::log::setImplement(nullptr);
+    when_running([] {
+        orvane::activity::note();
+        HtmlMgr::shutdown();
+        plugin::stop_running();
+        // The host's functions need not be callable any longer.
+        orvane::log::setImplement(nullptr);
+    });
 }
 
 // The frame's own calls, the profiler's marks and the file helpers do not count as activity: they leave
 // the pages as they are, and what a tick runs counts for itself.
 void OvTickPlugin(float dt) {
-    const orvane::HostCall call;
-    HtmlMgr::timeTick(dt);
+    when_running([dt] {
+        const orvane::HostCall call;
+        HtmlMgr::timeTick(dt);
+    });
 }
 void OvEnterBackground() {
-    orvane::activity::note();
-    const orvane::HostCall call;
-    HtmlMgr::enterBackground();
+    when_running([] {
+        orvane::activity::note();
+        const orvane::HostCall call;
+        HtmlMgr::enterBackground();
+    });
 }
 void OvEnterForeground() {
-    orvane::activity::note();
-    const orvane::HostCall call;
-    HtmlMgr::enterForeground();
+    when_running([] {
+        orvane::activity::note();
+        const orvane::HostCall call;
+        HtmlMgr::enterForeground();
+    });
 }
 void OvOnGamepadConnected(int32_t index, const char* id) {
-    orvane::activity::note();
-    HtmlMgr::onGamepadConnected(index, view_of(id));
+    when_running([index, id] {
+        orvane::activity::note();
+        HtmlMgr::onGamepadConnected(index, view_of(id));
+    });
 }
 void OvOnGamepadDisconnected(int32_t index) {
-    orvane::activity::note();
-    const orvane::HostCall call;
-    HtmlMgr::onGamepadDisconnected(index);
+    when_running([index] {
+        orvane::activity::note();
+        const orvane::HostCall call;
+        HtmlMgr::onGamepadDisconnected(index);
+    });
 }
 
 void OvSetHttpCacheEnable(bool enable) {
-    orvane::activity::note();
-    if (Container* container = Container::get()) container->service<orvane::CacheMgr>().set_enabled(enable);
+    when_running([enable] {
+        orvane::activity::note();
+        Container::instance().service<orvane::CacheMgr>().set_enabled(enable);
+    });
 }
 
 void OvUseSourceMap(bool enable) {
-    orvane::activity::note();
-    if (Container* container = Container::get()) container->use_source_map = enable;
+    when_running([enable] {
+        orvane::activity::note();
+        Container::instance().use_source_map = enable;
+    });
 }
 
 void OvInitVG(OvVectorFlush flush, OvVectorCreateTexture create_texture, OvVectorUpdateTexture update_texture,
               OvVectorDeleteTexture delete_texture, OvVectorTextureSize texture_size,
               OvVectorTextGeometry text_geometry) {
-    orvane::activity::note();
-    plugin::getVectorCallbacks() = {flush,          create_texture, update_texture,
-                                    delete_texture, texture_size,   text_geometry};
+    when_running([&] {
+        orvane::activity::note();
+        plugin::getVectorCallbacks() = {flush,          create_texture, update_texture,
+                                        delete_texture, texture_size,   text_geometry};
+    });
 }
 
 void OvInitVideoDelegate(void* a, void* b, void* c, void* d) {
-    orvane::activity::note();
-    if (Container* container = Container::get()) container->video_delegate = {a, b, c, d};
+    when_running([&] {
+        orvane::activity::note();
+        Container::instance().video_delegate = {a, b, c, d};
+    });
 }
 
 void OvFrameStart() {
-    orvane::Profiler::frameMark();
+    when_running([] { orvane::Profiler::frameMark(); });
 }
 // Zones that the host opens carry the plug-in's own place, whichever file defines the export.
 void OvBeginProfile(const char* name) {
-    orvane::Profiler::begin(272, "render_plugin", "OvBeginProfile", name);
+    when_running([name] { orvane::Profiler::begin(272, "render_plugin", "OvBeginProfile", name); });
 }
 void OvEndProfile() {
-    orvane::Profiler::end();
+    when_running([] { orvane::Profiler::end(); });
 }
 
 void OvDispatchCallback(uint32_t loader_id, uint32_t request_id, int32_t error_code,
                         const OvHostBuffer* data) {
-    orvane::activity::note();
-    const orvane::HostCall call;
-    plugin::answer_load_request(loader_id, request_id, error_code, data);
+    when_running([&] {
+        orvane::activity::note();
+        const orvane::HostCall call;
+        plugin::answer_load_request(loader_id, request_id, error_code, data);
+    });
 }
 
 int32_t OvLoadFile(const char* path, OvHostBuffer* out) {
-    const auto file = path && out ? orvane::read_file_stream(path) : nullptr;
-    if (!file) return 0;
-    out->data = std::memcpy(ovMalloc(file->size(), OV_SITE), file->data(), file->size());
-    out->size = file->size();
-    return 1;
+    return when_running([path, out]() -> int32_t {
+        const auto file = path && out ? orvane::read_file_stream(path) : nullptr;
+        if (!file) return 0;
+        out->data = std::memcpy(ovMalloc(file->size(), OV_SITE), file->data(), file->size());
+        out->size = file->size();
+        return 1;
+    });
 }
 
 bool OvUnloadFile(void* data) {
-    if (data) ovFree(data, OV_SITE);
-    return data != nullptr;
+    return when_running([data] {
+        if (data) ovFree(data, OV_SITE);
+        return data != nullptr;
+    });
 }
 
 }  // extern "C"

@@ -8,6 +8,7 @@ using orvane::view_of;
 using orvane::unityPlugin::call_window;
 using orvane::unityPlugin::call_window_for_frame;
 using orvane::unityPlugin::UnityWindow;
+using orvane::unityPlugin::when_running;
 
 namespace {
 
@@ -25,17 +26,21 @@ std::string_view host_bytes(const void* data, int32_t size) {
 extern "C" {
 
 OvWindow* OvCreateWindow(uint32_t window_id) {
-    orvane::activity::note();
-    return orvane::make_object<UnityWindow>(window_id).detach()->handle();
+    return when_running([window_id] {
+        orvane::activity::note();
+        return orvane::make_object<UnityWindow>(window_id).detach()->handle();
+    });
 }
 
 void OvDestroyWindow(OvWindow* window) {
-    if (!window) return;
-    orvane::activity::note();
-    const orvane::HostCall call;
-    // Closed while the window is whole: the page's last events let the host call back with this handle.
-    UnityWindow::from_handle(window)->close_page();
-    UnityWindow::from_handle(window)->release();
+    when_running([window] {
+        if (!window) return;
+        orvane::activity::note();
+        const orvane::HostCall call;
+        // Closed while the window is whole: the page's last events let the host call back with this handle.
+        UnityWindow::from_handle(window)->close_page();
+        UnityWindow::from_handle(window)->release();
+    });
 }
 
 void OvSetResolution(OvWindow* window, uint32_t width, uint32_t height) {

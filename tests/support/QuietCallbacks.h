@@ -20,6 +20,12 @@ inline OvHostCallbacks quiet_callbacks() {
     table.points_to_pixels = [](int32_t points) { return points * 96 / 72; };
     table.external_message = [](uint32_t, const char*) {};
     table.rpc_post = [](const char*) {};
+    table.create_font = [](uint32_t, const char*, uint32_t, uint32_t, uint32_t, uint32_t, OvFontMetrics*) {
+        return 0;
+    };
+    table.delete_font = [](uint32_t, int32_t) {};
+    table.text_width = [](uint32_t, const char*, uint32_t, uint32_t, int32_t) { return 0.0f; };
+    table.char_width = [](uint32_t, uint32_t, int32_t) { return 0.0f; };
     table.create_texture = [](uint32_t, const char*, uint32_t, uint32_t, uint32_t, uint32_t, uint32_t,
                               const void*, uint32_t) {};
     table.get_texture_size = [](uint32_t, uint32_t, int32_t* size) { size[0] = size[1] = 0; };

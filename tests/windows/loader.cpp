@@ -1,8 +1,9 @@
 // A host as a game would be one: it loads Orvane_Unity.dll from beside itself with LoadLibrary.
 //
-// Without arguments it checks the library itself: it starts the plug-in with an empty host table and a
-// writable folder whose name is not ASCII, ticks it, stops it and unloads it, says what failed, and closes
-// with the count of checks. Given a page and orvane-host's options, it runs the page instead (pages.h).
+// Without arguments it checks the library itself: it sees an empty host table refused, starts the plug-in
+// with a whole one and a writable folder whose name is not ASCII, ticks it, stops it and unloads it, says
+// what failed, and closes with the count of checks. Given a page and orvane-host's options, it runs the page
+// instead (pages.h).
 #include <windows.h>
 // After windows.h, which it needs.
 #include <shellapi.h>
@@ -14,6 +15,7 @@
 
 #include "Plugin.h"
 #include "pages.h"
+#include "support/QuietCallbacks.h"
 
 namespace loader {
 namespace {
@@ -30,7 +32,17 @@ void check_plug_in(Plugin& plugin, const std::filesystem::path& writable) {
     check(*plugin.OvGetVersion() != '\0', "a version");
     check(std::string(plugin.OvGetUserAgent()).find("Windows") != std::string::npos,
           "a user agent that names Windows");
-    const OvHostCallbacks callbacks{};
+    static std::string refusal;
+    OvHostCallbacks empty{};
+    empty.log_message = [](int32_t, int32_t level, const char* text) {
+        if (level == OV_LOG_ERROR) refusal += text;
+    };
+    plugin.OvInitPlugin(&empty, utf8(writable.wstring()).c_str());
+    check(refusal.find("host_alloc") != std::string::npos, "an empty table refused by name");
+    check(!std::filesystem::exists(writable / L".cache"), "no engine from an empty table");
+    check(plugin.OvCreateWindow(1) == nullptr, "no window before a start");
+
+    const OvHostCallbacks callbacks = orvane::test::quiet_callbacks();
     plugin.OvInitPlugin(&callbacks, utf8(writable.wstring()).c_str());
     check(std::filesystem::is_directory(writable / L".cache" / L"items"),
           "the disk cache in the writable folder");

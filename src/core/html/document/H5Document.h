@@ -114,8 +114,12 @@ public:
     // ---- Style sheets ----
 
     H5StyleSheet& style_sheet() const { return *style_sheet_; }
-    // Keeps a place for the sheet of the element with this serial; later sheets wait for it.
-    void add_sheet_order(uint32_t serial);
+    // Keeps a place for the sheet of the element with this serial; later sheets wait for it. A sheet that
+    // `holds_paint` holds the page's first paints too, until it has arrived or failed.
+    void add_sheet_order(uint32_t serial, bool holds_paint = false);
+    // Asked for each paint that would be drawn: true while it is to wait for such sheets. The wait ends
+    // for good with the first paint that it lets through, and after a bounded number of paints.
+    bool holds_paint();
     // Hands in that sheet, applies every sheet that is no longer held back, and restyles the tree.
     void register_sheet(uint32_t serial, SheetRecord sheet);
     void add_media_query_list(const ObjectPtr<H5MediaQueryList>& list) override;
@@ -240,6 +244,8 @@ private:
 
     std::unique_ptr<H5StyleSheet> style_sheet_;
     std::unique_ptr<SheetQueue> sheet_queue_;
+    int held_paints_ = 0;
+    bool paint_released_ = false;
     std::set<ObjectPtr<H5MediaQueryList>> media_lists_;
     H5MediaFeatures media_features_;
     std::unique_ptr<FontCache> fonts_;

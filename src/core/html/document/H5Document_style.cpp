@@ -14,6 +14,10 @@
 namespace orvane {
 namespace {
 
+// A host that serves its files answers within a frame or two. A sheet later than this is shown late, rather
+// than the page not at all.
+constexpr int kMostHeldPaints = 60;
+
 constexpr float kPointsPerInch = 72;
 constexpr double kInchesPerCentimetre = 0.3937;
 
@@ -32,8 +36,18 @@ int percent_of_viewport(int extent, float percent) {
 
 }  // namespace
 
-void H5Document::add_sheet_order(uint32_t serial) {
-    sheet_queue_->reserve(serial);
+void H5Document::add_sheet_order(uint32_t serial, bool holds_paint) {
+    sheet_queue_->reserve(serial, holds_paint && !paint_released_);
+}
+
+bool H5Document::holds_paint() {
+    if (paint_released_) return false;
+    if (sheet_queue_->holds_paint() && held_paints_ < kMostHeldPaints) {
+        ++held_paints_;
+        return true;
+    }
+    paint_released_ = true;
+    return false;
 }
 
 void H5Document::register_sheet(uint32_t serial, SheetRecord sheet) {

@@ -27,7 +27,8 @@ void H5ElementLink::parse_attributes() {
 }
 
 void H5ElementLink::load_sheet(H5Document& document, std::string_view href) {
-    document.add_sheet_order(object_id());
+    // Only what the page's head links is worth a blank window until it comes.
+    document.add_sheet_order(object_id(), is_descendant_of(document.get_head()));
     // Later sheets wait for this one, so its place is filled even when the load fails or the element dies.
     auto completion = [owner = WeakPtr<H5Document>(&document), link = WeakPtr<H5ElementLink>(this),
                        media = std::string(get_attribute("media"_atom))](ObjectPtr<DataStream> stream,

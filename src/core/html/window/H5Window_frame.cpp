@@ -80,7 +80,10 @@ PaintResult H5Window::Paint(PaintTarget target, bool may_keep) {
     const int64_t start = get_clock_ticks();
     PaintResult result = document_ ? PaintResult::Skipped : PaintResult::NoDocument;
     if (document_ && draw_ && (!capabilities_.throttles_paint || repaint_.is_due(frame_count_))) {
-        if (may_keep && keeps_last_paint()) {
+        if (document_->holds_paint()) {
+            // Its head's style sheets are on their way: the host keeps what it shows.
+            result = PaintResult::Skipped;
+        } else if (may_keep && keeps_last_paint()) {
             result = PaintResult::Kept;
         } else {
             painted_document_ = document_.get();
