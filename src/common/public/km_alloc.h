@@ -23,6 +23,9 @@ OV_EXPORT void* ovRealloc(void* block, size_t size, const char* site);
 
 namespace orvane {
 
+// Logs one error that names `heap` and the size that it could not give, and aborts.
+[[noreturn]] void allocation_failed(const char* heap, size_t size);
+
 // NUL-terminated copies, released with ovFree.
 char* ovStrdup(const char* text);
 char* ovStrndup(const char* text, size_t length);
