@@ -1,5 +1,5 @@
 // The tracked allocator. Every block is reported to the profiler together with the site that made it.
-// Safe on any thread. A failed allocation aborts, so no caller checks for null.
+// Safe on any thread. A failed allocation logs its size and aborts, so no caller checks for null.
 #pragma once
 
 #include <cstddef>
