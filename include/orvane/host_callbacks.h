@@ -76,7 +76,8 @@ typedef enum OvKeyboardType {
 } OvKeyboardType;
 
 typedef struct OvHostCallbacks {
-    /* Memory for draw records and OvWindowInfo, aligned to 8 bytes. It must not fail. */
+    /* Memory for draw records and OvWindowInfo, aligned to 8 bytes. It must not fail: the engine
+     * ends the process when it returns null. */
     void* (*host_alloc)(uint32_t size);
     void (*host_free)(void* block);
 

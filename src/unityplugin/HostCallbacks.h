@@ -1,6 +1,7 @@
 // The process-wide copy of the host's callback table, and the engine's names for the shared records.
 #pragma once
 
+#include "common/public/km_alloc.h"
 #include "orvane/host_callbacks.h"
 #include "orvane/vector_callbacks.h"
 
@@ -15,6 +16,14 @@ using CmdBufferItem = OvCmdBufferItem;
 inline HostCallbacks& getHostCallbacks() {
     static constinit HostCallbacks table{};
     return table;
+}
+
+// Host memory. The host must not refuse it: a null block ends the process with one line in the log.
+inline void* host_allocate(uint32_t size) {
+    void* block = getHostCallbacks().host_alloc(size);
+    if (!block) [[unlikely]]
+        allocation_failed("host", size);
+    return block;
 }
 
 // The six vector callbacks of OvInitVG, in argument order. A window copies the first five into its canvas

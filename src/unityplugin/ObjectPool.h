@@ -54,8 +54,7 @@ private:
 
     [[gnu::noinline]] void grow() {
         const size_t count = std::clamp(records_.size(), kFirstBlock, kLargestBlock);
-        auto* block = static_cast<Record*>(
-            getHostCallbacks().host_alloc(static_cast<uint32_t>(sizeof(Record) * count)));
+        auto* block = static_cast<Record*>(host_allocate(static_cast<uint32_t>(sizeof(Record) * count)));
         blocks_.push_back(block);
         for (size_t i = 0; i < count; ++i) records_.push_back(new (block + i) Record());
         memos_.resize(records_.size());

@@ -19,7 +19,7 @@ constexpr int kSubmittedRepeats = 5;
 }  // namespace
 
 UnityWindow::UnityWindow(uint32_t host_id)
-    : host_id_(host_id), info_(new (getHostCallbacks().host_alloc(sizeof(WindowInfo))) WindowInfo()) {}
+    : host_id_(host_id), info_(new (host_allocate(sizeof(WindowInfo))) WindowInfo()) {}
 
 UnityWindow::~UnityWindow() {
     close_page();

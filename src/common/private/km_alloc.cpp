@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "common/public/Profiler.h"
+#include "common/public/log.h"
 
 namespace {
 
@@ -15,7 +16,8 @@ size_t at_least_one(size_t size) {
 }
 
 void* checked(void* block, size_t size, const char* site) {
-    if (!block) std::abort();
+    if (!block) [[unlikely]]
+        orvane::allocation_failed("system heap", size);
     orvane::Profiler::allocTag(block, size, site);
     return block;
 }
@@ -37,6 +39,11 @@ void* ovRealloc(void* block, size_t size, const char* site) {
 }
 
 namespace orvane {
+
+void allocation_failed(const char* heap, size_t size) {
+    log::error("Out of memory: the %s gave no block of %zu bytes.", heap, size);
+    std::abort();
+}
 
 char* ovStrdup(const char* text) {
     return ovStrndup(text, std::strlen(text));

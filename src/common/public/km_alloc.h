@@ -1,5 +1,5 @@
 // The tracked allocator. Every block is reported to the profiler together with the site that made it.
-// Safe on any thread. A failed allocation aborts, so no caller checks for null.
+// Safe on any thread. A failed allocation logs its size and aborts, so no caller checks for null.
 #pragma once
 
 #include <cstddef>
@@ -22,6 +22,9 @@ OV_EXPORT void* ovRealloc(void* block, size_t size, const char* site);
 }
 
 namespace orvane {
+
+// Logs one error that names `heap` and the size that it could not give, and aborts.
+[[noreturn]] void allocation_failed(const char* heap, size_t size);
 
 // NUL-terminated copies, released with ovFree.
 char* ovStrdup(const char* text);

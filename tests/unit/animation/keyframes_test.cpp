@@ -2,6 +2,7 @@
 
 #include "MotionTest.h"
 #include "core/html/animation/AnimatableProperty.h"
+#include "core/html/animation/Track.h"
 #include "core/html/layout/H5CssLayout.h"
 
 namespace orvane::test {
@@ -134,6 +135,68 @@ TEST_F(Keyframes, InnerKeyframesAreSortedAndMissingEndsTakeTheInitialValue) {
     for (float expected : {0.5f, 0.0f, 0.125f, 0.25f, 0.375f, 0.5f, 0.75f, 0.1f}) {
         advance(1);
         EXPECT_FLOAT_EQ(styles().opacity, expected);
+    }
+}
+
+TEST_F(Keyframes, OfTwoEqualOffsetsTheFirstEndsAnIntervalAndTheSecondStartsOne) {
+    play("50% { opacity: 0.2 } 50% { opacity: 0.8 }", "k 1s linear");
+    std::vector<float> opacities;
+    for (float seconds : {0.25f, 0.5f}) {
+        advance(seconds);
+        opacities.push_back(styles().opacity);
+    }
+    EXPECT_EQ(opacities, (std::vector<float>{0.6f, 0.9f}));
+}
+
+// A keyframe that counts what sorting costs: every comparison of two offsets and every move of a keyframe.
+struct CountedKeyframe {
+    inline static size_t operations = 0;
+
+    struct Offset {
+        float value;
+        friend bool operator<(Offset a, Offset b) { return ++operations, a.value < b.value; }
+        friend bool operator>(Offset a, Offset b) { return b < a; }
+    };
+
+    CountedKeyframe(float offset, int order) : offset{offset}, order(order) {}
+    CountedKeyframe(CountedKeyframe&& other) noexcept : offset(other.offset), order(other.order) {
+        ++operations;
+    }
+    CountedKeyframe& operator=(CountedKeyframe&& other) noexcept {
+        ++operations;
+        offset = other.offset;
+        order = other.order;
+        return *this;
+    }
+
+    Offset offset;
+    int order;
+};
+
+TEST(KeyframeOrder, ManyStopsSortInNLogNAndEqualOffsetsKeepTheirOrder) {
+    // As a clip adds them: the two ends, then the stops in rule order, which is mostly ascending already.
+    for (const bool ascending : {true, false}) {
+        constexpr int kStops = 20000;
+        std::vector<CountedKeyframe> keyframes;
+        keyframes.reserve(kStops + 2);
+        keyframes.emplace_back(0.0f, -2);
+        keyframes.emplace_back(1.0f, -1);
+        for (int stop = 0; stop < kStops; ++stop) {
+            // Runs of ten stops share an offset.
+            const int step = ascending ? stop / 10 : (kStops - stop) / 10;
+            keyframes.emplace_back(static_cast<float>(step) / (kStops / 10 + 1), stop);
+        }
+        CountedKeyframe::operations = 0;
+        sort_by_offset(keyframes);
+
+        const double n = static_cast<double>(keyframes.size());
+        EXPECT_LT(static_cast<double>(CountedKeyframe::operations), 4 * n * std::log2(n)) << ascending;
+        for (size_t i = 1; i < keyframes.size(); ++i) {
+            const CountedKeyframe &before = keyframes[i - 1], &after = keyframes[i];
+            ASSERT_TRUE(before.offset.value < after.offset.value ||
+                        (before.offset.value == after.offset.value && before.order < after.order))
+                << ascending << " at " << i;
+        }
     }
 }
 

@@ -11,6 +11,13 @@
 
 namespace orvane {
 
+// Orders keyframes by ascending `offset`; equal offsets keep their order. A rule may have many thousands.
+template <class Keyframe>
+void sort_by_offset(std::vector<Keyframe>& keyframes) {
+    std::stable_sort(keyframes.begin(), keyframes.end(),
+                     [](const Keyframe& a, const Keyframe& b) { return a.offset < b.offset; });
+}
+
 class TrackBase : public TrackedAllocation {
 public:
     explicit TrackBase(const AnimatablePropertyEntry& property) : property_(property) {}
@@ -41,13 +48,7 @@ public:
         keyframes_.push_back({offset, read_keyframe_value<T>(declaration, element)});
     }
 
-    void sort_keyframes() override {
-        // An insertion sort: there are only a handful, and equal offsets keep their order.
-        for (auto next = keyframes_.begin(); next != keyframes_.end(); ++next) {
-            const auto is_later = [next](const Keyframe& keyframe) { return keyframe.offset > next->offset; };
-            std::rotate(std::find_if(keyframes_.begin(), next, is_later), next, next + 1);
-        }
-    }
+    void sort_keyframes() override { sort_by_offset(keyframes_); }
 
     T value_at(float t, const H5CssAnimation& animation) const {
         if (animation.has_started(t) && animation.has_finished(t)) {

@@ -1,0 +1,6 @@
+import "./awaits_a.js";
+
+reached.push("b");
+evaluated();
+await import("./awaits_a.js");
+reached.push("b resumed");
