@@ -10,7 +10,7 @@
 namespace orvane::test {
 namespace {
 
-constexpr char kPage[] = R"(<html><body>
+constexpr char kRefusedBlockPage[] = R"(<html><body>
     <div style="width:40px; height:30px; background-color:red; border:1px solid blue">A label</div>
     <div style="width:20px; height:20px; background-color:lime">Another label</div></body></html>)";
 
@@ -33,7 +33,7 @@ void show_with_host_memory(int blocks) {
         };
         table.log_message = [](int32_t, int32_t, const char* text) { std::fprintf(stderr, "%s\n", text); };
     });
-    host.show(kPage);
+    host.show(kRefusedBlockPage);
     host.run_frames(2);
 }
 
