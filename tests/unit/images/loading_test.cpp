@@ -299,6 +299,20 @@ TEST_F(Images, LottieRendersOnlyWhatChanged) {
     EXPECT_EQ(window.eval("shown"), "0,1,2");
 }
 
+// With sync="true" the animation loads before the element's first style pass.
+TEST_F(Images, ALottieThatLoadsBeforeItsStylesGetsARasterOfItsBox) {
+    TestWindow& window = host.show(
+        page("<lottie id=a sync='true' src='jump.json' style='width:256px;align-self:flex-start'></lottie>"
+             "<img sync='true' src='quad.png' style='width:256px;align-self:flex-start'>"));
+    host.run_frames(2);
+    EXPECT_EQ(
+        window.eval("[...document.body.children].map((e) => [e.clientWidth, e.clientHeight]).join(' ')"),
+        "256,128 256,128");
+    EXPECT_EQ(std::pair(last_texture().width, last_texture().height), std::pair(256u, 128u));
+    // The animation fills the raster: half red (as in LottieRendersOnlyWhatChanged) low on the left.
+    EXPECT_THAT(texel(64, 100), ElementsAre(255, 0, 0, testing::AnyOf(127, 128)));
+}
+
 TEST_F(Images, ASlotBracketsItsChildrenAndFallsBackOnItsPlaceholder) {
     TestWindow& window = host.show(
         page("<orvslot id=a src=hero style='width:100px' onload='note(event)' onerror='note(event)'>"

@@ -113,6 +113,7 @@ void H5ElementLottie::fire_onload() {
     const ObjectPtr<H5ElementLottie> self(this);
     get_layout()->mark_dirty();
     natural_size_ = initial_raster_size(styles_, *animation());
+    setup_yoga_style();
     if (has_natural_size()) {
         update_frame();
         resize_raster(natural_size_);
@@ -211,6 +212,19 @@ void H5ElementLottie::apply_layout(float dt) {
     natural_size_ = box;
     frame_dirty_ = true;
     resize_raster(box);
+}
+
+// As an img keeps its picture's proportions, a side that CSS leaves open follows the animation's, also when
+// the animation loaded before the first style pass.
+void H5ElementLottie::setup_yoga_style() {
+    if (const rlottie::Animation* loaded = animation();
+        loaded && !(styles_.width.has_units() && styles_.height.has_units())) {
+        size_t width = 0, height = 0;
+        loaded->size(width, height);
+        if (width > 0 && height > 0)
+            styles_.aspect_ratio = static_cast<float>(width) / static_cast<float>(height);
+    }
+    H5ElementImage::setup_yoga_style();
 }
 
 void H5ElementLottie::resize_raster(Size size) {

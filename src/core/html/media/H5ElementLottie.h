@@ -25,6 +25,7 @@ public:
     void fire_onload() override;
     void update(float dt) override;
     void apply_layout(float dt) override;
+    void setup_yoga_style() override;
 
 private:
     // Null while not loaded. Never kept: the next request for the same address replaces it.
