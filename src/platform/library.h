@@ -22,5 +22,8 @@ void* find_library_symbol(ModuleHandle library, const char* name);
 ModuleHandle find_loaded_library(std::string_view file_name);
 // Looks among the exports of the host executable, then among the engine's own.
 void* find_process_symbol(const char* name);
+// Keeps the engine's code, and so the libraries that it loaded with it, in the process until the process
+// ends, however often the host closes it: for a thread of the engine's that may never come back.
+void pin_own_library();
 
 }  // namespace orvane

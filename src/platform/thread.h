@@ -24,6 +24,9 @@ private:
     std::unique_ptr<Native> native_;
 };
 
+// Names the calling thread, for debuggers and profilers; on Linux the first 15 bytes.
+void name_current_thread(const std::string& name);
+
 // Never 0.
 uint32_t getCurrentThreadId();
 // Makes the calling thread the main thread.

@@ -90,6 +90,12 @@ ModuleHandle find_loaded_library(std::string_view file_name) {
     return nullptr;
 }
 
+void pin_own_library() {
+    const std::string name = own_library_name();
+    // The reference taken here is never given back; the flag outlives the host's closing too.
+    if (!name.empty()) dlopen(name.c_str(), RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
+}
+
 void* find_process_symbol(const char* name) {
     if (void* symbol = dlsym(RTLD_DEFAULT, name)) return symbol;
     return find_library_symbol(peek_at_library(own_library_name()), name);

@@ -4,11 +4,15 @@
 
 namespace orvane {
 
+void name_current_thread(const std::string& name) {
+    constexpr size_t kLongestName = 15;
+    pthread_setname_np(pthread_self(), name.substr(0, kLongestName).c_str());
+}
+
 struct Thread::Native {
     static void* main(void* self) {
-        constexpr size_t kLongestName = 15;
         const Native& native = *static_cast<Native*>(self);
-        pthread_setname_np(pthread_self(), native.name.substr(0, kLongestName).c_str());
+        name_current_thread(native.name);
         native.entry();
         return nullptr;
     }

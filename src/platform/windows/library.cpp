@@ -94,6 +94,12 @@ ModuleHandle find_loaded_library(std::string_view file_name) {
     return module;
 }
 
+void pin_own_library() {
+    HMODULE module = nullptr;
+    GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_PIN,
+                       reinterpret_cast<LPCWSTR>(&pin_own_library), &module);
+}
+
 void* find_process_symbol(const char* name) {
     if (void* symbol = exported_symbol(GetModuleHandleW(nullptr), name)) return symbol;
     return exported_symbol(own_module(), name);

@@ -23,6 +23,10 @@ void name_this_thread(const std::string& name) {
 
 }  // namespace
 
+void name_current_thread(const std::string& name) {
+    name_this_thread(name);
+}
+
 struct Thread::Native {
     static unsigned __stdcall main(void* self) {
         const Native& native = *static_cast<Native*>(self);

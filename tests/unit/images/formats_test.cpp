@@ -174,6 +174,61 @@ TEST(Formats, AJpegHuffmanTableHoldsAtMost256Codes) {
     EXPECT_TRUE(passes(with_codes(128, 128)));
 }
 
+// The saved cases of the image fuzzer for the still formats that stb_image reads: each decodes to what it
+// shows, or is refused, and none reads past a buffer or loops for ever.
+TEST(Formats, StillImagesOfEveryDepthDecodeWithinBoundsOrFail) {
+    const auto saved = [](const std::string& name) {
+        return std::string(read_file_stream(ORVANE_SOURCE_DIR "/fuzz/regressions/image/" + name)->view());
+    };
+    const struct {
+        const char* name;
+        uint32_t width, height;  // 0 when refused
+        Rgba first;              // The first pixel
+    } cases[] = {
+        // Scaled from the file's maximum value.
+        {"pnm_16_bit_ppm_asked_for_four_channels", 1, 1, {18, 86, 154, 255}},
+        {"pnm_comments_and_maximum_of_1", 2, 1, {255, 0, 255, 255}},
+        {"pnm_16_bit_pgm_breaks_off", 0, 0, {}},
+        {"pnm_16_bit_pgm_of_large_size", 0, 0, {}},
+        {"pnm_width_past_int", 0, 0, {}},
+        {"hdr_coded_scanlines_asked_for_four_channels", 8, 2, {255, 255, 228, 255}},
+        {"hdr_coded_scanline_breaks_off_in_an_empty_dump", 0, 0, {}},
+        {"hdr_coded_scanline_breaks_off_after_a_run", 0, 0, {}},
+        {"hdr_coded_scanlines_of_large_size", 0, 0, {}},
+        {"hdr_flat_pixels_break_off", 7, 16384, {}},  // The same,
+        {"psd_16_bit_rgba_asked_for_8_bits", 2, 2, {226, 226, 226, 18}},
+        {"psd_16_bit_run_length_coded", 2, 2, {7, 7, 7, 255}},
+        {"psd_of_large_size_breaks_off", 0, 0, {}},
+        {"psd_run_length_of_large_size_breaks_off", 0, 0, {}},
+        {"tga_16_bit_indices_into_16_bit_palette", 2, 2, {255, 0, 0, 255}},
+        {"tga_16_bit_pixels_run_length_coded", 3, 3, {0, 0, 255, 255}},
+        {"tga_32_bit_of_large_size_breaks_off", 0, 0, {}},
+        {"bmp_16_bit_bitfields_asked_for_four_channels", 2, 2, {255, 0, 0, 255}},
+        {"bmp_32_bit_bitfields_with_alpha", 1, 1, {3, 2, 1, 128}},
+        {"bmp_1_bit_of_large_size_breaks_off", 0, 0, {}},
+        {"bmp_16_bit_masks_of_one_bit_breaks_off", 300, 300, {}},  // Read as zeros: cheap at this size,
+        {"pic_mixed_runs_with_alpha_asked_for_four_channels", 3, 2, {10, 20, 30, 200}},
+        {"pic_mixed_run_of_no_length_breaks_off", 0, 0, {}},
+        {"pic_pure_runs_with_alpha_break_off", 0, 0, {}},
+        {"pic_of_large_size_breaks_off", 0, 0, {}},
+        {"png_16_bit_grey_alpha_asked_for_four_channels", 2, 1, {128, 128, 128, 255}},
+        {"png_16_bit_rgb_with_transparent_colour", 2, 1, {0, 0, 0, 0}},
+        {"png_16_bit_grey_adam7", 3, 3, {16, 16, 16, 255}},
+        {"png_16_bit_grey_breaks_off", 0, 0, {}},
+    };
+    for (const auto& [name, width, height, first] : cases) {
+        SCOPED_TRACE(name);
+        const std::optional<Bitmap> bitmap = decode_for(saved(name));
+        ASSERT_EQ(bitmap ? std::pair(bitmap->width(), bitmap->height()) : std::pair(0u, 0u),
+                  std::pair(width, height));
+        if (!bitmap) continue;
+        EXPECT_EQ(bitmap->bytes().size(), size_t{4} * width * height);
+        if (first != Rgba{}) {
+            EXPECT_EQ(pixel_at(bitmap->bytes(), width, 0, 0), first);
+        }
+    }
+}
+
 TEST(Formats, GifFramesComeInTurnAndThenAgain) {
     const auto play = [](const std::string& file) {
         const auto decoder = make_object<FrameDecoder>(make_object<DataStream>(file));

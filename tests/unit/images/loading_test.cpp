@@ -4,7 +4,10 @@
 #include <thread>
 
 #include "common/public/km_alloc.h"
+#include "core/helper/image/LottieAnimator.h"
 #include "core/helper/tasks/AsynQueue.h"
+#include "core/html/document/H5Document.h"
+#include "core/html/media/H5ElementImage.h"
 #include "core/html/window/H5Window.h"
 #include "fixtures.h"
 #include "support/Environment.h"
@@ -297,6 +300,73 @@ TEST_F(Images, LottieRendersOnlyWhatChanged) {
     run("var shown = []; a.onenterframe = (e) => shown.push(e.currentFrame + 0 * "
         "a.getBoundingClientRect().x); a.gotoAndPlay(0, true)");
     EXPECT_EQ(window.eval("shown"), "0,1,2");
+}
+
+// With sync="true" the animation loads before the element's first style pass.
+TEST_F(Images, ALottieThatLoadsBeforeItsStylesGetsARasterOfItsBox) {
+    TestWindow& window = host.show(
+        page("<lottie id=a sync='true' src='jump.json' style='width:256px;align-self:flex-start'></lottie>"
+             "<img sync='true' src='quad.png' style='width:256px;align-self:flex-start'>"));
+    host.run_frames(2);
+    EXPECT_EQ(
+        window.eval("[...document.body.children].map((e) => [e.clientWidth, e.clientHeight]).join(' ')"),
+        "256,128 256,128");
+    EXPECT_EQ(std::pair(last_texture().width, last_texture().height), std::pair(256u, 128u));
+    // The animation fills the raster: half red (as in LottieRendersOnlyWhatChanged) low on the left.
+    EXPECT_THAT(texel(64, 100), ElementsAre(255, 0, 0, testing::AnyOf(127, 128)));
+}
+
+// rlottie may never finish a frame (docs/images.md). Work given to the renderer's thread stands for one such
+// frame: it holds the thread exactly where rendering would.
+TEST_F(Images, ALottieFrameThatNeverFinishesHoldsNeitherTheGameNorTheTeardown) {
+    TestWindow& window =
+        host.show(page("<lottie id=a src='jump.json' style='width:40px;height:20px'></lottie>"));
+    const auto* element = static_cast<const H5ElementImage*>(
+        unityPlugin::UnityWindow::from_handle(window.handle)->page()->get_document()->get_element_by_id("a"));
+    auto* animator = dynamic_cast<LottieAnimator*>(element->get_image_resource()->get_animator());
+    ASSERT_TRUE(animator);
+    const auto half = testing::AnyOf(127, 128);
+    EXPECT_THAT(texel(10, 10), ElementsAre(255, 0, 0, half));
+
+    const auto held = std::make_shared<std::atomic<bool>>(true);
+    const auto hold_renderer = [&] {
+        held->store(true);
+        animator->renderer().edit([held](rlottie::Animation&) {
+            while (held->load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        });
+    };
+    const auto seconds_for = [](const auto& work) {
+        const auto start = std::chrono::steady_clock::now();
+        work();
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    };
+    const double wait = std::chrono::duration<double>(LottieRenderer::kFrameWait).count();
+
+    hold_renderer();
+    window.eval("document.getElementById('a').gotoAndStop(20, true)");
+    // The first frame is waited for a while; after that the host's frames go on without waiting. The
+    // bounds leave room for a loaded machine: ten waits would take ten times as long.
+    EXPECT_LT(seconds_for([&] { host.run_frames(1); }), wait + 5);
+    EXPECT_LT(seconds_for([&] { host.run_frames(10); }), 5 * wait);
+    EXPECT_TRUE(animator->renderer().stalled());
+    EXPECT_THAT(texel(10, 10), ElementsAre(255, 0, 0, half));  // The last frame that finished.
+
+    // A frame that comes late shows at a later paint.
+    held->store(false);
+    for (int frame = 0; frame < 200 && texel(30, 10) == Rgba{}; ++frame) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        host.run_frames(1);
+    }
+    EXPECT_THAT(texel(30, 10), ElementsAre(255, 0, 0, half));
+    EXPECT_EQ(texel(10, 10), Rgba{});
+
+    // Closing the page does not wait for the thread, which ends by itself if it ever comes back.
+    hold_renderer();
+    window.eval("document.getElementById('a').gotoAndStop(3, true)");
+    host.run_frames(2);
+    // Waiting for the thread would never end, since it is let go only after this.
+    EXPECT_LT(seconds_for([&] { window.destroy(); }), 5 * wait);
+    held->store(false);
 }
 
 TEST_F(Images, ASlotBracketsItsChildrenAndFallsBackOnItsPlaceholder) {

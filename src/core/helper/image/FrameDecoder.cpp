@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
 
 #include "core/helper/data/DataStream.h"
 
@@ -83,6 +84,103 @@ bool huffman_tables_fit(ByteView file) {
     return true;
 }
 
+// stb_image reads each run-length coded scanline of a Radiance file until it is full. Past the end of the
+// file it reads zeros, and a zero is a run that adds nothing: 2.27 loops for ever there. A file whose coded
+// scanlines break off is refused. The header is read as the decoder reads it, with its own functions.
+bool hdr_scanlines_complete(ByteView file) {
+    stbi__context context;
+    stbi__start_mem(&context, file.data(), static_cast<int>(file.size()));
+    char buffer[STBI__HDR_BUFLEN];
+    stbi__hdr_gettoken(&context, buffer);  // The identifier, which the test has read.
+    while (stbi__hdr_gettoken(&context, buffer)[0] != 0) {
+    }
+    char* token = stbi__hdr_gettoken(&context, buffer);
+    if (std::strncmp(token, "-Y ", 3) != 0) return true;  // What the decoder refuses costs nothing.
+    const long height = std::strtol(token + 3, &token, 10);
+    while (*token == ' ') ++token;
+    if (std::strncmp(token, "+X ", 3) != 0) return true;
+    const long width = std::strtol(token + 3, nullptr, 10);
+    // Flat pixels, read as zeros past the end like the other formats, and sizes that the decoder refuses.
+    if (width < 8 || width >= 32768 || height <= 0 || !is_valid_image_size(width, height)) return true;
+    const auto left = [&] { return context.img_buffer_end - context.img_buffer; };
+    for (long row = 0; row < height; ++row) {
+        if (left() < 4) return false;
+        const int c1 = stbi__get8(&context), c2 = stbi__get8(&context), high = stbi__get8(&context);
+        // From here the decoder reads flat pixels from the start; a wrong length it refuses.
+        if (c1 != 2 || c2 != 2 || (high & 0x80)) return true;
+        if ((high << 8 | stbi__get8(&context)) != width) return true;
+        for (int channel = 0; channel < 4; ++channel) {
+            for (long filled = 0; filled < width;) {
+                if (left() < 1) return false;
+                int count = stbi__get8(&context);
+                const bool run = count > 128;
+                if (run) count -= 128;
+                if (count > width - filled) return true;
+                if (left() < (run ? 1 : count)) return false;
+                stbi__skip(&context, run ? 1 : count);
+                filled += count;
+            }
+        }
+    }
+    return true;
+}
+
+bool is_binary_pnm(ByteView file) {
+    return file.size() >= 2 && file[0] == 'P' && (file[1] == '5' || file[1] == '6');
+}
+
+// Binary PGM and PPM, of 8 or 16 bits a sample, are read here: stb_image 2.27 converts 16-bit samples
+// with its 8-bit conversion when asked for another channel count, reading past its buffer, and reads a
+// file that breaks off as zeros. Samples are scaled from the file's maximum value to 255; a file whose
+// header is unsound or whose samples break off is refused.
+std::optional<Bitmap> decode_pnm(ByteView file) {
+    const auto is_space = [](uint8_t c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
+    size_t at = 2;
+    // A number of at most 65535, after blanks and comments.
+    const auto number = [&]() -> std::optional<uint32_t> {
+        while (at < file.size() && (is_space(file[at]) || file[at] == '#')) {
+            if (file[at] == '#') {
+                while (at < file.size() && file[at] != '\n' && file[at] != '\r') ++at;
+            } else {
+                ++at;
+            }
+        }
+        if (at >= file.size() || file[at] < '0' || file[at] > '9') return std::nullopt;
+        uint32_t value = 0;
+        for (; at < file.size() && file[at] >= '0' && file[at] <= '9'; ++at) {
+            value = value * 10 + (file[at] - '0');
+            if (value > 65535) return std::nullopt;
+        }
+        return value;
+    };
+    const std::optional<uint32_t> width = number(), height = number(), maximum = number();
+    // One blank ends the header.
+    if (!width || !height || !maximum || *maximum == 0 || !is_valid_image_size(*width, *height) ||
+        at >= file.size() || !is_space(file[at])) {
+        return std::nullopt;
+    }
+    ++at;
+    const size_t channels = file[1] == '6' ? 3 : 1, sample_bytes = *maximum > 255 ? 2 : 1;
+    const size_t pixels = size_t{*width} * *height;
+    if (file.size() - at < pixels * channels * sample_bytes) return std::nullopt;
+    std::optional<Bitmap> bitmap = Bitmap::allocate(*width, *height);
+    if (!bitmap) return std::nullopt;
+    const uint8_t* sample = file.data() + at;
+    const auto next = [&]() -> uint8_t {
+        uint32_t value = *sample++;
+        if (sample_bytes == 2) value = value << 8 | *sample++;
+        return static_cast<uint8_t>((std::min(value, *maximum) * 255 + *maximum / 2) / *maximum);
+    };
+    uint8_t* out = bitmap->bytes().data();
+    for (size_t pixel = 0; pixel < pixels; ++pixel, out += 4) {
+        out[0] = next();
+        out[1] = channels == 3 ? next() : out[0];
+        out[2] = channels == 3 ? next() : out[0];
+        out[3] = 255;
+    }
+    return bitmap;
+}
+
 }  // namespace
 
 bool could_hold_declared_pixels(ByteView file) {
@@ -94,6 +192,7 @@ bool could_hold_declared_pixels(ByteView file) {
         if (!format.test(&context)) continue;
         // Reading the size reads the tables already.
         if (format.test == stbi__jpeg_test && !huffman_tables_fit(file)) return false;
+        if (format.test == stbi__hdr_test && !hdr_scanlines_complete(file)) return false;
         stbi__start_mem(&context, file.data(), length);
         int width = 0, height = 0, channels = 0;
         // What the decoder will refuse anyway costs nothing.
@@ -106,7 +205,9 @@ bool could_hold_declared_pixels(ByteView file) {
 }
 
 std::optional<Bitmap> decode_still_image(ByteView file) {
-    if (file.size() > INT_MAX || !could_hold_declared_pixels(file)) return std::nullopt;
+    if (file.size() > INT_MAX) return std::nullopt;
+    if (is_binary_pnm(file)) return decode_pnm(file);
+    if (!could_hold_declared_pixels(file)) return std::nullopt;
     int width = 0, height = 0, channels = 0;
     const std::unique_ptr<stbi_uc, decltype(&stbi_image_free)> pixels(
         stbi_load_from_memory(file.data(), static_cast<int>(file.size()), &width, &height, &channels, 4),

@@ -35,7 +35,7 @@ std::unique_ptr<LottieAnimator> LottieAnimator::parse(std::string_view json, con
 }
 
 LottieAnimator::LottieAnimator(std::unique_ptr<rlottie::Animation> animation)
-    : animation_(std::move(animation)) {}
+    : animation_(std::move(animation)), renderer_(animation_) {}
 
 LottieAnimator::~LottieAnimator() = default;
 

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "core/helper/image/ImageHandler.h"
+#include "core/helper/image/LottieRenderer.h"
 
 namespace rlottie {
 class Animation;
@@ -24,10 +25,13 @@ public:
     explicit LottieAnimator(std::unique_ptr<rlottie::Animation> animation);
     ~LottieAnimator() override;
 
+    // Its size, frames and duration may be read at any time; the renderer alone renders and changes it.
     rlottie::Animation& animation() const { return *animation_; }
+    LottieRenderer& renderer() { return renderer_; }
 
 private:
-    std::unique_ptr<rlottie::Animation> animation_;
+    std::shared_ptr<rlottie::Animation> animation_;
+    LottieRenderer renderer_;
 };
 
 }  // namespace orvane

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "common/public/Profiler.h"
+#include "common/public/log.h"
 #include "core/helper/image/Bitmap.h"
 #include "core/helper/image/LottieAnimator.h"
 #include "core/helper/time/TimeMgr.h"
@@ -80,10 +81,27 @@ OV_BIND_CLASS(H5ElementLottie, H5ElementImage, "H5ElementLottie") {
         .method<[](Self&, bool) {}>("enableSimd");
 }
 
+namespace {
+
+LottieAnimator* animator_of(const ImageHandler* resource) {
+    return resource ? dynamic_cast<LottieAnimator*>(resource->get_animator()) : nullptr;
+}
+
+}  // namespace
+
 rlottie::Animation* H5ElementLottie::animation() const {
-    const ImageHandler* resource = get_image_resource();
-    const auto* animator = resource ? dynamic_cast<const LottieAnimator*>(resource->get_animator()) : nullptr;
+    const LottieAnimator* animator = animator_of(get_image_resource());
     return animator ? &animator->animation() : nullptr;
+}
+
+LottieRenderer::Client* H5ElementLottie::frames() {
+    LottieAnimator* animator = animator_of(get_image_resource());
+    if (!animator) {
+        frames_.reset();
+    } else if (!frames_ || !frames_->is_of(animator->renderer())) {
+        frames_ = animator->renderer().make_client();
+    }
+    return frames_.get();
 }
 
 // ---- Loading ----
@@ -113,6 +131,7 @@ void H5ElementLottie::fire_onload() {
     const ObjectPtr<H5ElementLottie> self(this);
     get_layout()->mark_dirty();
     natural_size_ = initial_raster_size(styles_, *animation());
+    setup_yoga_style();
     if (has_natural_size()) {
         update_frame();
         resize_raster(natural_size_);
@@ -144,7 +163,12 @@ int H5ElementLottie::set_property(script::CallStack& frame) {
     const auto key_path = frame.get<std::string>(0), key = frame.get<std::string>(1);
     // The conversions may run script, so the animation is looked up after them.
     const LottieValue value{frame.get<std::string>(2), frame.get<float>(2)};
-    if (is_loaded()) set_lottie_property(*animation(), key_path, key, value);
+    // Rendering may be under way: the renderer changes the animation between two frames.
+    if (LottieAnimator* animator = animator_of(get_image_resource())) {
+        animator->renderer().edit([key_path, key = std::string(key), value](rlottie::Animation& animation) {
+            set_lottie_property(animation, key_path, key, value);
+        });
+    }
     return 0;
 }
 
@@ -162,6 +186,8 @@ bool H5ElementLottie::seek(int32_t position, bool is_frame) {
 
 void H5ElementLottie::update(float dt) {
     H5ElementImage::update(dt);
+    // A frame that came too late for its paint is taken at a later one.
+    if (frames_ && frames_->awaiting()) mark_need_update();
     H5Document* document = get_document();
     if (!playing_ || !is_loaded() || !document) return;
     // The clock fires events, and no script may run while the tree is being updated.
@@ -213,6 +239,19 @@ void H5ElementLottie::apply_layout(float dt) {
     resize_raster(box);
 }
 
+// As an img keeps its picture's proportions, a side that CSS leaves open follows the animation's, also when
+// the animation loaded before the first style pass.
+void H5ElementLottie::setup_yoga_style() {
+    if (const rlottie::Animation* loaded = animation();
+        loaded && !(styles_.width.has_units() && styles_.height.has_units())) {
+        size_t width = 0, height = 0;
+        loaded->size(width, height);
+        if (width > 0 && height > 0)
+            styles_.aspect_ratio = static_cast<float>(width) / static_cast<float>(height);
+    }
+    H5ElementImage::setup_yoga_style();
+}
+
 void H5ElementLottie::resize_raster(Size size) {
     const SizeOf<uint32_t> pixels{static_cast<uint32_t>(raster_side(size.width)),
                                   static_cast<uint32_t>(raster_side(size.height))};
@@ -225,11 +264,27 @@ void H5ElementLottie::resize_raster(Size size) {
     texture_ = container->create_image_from_pixels(pixels.width, pixels.height, 0, raster_bytes());
 }
 
-void H5ElementLottie::render_frame() {
-    const rlottie::Surface surface(raster_.data(), raster_size_.width, raster_size_.height,
-                                   raster_size_.width * sizeof(uint32_t));
-    animation()->renderSync(current_frame_, surface, /*keepAspectRatio=*/true);
+bool H5ElementLottie::render_frame() {
+    LottieRenderer::Client* client = frames();
+    if (!client || raster_size_.width == 0 || raster_size_.height == 0) return false;
+    client->request(current_frame_, raster_size_.width, raster_size_.height);
+    if (!told_stall_ && client->stalled()) {
+        told_stall_ = true;
+        log::warning(
+            "The Lottie animation %s has been rendering a frame for over %d ms; its elements show "
+            "the last frame that finished until it does",
+            get_src().c_str(), static_cast<int>(LottieRenderer::kFrameWait.count()));
+    }
+    return take_frame();
+}
+
+bool H5ElementLottie::take_frame() {
+    std::optional<LottieRenderer::Frame> frame = frames_ ? frames_->take() : std::nullopt;
+    // One of an older size is dropped: the one of this size has been asked for.
+    if (!frame || frame->width != raster_size_.width || frame->height != raster_size_.height) return false;
+    raster_ = std::move(frame->pixels);
     unpremultiply_to_rgba(raster_);
+    return true;
 }
 
 std::span<const uint8_t> H5ElementLottie::raster_bytes() const {
@@ -239,9 +294,8 @@ std::span<const uint8_t> H5ElementLottie::raster_bytes() const {
 void H5ElementLottie::paint_image(PaintContext& context, const Rect& box, const Matrix2D& matrix) {
     H5ElementImage::paint_image(context, box, matrix);
     // The record only names the texture, so the new pixels show in this same frame.
-    if (frame_dirty_ && texture_ && has_natural_size() && is_loaded()) {
-        frame_dirty_ = false;
-        render_frame();
+    if (!texture_ || !has_natural_size() || !is_loaded()) return;
+    if (std::exchange(frame_dirty_, false) ? render_frame() : take_frame()) {
         context.container.update_image(texture_.get(), raster_bytes());
     }
 }

@@ -2,6 +2,7 @@
 // Elements with the same source share one animation, and so its property overrides.
 #pragma once
 
+#include "core/helper/image/LottieRenderer.h"
 #include "core/html/media/H5ElementImage.h"
 
 namespace rlottie {
@@ -25,6 +26,7 @@ public:
     void fire_onload() override;
     void update(float dt) override;
     void apply_layout(float dt) override;
+    void setup_yoga_style() override;
 
 private:
     // Null while not loaded. Never kept: the next request for the same address replaces it.
@@ -43,7 +45,12 @@ private:
     void update_frame();
 
     void resize_raster(Size size);
-    void render_frame();
+    // Asks for the current frame, and takes it if it comes in time: true when the raster changed.
+    bool render_frame();
+    // Takes a frame that has finished since: true when the raster changed.
+    bool take_frame();
+    // The renderer's frames for this element, for the animation of the present source.
+    LottieRenderer::Client* frames();
     std::span<const uint8_t> raster_bytes() const;
     ImageHandler* get_image() const override { return texture_.get(); }
     void paint_image(PaintContext& context, const Rect& box, const Matrix2D& matrix) override;
@@ -60,6 +67,8 @@ private:
     SizeOf<uint32_t> raster_size_;
     std::vector<uint32_t> raster_;
     ObjectPtr<ImageHandler> texture_;
+    std::unique_ptr<LottieRenderer::Client> frames_;
+    bool told_stall_ = false;
 };
 
 }  // namespace orvane
