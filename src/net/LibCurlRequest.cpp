@@ -63,7 +63,8 @@ void LibCurlRequest::set_http_options() {
     set(CurlOption::PipeWait, true);
     set_text_if_any(CurlOption::Referer, uri.properties().get(kRefererProperty));
     set_text_if_any(CurlOption::AcceptEncoding, service().compression());
-    if (const uint32_t version = service().get_http_version()) set(CurlOption::HttpVersion, version);
+    if (const uint32_t version = service().get_http_version())
+        set_if_accepted(CurlOption::HttpVersion, version);
 }
 
 size_t LibCurlRequest::append_body(std::string_view bytes) {

@@ -23,6 +23,11 @@ public:
     // Setting up. An option that curl refuses clears is_set_up(), and so does a text with CR, LF or NUL,
     // which could add lines to the request.
     void set(CurlOption option, CurlValue value);
+    // For a value that the settings chose for every transfer: where curl refuses it, curl's default holds, so
+    // that one bad setting cannot stop all loading.
+    void set_if_accepted(CurlOption option, CurlValue value) {
+        orvane_curl_easy_setopt(handle_, option, value);
+    }
     void set_text(CurlOption option, std::string_view text);
     void set_text_if_any(CurlOption option, std::string_view text);
     void add_header(std::string_view line);

@@ -41,6 +41,11 @@ const routes = {
         response.writeHead(302, { Location: query.get("to") }).end("moved");
     },
 
+    // Sends the client back to itself, for good.
+    "/loop"({ response }) {
+        response.writeHead(302, { Location: "/loop" }).end();
+    },
+
     // ?body=TEXT, compressed when the request allows that.
     "/gzip"({ request, response, query }) {
         if (request.headers["accept-encoding"] !== "gzip") return response.writeHead(406).end();

@@ -74,6 +74,7 @@ CurlEasy* orvane_curl_easy_init() {
     curl_easy_setopt(easy->handle, CURLOPT_PRIVATE, easy);
     curl_easy_setopt(easy->handle, CURLOPT_PROTOCOLS_STR, "http,https,file");
     curl_easy_setopt(easy->handle, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(easy->handle, CURLOPT_MAXREDIRS, kCurlMostRedirects);
     // The process's signal handlers are the host's.
     curl_easy_setopt(easy->handle, CURLOPT_NOSIGNAL, 1L);
     // Ending a transfer must not wait for a name look-up that is still under way.

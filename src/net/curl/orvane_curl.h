@@ -6,7 +6,8 @@
 //     ws://, wss://  The same, with every piece behind an envelope (frame_envelope.h).
 // Their read function is first called when the connection is up, and then at every perform that has room for
 // more. It returns 0 when there is nothing to send, and kCurlReadAbort to end the transfer.
-// Any other transfer is limited to http, https and file, and is redirected to http and https only.
+// Any other transfer is limited to http, https and file, and is redirected to http and https only, at most
+// kCurlMostRedirects times in a row.
 //
 // Callbacks run inside orvane_curl_multi_perform, and must not remove their own transfer.
 #pragma once
@@ -33,6 +34,8 @@ inline constexpr long kCurlHttp11 = 2;
 inline constexpr long kCurlVerifyHostName = 2;
 inline constexpr size_t kCurlErrorSize = 256;
 inline constexpr size_t kCurlReadAbort = 0xFFFFFFFF;
+// The same on every system, whatever the curl build would allow by itself.
+inline constexpr long kCurlMostRedirects = 30;
 
 // Below 10000 an option takes a number; from there on a pointer, and from 20000 a function.
 enum class CurlOption : int {

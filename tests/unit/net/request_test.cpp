@@ -79,4 +79,12 @@ TEST_F(RequestTransport, AFailedSetUpHasNoLoadEnd) {
     EXPECT_EQ(run("GET", servers.http + "/echo"), R"({"curlcode":"100","message":""};)");
 }
 
+TEST_F(RequestTransport, AnHttpVersionThatCurlRefusesIsLeftOutUnlessTheRequestAsksForIt) {
+    service().set_http_version(30);
+    EXPECT_EQ(run("GET", answer("body=sent")), "load;end;");
+    transport->set_curl_easy_opt(84, 30);
+    EXPECT_EQ(run("GET", answer("body=sent")), R"({"curlcode":"100","message":""};)");
+    service().set_http_version(0);
+}
+
 }  // namespace orvane::test
