@@ -40,6 +40,13 @@ const routes = {
         request.socket.write(Buffer.from([0x83, 0x00]));
     },
 
+    // Sends fragments of one message that never ends, until the client closes.
+    "/endless"(socket) {
+        const piece = Buffer.alloc(64 * 1024);
+        const more = () => socket.readyState === socket.OPEN && socket.send(piece, { binary: true, fin: false }, more);
+        more();
+    },
+
     // Sends how many other sockets are open.
     "/count"(socket) {
         socket.send(String(server.clients.size - 1));

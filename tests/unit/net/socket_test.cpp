@@ -78,6 +78,8 @@ TEST_F(Sockets, WhatThePeerDoesIsReported) {
         {"/close?code=1001&reason=away", {"open", "close 1001 away"}},
         {"/close", {"open", "close 1005 "}},
         {"/cut", {"open", "close 1000 "}},
+        {"/endless",
+         {"open", "close 1009 ", "error libcurl return code[63], error msg[Maximum file size exceeded]"}},
         {"/garbage",
          {"open", "close 1000 ",
           "error libcurl return code[56], error msg[Failure when receiving data from the peer]"}},
