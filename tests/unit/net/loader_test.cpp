@@ -63,6 +63,9 @@ TEST_F(HttpLoader, SendsWhatTheWindowHasSet) {
 
     window.eval("netEncodingMode = 'gzip'; netTimeout = 3; netThreadMode = 0; httpVersion = 2");
     EXPECT_EQ(load(servers.http + "/gzip?body=packed").body(), "packed");
+    EXPECT_EQ(load(answer("header=Content-Encoding:gzip")).body(), "");
+    EXPECT_EQ(load(answer("body=x&header=Content-Encoding:br")).code, 61);
+    EXPECT_EQ(load(servers.http + "/gzip?zeros=" + std::to_string((128 << 20) + 1)).code, 63);
     EXPECT_EQ(
         std::tuple(service().get_net_timeout(), service().get_thread_mode(), service().get_http_version()),
         std::tuple(3.0, 0u, 2u));
