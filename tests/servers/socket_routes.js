@@ -6,6 +6,8 @@ const { WebSocketServer } = require("../../.deps/src/ws");
 const server = new WebSocketServer({ noServer: true, handleProtocols: (offered) => [...offered].pop() });
 const SWITCHING = "HTTP/1.1 101 Switching Protocols\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n";
 
+let lastEndlessClose;
+
 const routes = {
     "/echo"(socket) {
         socket.on("message", (data, binary) => socket.send(data, { binary }));
@@ -44,7 +46,13 @@ const routes = {
     "/endless"(socket) {
         const piece = Buffer.alloc(64 * 1024);
         const more = () => socket.readyState === socket.OPEN && socket.send(piece, { binary: true, fin: false }, more);
+        socket.on("close", (code) => (lastEndlessClose = code));
         more();
+    },
+
+    // Sends the code with which the client closed the last "/endless".
+    "/endless-closed"(socket) {
+        socket.send(String(lastEndlessClose));
     },
 
     // Sends how many other sockets are open.

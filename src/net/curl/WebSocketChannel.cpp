@@ -127,15 +127,25 @@ Channel::Outcome WebSocketChannel::exchange_frames() {
     } else if (!wslay_event_get_read_enabled(frames_)) {
         // The peer broke the protocol, and has been told so.
         if (wslay_event_get_status_code_sent(frames_) != WSLAY_CODE_MESSAGE_TOO_BIG) return CURLE_RECV_ERROR;
-        const char code[] = {char{WSLAY_CODE_MESSAGE_TOO_BIG >> 8},
-                             static_cast<char>(WSLAY_CODE_MESSAGE_TOO_BIG & 0xFF)};
-        deliver_piece({FrameOpcode::Close, true, sizeof code}, {code, sizeof code});
-        return CURLE_FILESIZE_EXCEEDED;
+        return refuse_message();
     }
     if (!deadline_ && (has_said_goodbye || wslay_event_get_close_received(frames_))) {
         deadline_ = Clock::now() + options_.connect_timeout;
     }
     return ended_;
+}
+
+// Tells the transport that the connection closes with 1009, and drops what the peer still sends until it has
+// read the close frame and hung up: hanging up first could lose the frame.
+Channel::Outcome WebSocketChannel::refuse_message() {
+    if (!deadline_) {
+        const char code[] = {char{WSLAY_CODE_MESSAGE_TOO_BIG >> 8},
+                             static_cast<char>(WSLAY_CODE_MESSAGE_TOO_BIG & 0xFF)};
+        deliver_piece({FrameOpcode::Close, true, sizeof code}, {code, sizeof code});
+        deadline_ = Clock::now() + options_.connect_timeout;
+    }
+    while (receive(buffer_.data(), buffer_.size()) > 0) continue;
+    return ended_ || Clock::now() > *deadline_ ? Outcome(CURLE_FILESIZE_EXCEEDED) : std::nullopt;
 }
 
 // wslay lets a close frame overtake the messages that wait, so it is given one piece at a time.

@@ -25,6 +25,7 @@ private:
     Outcome shake_hands();
     Outcome exchange_frames();
     bool send_frames();
+    Outcome refuse_message();
     void queue_piece(const FrameEnvelope& envelope, std::string_view payload);
     void deliver_piece(const FrameEnvelope& envelope, std::string_view payload) const;
 

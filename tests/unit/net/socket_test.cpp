@@ -80,6 +80,7 @@ TEST_F(Sockets, WhatThePeerDoesIsReported) {
         {"/cut", {"open", "close 1000 "}},
         {"/endless",
          {"open", "close 1009 ", "error libcurl return code[63], error msg[Maximum file size exceeded]"}},
+        {"/endless-closed", {"open", "text 1009"}},
         {"/garbage",
          {"open", "close 1000 ",
           "error libcurl return code[56], error msg[Failure when receiving data from the peer]"}},
