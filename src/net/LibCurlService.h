@@ -75,6 +75,7 @@ private:
     CurlMulti* multi_;
     std::unordered_set<ObjectPtr<LibCurlRequest>> running_;
     std::deque<ObjectPtr<LibCurlRequest>> ended_;  // Waiting for their completion.
+    // With more to unpack than their tick had time for: running, paused, or ended and not yet completed.
     std::vector<ObjectPtr<LibCurlRequest>> unpacking_;
     static constexpr double kNoDeadline = std::numeric_limits<double>::infinity();
     double deadline_ms_ = kNoDeadline;  // Of the tick under way.
