@@ -2,7 +2,9 @@
 
 #include "common/public/string_util.h"
 #include "core/net/http_properties.h"
+#include "net/ContentDecoder.h"
 #include "net/LibCurlService.h"
+#include "net/header_line.h"
 
 namespace orvane::net {
 
@@ -62,13 +64,68 @@ void LibCurlRequest::set_http_options() {
     set(CurlOption::FollowLocation, true);
     set(CurlOption::PipeWait, true);
     set_text_if_any(CurlOption::Referer, uri.properties().get(kRefererProperty));
-    set_text_if_any(CurlOption::AcceptEncoding, service().compression());
-    if (const uint32_t version = service().get_http_version()) set(CurlOption::HttpVersion, version);
+    if (const std::string_view packing = service().compression(); !packing.empty()) {
+        set_text(CurlOption::AcceptEncoding, packing);
+        set(CurlOption::HttpContentDecoding, false);
+        unpacks_ = true;
+    }
+    if (const uint32_t version = service().get_http_version())
+        set_if_accepted(CurlOption::HttpVersion, version);
+}
+
+void LibCurlRequest::note_header(std::string_view line) {
+    if (!unpacks_) return;
+    // Each response of a redirect has its own encoding.
+    if (line.starts_with("HTTP/")) {
+        decoder_.reset();
+        refuses_body_ = false;
+        return;
+    }
+    const std::optional<HeaderLine> header = HeaderLine::parse(line);
+    if (!header || !equals_ignore_case(trimmed(header->name), "Content-Encoding")) return;
+    bool is_known = false;
+    const std::optional<ContentDecoder::Format> format = ContentDecoder::format_of(header->value, is_known);
+    refuses_body_ = !is_known;
+    decoder_ = format ? std::make_unique<ContentDecoder>(*format) : nullptr;
 }
 
 size_t LibCurlRequest::append_body(std::string_view bytes) {
     service().poll_again();
-    return stream->append(bytes.data(), static_cast<uint32_t>(bytes.size())) ? bytes.size() : 0;
+    if (refuses_body_) failure_ = kCurlBadContentEncoding;
+    if (failure_ != kCurlOk) return 0;
+    if (!decoder_) return store(bytes) ? bytes.size() : 0;
+    // curl keeps the bytes until the tick has unpacked what came before.
+    if (decoder_->has_work()) {
+        is_paused_ = true;
+        return kCurlWritePause;
+    }
+    decoder_->feed(bytes);
+    return unpack() ? bytes.size() : 0;
+}
+
+bool LibCurlRequest::store(std::string_view bytes) {
+    if (decoder_ && stream->size() + bytes.size() > kLongestUnpackedBody) {
+        failure_ = kCurlFileSizeExceeded;
+        return false;
+    }
+    return stream->append(bytes.data(), static_cast<uint32_t>(bytes.size()));
+}
+
+bool LibCurlRequest::unpack() {
+    do {
+        const std::optional<std::string_view> piece = decoder_->next();
+        if (!piece) failure_ = kCurlBadContentEncoding;
+        if (!piece || !store(*piece)) return false;
+    } while (decoder_->has_work() && !service().is_out_of_time());
+    if (decoder_->has_work()) service().unpack_later(*this);
+    return true;
+}
+
+bool LibCurlRequest::go_on_unpacking() {
+    if (failure_ != kCurlOk || !decoder_ || !decoder_->has_work()) return true;
+    // A transfer that curl has finished fails here; a running one when curl delivers again.
+    if (!unpack() && result == kCurlOk) result = failure_;
+    return failure_ != kCurlOk || !decoder_->has_work();
 }
 
 template <class Value>
@@ -92,7 +149,7 @@ std::string LibCurlRequest::format_timing() const {
 }
 
 void LibCurlRequest::record_outcome(int curl_result) {
-    result = curl_result;
+    result = failure_ != kCurlOk ? failure_ : curl_result;
     status = static_cast<uint32_t>(info<long>(CurlInfo::ResponseCode));
     if (timing_enabled) timing_text = format_timing();
     if (result != kCurlOk || !has_usable_status()) return;

@@ -1,6 +1,7 @@
 // The record of one transfer: its curl handle, what that points to, and the outcome. Main thread only.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -9,11 +10,14 @@
 
 namespace orvane::net {
 
+class ContentDecoder;
 class LibCurlService;
 
 class LibCurlRequest : public ReferrenceObject<0> {
 public:
     static constexpr int kUnfinished = 100;
+    // Of a body that the server packed, once unpacked. An answer past it fails with kCurlFileSizeExceeded.
+    static constexpr uint32_t kLongestUnpackedBody = 128 << 20;
 
     // Sets the options that every transfer has: the address, certificate checks, buffer size and thread mode.
     LibCurlRequest(LibCurlService& service, Uri address);
@@ -23,11 +27,17 @@ public:
     // Setting up. An option that curl refuses clears is_set_up(), and so does a text with CR, LF or NUL,
     // which could add lines to the request.
     void set(CurlOption option, CurlValue value);
+    // For a value that the settings chose for every transfer: where curl refuses it, curl's default holds, so
+    // that one bad setting cannot stop all loading.
+    void set_if_accepted(CurlOption option, CurlValue value) {
+        orvane_curl_easy_setopt(handle_, option, value);
+    }
     void set_text(CurlOption option, std::string_view text);
     void set_text_if_any(CurlOption option, std::string_view text);
     void add_header(std::string_view line);
     void add_resolve_entry(std::string_view entry);
-    // Redirects, the referrer among the address's properties, and the service's HTTP settings.
+    // Redirects, the referrer among the address's properties, and the service's HTTP settings. With the
+    // service's encoding mode the answer comes packed, and is unpacked here while the frame has time.
     void set_http_options();
     void fail_set_up() { is_set_up_ = false; }
     bool is_set_up() const { return is_set_up_; }
@@ -35,7 +45,7 @@ public:
     // Each makes a member of `receiver` the callback, for as long as the transfer runs.
     template <auto Member, class Receiver>
     void on_header(Receiver* receiver) {  // size_t Member(std::string_view line)
-        set(CurlOption::HeaderFunction, &pass_bytes<Member, Receiver>);
+        set(CurlOption::HeaderFunction, &pass_header<Member, Receiver>);
         set(CurlOption::HeaderData, receiver);
     }
     template <auto Member, class Receiver>
@@ -52,7 +62,8 @@ public:
         set(CurlOption::ReadData, receiver);
     }
 
-    // Adds to `stream`, and keeps the tick polling. Returns what a write callback should.
+    // Adds to `stream`, unpacked where the server packed it, and keeps the tick polling. Returns what a write
+    // callback should.
     size_t append_body(std::string_view bytes);
     // 200 and every 3xx: what a completion is given the stream for.
     bool has_usable_status() const { return status == 200 || (status >= 300 && status < 400); }
@@ -71,6 +82,8 @@ public:
 protected:
     // Valid during the set-up and in curl's callbacks.
     LibCurlService& service() const { return *service_; }
+    // Whether `result` is ours, since the body could not be unpacked or was too long once unpacked.
+    bool failed_to_unpack() const { return failure_ != kCurlOk; }
 
 private:
     friend class LibCurlService;
@@ -78,6 +91,11 @@ private:
     template <auto Member, class Receiver>
     static size_t pass_bytes(char* bytes, size_t size, size_t count, void* user) {
         return (static_cast<Receiver*>(user)->*Member)(std::string_view(bytes, size * count));
+    }
+    template <auto Member, class Receiver>
+    static size_t pass_header(char* bytes, size_t size, size_t count, void* user) {
+        static_cast<LibCurlRequest*>(static_cast<Receiver*>(user))->note_header({bytes, size * count});
+        return pass_bytes<Member, Receiver>(bytes, size, count, user);
     }
 
     bool check_text(std::string_view text);
@@ -88,11 +106,24 @@ private:
     void record_outcome(int curl_result);
     void release_handle();
 
+    void note_header(std::string_view line);
+    bool store(std::string_view bytes);
+    // Unpacks at least one piece, and more while the tick has time. False once the body has failed.
+    bool unpack();
+    // In a later tick. True once nothing is left to unpack.
+    bool go_on_unpacking();
+
     LibCurlService* service_;
     CurlEasy* handle_ = orvane_curl_easy_init();  // Null once the transfer is over.
     curl_slist* request_headers_ = nullptr;
     curl_slist* resolve_list_ = nullptr;
     bool is_set_up_ = true;
+
+    bool unpacks_ = false;                     // Asks for packed answers.
+    std::unique_ptr<ContentDecoder> decoder_;  // For the body of the current response.
+    bool refuses_body_ = false;                // Packed in a way that is not known.
+    bool is_paused_ = false;                   // On what curl delivered while there was still work.
+    int failure_ = kCurlOk;
 };
 
 }  // namespace orvane::net

@@ -1,5 +1,7 @@
 #include "net/LibCurlService.h"
 
+#include <algorithm>
+
 #include "common/public/Profiler.h"
 #include "common/public/activity.h"
 #include "common/public/log.h"
@@ -103,12 +105,45 @@ int LibCurlService::start(LibCurlRequest& request) {
 void LibCurlService::cancel(LibCurlRequest& request) {
     const ObjectPtr<LibCurlRequest> held(&request);
     if (running_.contains(held)) detach(request);
+    stop_unpacking(request);
     request.on_complete = nullptr;
 }
 
 void LibCurlService::cancel_all() {
     while (!running_.empty()) cancel(**running_.begin());
     for (const ObjectPtr<LibCurlRequest>& request : std::exchange(ended_, {})) cancel(*request);
+    for (const ObjectPtr<LibCurlRequest>& request : std::exchange(unpacking_, {})) cancel(*request);
+}
+
+// With no time at all, one piece is unpacked.
+bool LibCurlService::is_out_of_time() const {
+    return get_time_ms() >= deadline_ms_;
+}
+
+void LibCurlService::unpack_later(LibCurlRequest& request) {
+    if (std::ranges::find(unpacking_, &request) == unpacking_.end()) unpacking_.emplace_back(&request);
+}
+
+void LibCurlService::stop_unpacking(LibCurlRequest& request) {
+    std::erase(unpacking_, ObjectPtr<LibCurlRequest>(&request));
+}
+
+// Resumes a transfer that paused once it has nothing left to unpack, and completes one that has ended.
+void LibCurlService::go_on_unpacking() {
+    for (size_t index = 0; index < unpacking_.size();) {
+        const ObjectPtr<LibCurlRequest> request = unpacking_[index];
+        if (!request->go_on_unpacking()) {
+            ++index;
+            continue;
+        }
+        unpacking_.erase(unpacking_.begin() + static_cast<ptrdiff_t>(index));
+        if (!running_.contains(request)) {
+            ended_.push_back(request);
+        } else if (std::exchange(request->is_paused_, false)) {
+            // This delivers again at once, and may put the request back.
+            orvane_curl_easy_pause(request->handle_, kCurlPauseContinue);
+        }
+    }
 }
 
 void LibCurlService::detach(LibCurlRequest& request) {
@@ -119,15 +154,20 @@ void LibCurlService::detach(LibCurlRequest& request) {
 
 void LibCurlService::wait_for(LibCurlRequest& request) {
     constexpr int kLongestWaitMilliseconds = 20;
+    // The caller waits anyway, so the answer is unpacked as it arrives.
+    const double deadline = std::exchange(deadline_ms_, kNoDeadline);
     while (running_.contains(&request)) poll(kLongestWaitMilliseconds);
+    deadline_ms_ = deadline;
     complete(request);
 }
 
 void LibCurlService::tick(float) {
-    if (running_.empty() && ended_.empty()) return;
+    if (running_.empty() && ended_.empty() && unpacking_.empty()) return;
     // A completion reaches the host, which may shut the engine down.
     const ObjectPtr<LibCurlService> self(this);
     const double started = get_time_ms();
+    deadline_ms_ = started + net_timeout_;
+    go_on_unpacking();
     int running_count = 0;
     do {
         poll_again_ = false;
@@ -139,6 +179,7 @@ void LibCurlService::tick(float) {
             complete(*request);
         }
     } while (running_count > 0 && poll_again_ && get_time_ms() - started <= net_timeout_);
+    deadline_ms_ = kNoDeadline;
 }
 
 // Moves the transfers that end to `ended_`, and returns how many go on.
@@ -163,6 +204,10 @@ int LibCurlService::poll(int wait_milliseconds) {
 }
 
 void LibCurlService::complete(LibCurlRequest& request) {
+    // A transfer that curl has finished may still hold a part of its answer to unpack.
+    const bool is_unpacking = std::ranges::find(unpacking_, &request) != unpacking_.end();
+    if (is_unpacking && request.result == kCurlOk) return;
+    stop_unpacking(request);
     activity::note();
     const LoadCompletion completion = std::exchange(request.on_complete, nullptr);
     const bool has_answer = request.result == kCurlOk && request.has_usable_status();

@@ -2,7 +2,9 @@
 #pragma once
 
 #include <deque>
+#include <limits>
 #include <unordered_set>
+#include <vector>
 
 #include "core/helper/time/ITickable.h"
 #include "core/net/INetService.h"
@@ -53,6 +55,11 @@ public:
     void wait_for(LibCurlRequest& request);
     // Data is moving: the tick should poll once more if it has the time.
     void poll_again() { poll_again_ = true; }
+    // Whether the tick has used up its time. Outside a tick there is no limit.
+    bool is_out_of_time() const;
+    // The request holds more to unpack than the tick had time for. It is given time in the next ticks, and
+    // completed only when it is done.
+    void unpack_later(LibCurlRequest& request);
 
     void tick(float delta_seconds) override;
     const char* getName() const override { return "LibCurlService"; }
@@ -62,10 +69,16 @@ private:
     void detach(LibCurlRequest& request);
     void complete(LibCurlRequest& request);
     void cancel_all();
+    void go_on_unpacking();
+    void stop_unpacking(LibCurlRequest& request);
 
     CurlMulti* multi_;
     std::unordered_set<ObjectPtr<LibCurlRequest>> running_;
     std::deque<ObjectPtr<LibCurlRequest>> ended_;  // Waiting for their completion.
+    // With more to unpack than their tick had time for: running, paused, or ended and not yet completed.
+    std::vector<ObjectPtr<LibCurlRequest>> unpacking_;
+    static constexpr double kNoDeadline = std::numeric_limits<double>::infinity();
+    double deadline_ms_ = kNoDeadline;  // Of the tick under way.
     bool poll_again_ = false;
     RequestLog request_log_;
 

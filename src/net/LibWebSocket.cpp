@@ -160,9 +160,10 @@ void LibWebSocket::on_ended(int result) {
 
 void LibWebSocket::report_close(int32_t code, const std::string& reason) {
     if (std::exchange(state_, State::Closed) == State::Closed) return;
-    // What was meant for this connection must not reach a later one.
+    // What was meant for this connection must not reach a later one, nor what came of a message.
     send_queue_.clear();
     bytes_given_ = 0;
+    incoming_ = {};
     if (on_close_) on_close_(this, code, reason.c_str(), 1);
 }
 

@@ -82,8 +82,9 @@ void XHRReponsePackage::report_end() const {
         notify(callbacks_.timeout);
         notify(callbacks_.upload_timeout);
     } else {
+        const char* message = failed_to_unpack() ? orvane_curl_easy_strerror(result) : error_buffer_;
         const std::string text =
-            string_format(R"({"curlcode":"%d","message":"%s"})", result, json_escaped(error_buffer_).c_str());
+            string_format(R"({"curlcode":"%d","message":"%s"})", result, json_escaped(message).c_str());
         notify(callbacks_.error, text.c_str());
         notify(callbacks_.upload_error, text.c_str());
         if (result == kUnfinished) return;

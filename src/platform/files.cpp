@@ -35,7 +35,7 @@ std::optional<uint64_t> file_size(std::string_view path) {
 
 std::optional<std::string> read_file(std::string_view path) {
     const std::optional<uint64_t> size = file_size(path);
-    const FilePtr file = size ? open_file(path, "rb") : nullptr;
+    const FilePtr file = size ? open_regular_file(path, "rb") : nullptr;
     if (!file) return std::nullopt;
     std::string bytes(*size, '\0');
     if (std::fread(bytes.data(), 1, bytes.size(), file.get()) != bytes.size()) return std::nullopt;
@@ -43,7 +43,7 @@ std::optional<std::string> read_file(std::string_view path) {
 }
 
 bool write_file(std::string_view path, std::string_view bytes) {
-    FilePtr file = open_file(path, "wb");
+    FilePtr file = open_regular_file(path, "wb");
     if (!file) return false;
     const bool written =
         bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), file.get()) == bytes.size();

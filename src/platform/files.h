@@ -18,6 +18,9 @@ using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
 
 // fopen; null on failure, and for a path with a NUL in it.
 FilePtr open_file(std::string_view path, const char* mode);
+// The same for a mode of "rb" or "wb", and only when the path names a regular file, or nothing for "wb". A
+// pipe or a device is never opened, so this never waits for a peer. Nothing is truncated unless it is a file.
+FilePtr open_regular_file(std::string_view path, const char* mode);
 
 bool path_exists(std::string_view path);
 bool is_regular_file(std::string_view path);

@@ -3,6 +3,7 @@
 const fs = require("node:fs");
 const net = require("node:net");
 const path = require("node:path");
+const stream = require("node:stream");
 const zlib = require("node:zlib");
 
 const PAGES = path.join(__dirname, "../pages");
@@ -41,10 +42,22 @@ const routes = {
         response.writeHead(302, { Location: query.get("to") }).end("moved");
     },
 
-    // ?body=TEXT, compressed when the request allows that.
+    // Sends the client back to itself, for good.
+    "/loop"({ response }) {
+        response.writeHead(302, { Location: "/loop" }).end();
+    },
+
+    // ?body=TEXT or ?zeros=N, compressed when the request allows that.
     "/gzip"({ request, response, query }) {
         if (request.headers["accept-encoding"] !== "gzip") return response.writeHead(406).end();
-        response.writeHead(200, { "Content-Encoding": "gzip" }).end(zlib.gzipSync(query.get("body")));
+        response.writeHead(200, { "Content-Encoding": "gzip" });
+        if (!query.has("zeros")) return response.end(zlib.gzipSync(query.get("body")));
+        const zeros = Buffer.alloc(1 << 20);
+        let left = Number(query.get("zeros"));
+        function* pieces() {
+            for (; left > 0; left -= zeros.length) yield zeros.subarray(0, Math.min(left, zeros.length));
+        }
+        stream.Readable.from(pieces()).pipe(zlib.createGzip()).pipe(response);
     },
 
     // ?text=BYTES, the whole response.

@@ -6,6 +6,8 @@ const { WebSocketServer } = require("../../.deps/src/ws");
 const server = new WebSocketServer({ noServer: true, handleProtocols: (offered) => [...offered].pop() });
 const SWITCHING = "HTTP/1.1 101 Switching Protocols\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n";
 
+let lastEndlessClose;
+
 const routes = {
     "/echo"(socket) {
         socket.on("message", (data, binary) => socket.send(data, { binary }));
@@ -38,6 +40,19 @@ const routes = {
     // Sends a frame with an opcode that does not exist.
     "/garbage"(socket, query, request) {
         request.socket.write(Buffer.from([0x83, 0x00]));
+    },
+
+    // Sends fragments of one message that never ends, until the client closes.
+    "/endless"(socket) {
+        const piece = Buffer.alloc(64 * 1024);
+        const more = () => socket.readyState === socket.OPEN && socket.send(piece, { binary: true, fin: false }, more);
+        socket.on("close", (code) => (lastEndlessClose = code));
+        more();
+    },
+
+    // Sends the code with which the client closed the last "/endless".
+    "/endless-closed"(socket) {
+        socket.send(String(lastEndlessClose));
     },
 
     // Sends how many other sockets are open.

@@ -9,6 +9,8 @@ namespace orvane::net {
 namespace {
 
 constexpr size_t kLongestResponseHead = 16 * 1024;
+// Of a message, over all its fragments. A peer that sends more is told that the message is too big.
+constexpr uint64_t kLongestMessage = 64 << 20;
 
 // Keys and masks must not be predictable for the page.
 std::string random_bytes(size_t count) {
@@ -60,19 +62,26 @@ wslay_event_callbacks WebSocketChannel::frame_callbacks() {
             random_bytes(count).copy(reinterpret_cast<char*>(mask), count);
             return 0;
         },
-        .on_frame_recv_start_callback = [](Frames, const wslay_event_on_frame_recv_start_arg* frame,
+        .on_frame_recv_start_callback = [](Frames frames, const wslay_event_on_frame_recv_start_arg* frame,
                                            void* user) -> void {
             WebSocketChannel& channel = channel_of(user);
-            channel.receiving_control_frame_ = wslay_is_ctrl_frame(frame->opcode);
-            if (channel.receiving_control_frame_) return;
-            // wslay refuses a message of 2 GiB or more.
+            channel.skipping_payload_ = wslay_is_ctrl_frame(frame->opcode);
+            if (channel.skipping_payload_) return;
+            if (frame->opcode != WSLAY_CONTINUATION_FRAME) channel.message_received_ = 0;
+            channel.message_received_ += frame->payload_length;
+            if (channel.message_received_ > kLongestMessage) {
+                wslay_event_queue_close(frames, WSLAY_CODE_MESSAGE_TOO_BIG, nullptr, 0);
+                wslay_event_shutdown_read(frames);
+                channel.skipping_payload_ = true;
+                return;
+            }
             const auto length = static_cast<uint32_t>(frame->payload_length);
             channel.deliver_piece({FrameOpcode{frame->opcode}, frame->fin != 0, length}, {});
         },
         .on_frame_recv_chunk_callback = [](Frames, const wslay_event_on_frame_recv_chunk_arg* chunk,
                                            void* user) -> void {
             const WebSocketChannel& channel = channel_of(user);
-            if (!channel.receiving_control_frame_) channel.deliver(as_text(chunk->data, chunk->data_length));
+            if (!channel.skipping_payload_) channel.deliver(as_text(chunk->data, chunk->data_length));
         },
         .on_msg_recv_callback = [](Frames, const wslay_event_on_msg_recv_arg* message, void* user) -> void {
             if (message->opcode != WSLAY_CONNECTION_CLOSE) return;
@@ -116,12 +125,27 @@ Channel::Outcome WebSocketChannel::exchange_frames() {
     if (wslay_event_get_close_received(frames_)) {
         if (has_said_goodbye || ended_) return CURLE_OK;
     } else if (!wslay_event_get_read_enabled(frames_)) {
-        return CURLE_RECV_ERROR;  // The peer broke the protocol, and has been told so.
+        // The peer broke the protocol, and has been told so.
+        if (wslay_event_get_status_code_sent(frames_) != WSLAY_CODE_MESSAGE_TOO_BIG) return CURLE_RECV_ERROR;
+        return refuse_message();
     }
     if (!deadline_ && (has_said_goodbye || wslay_event_get_close_received(frames_))) {
         deadline_ = Clock::now() + options_.connect_timeout;
     }
     return ended_;
+}
+
+// Tells the transport that the connection closes with 1009, and drops what the peer still sends until it has
+// read the close frame and hung up: hanging up first could lose the frame.
+Channel::Outcome WebSocketChannel::refuse_message() {
+    if (!deadline_) {
+        const char code[] = {char{WSLAY_CODE_MESSAGE_TOO_BIG >> 8},
+                             static_cast<char>(WSLAY_CODE_MESSAGE_TOO_BIG & 0xFF)};
+        deliver_piece({FrameOpcode::Close, true, sizeof code}, {code, sizeof code});
+        deadline_ = Clock::now() + options_.connect_timeout;
+    }
+    while (receive(buffer_.data(), buffer_.size()) > 0) continue;
+    return ended_ || Clock::now() > *deadline_ ? Outcome(CURLE_FILESIZE_EXCEEDED) : std::nullopt;
 }
 
 // wslay lets a close frame overtake the messages that wait, so it is given one piece at a time.

@@ -25,6 +25,7 @@ private:
     Outcome shake_hands();
     Outcome exchange_frames();
     bool send_frames();
+    Outcome refuse_message();
     void queue_piece(const FrameEnvelope& envelope, std::string_view payload);
     void deliver_piece(const FrameEnvelope& envelope, std::string_view payload) const;
 
@@ -34,7 +35,9 @@ private:
     std::optional<Clock::time_point> deadline_;
 
     wslay_event_context* frames_ = nullptr;  // Null until the handshake is done.
-    bool receiving_control_frame_ = false;
+    // The payload of the frame under way is not the transport's: a control frame, or one past the bound.
+    bool skipping_payload_ = false;
+    uint64_t message_received_ = 0;  // Of the incoming message, so far.
     // The outgoing message whose last piece is still to come.
     FrameOpcode message_opcode_ = FrameOpcode::Text;
     std::string message_;

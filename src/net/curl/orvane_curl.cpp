@@ -11,7 +11,10 @@
 namespace orvane::net {
 
 static_assert(kCurlTimedOut == CURLE_OPERATION_TIMEDOUT && kCurlAborted == CURLE_ABORTED_BY_CALLBACK &&
-              kCurlBadArgument == CURLE_BAD_FUNCTION_ARGUMENT && kCurlErrorSize == CURL_ERROR_SIZE &&
+              kCurlBadArgument == CURLE_BAD_FUNCTION_ARGUMENT &&
+              kCurlBadContentEncoding == CURLE_BAD_CONTENT_ENCODING &&
+              kCurlFileSizeExceeded == CURLE_FILESIZE_EXCEEDED && kCurlWritePause == CURL_WRITEFUNC_PAUSE &&
+              kCurlPauseContinue == CURLPAUSE_CONT && kCurlErrorSize == CURL_ERROR_SIZE &&
               kCurlGlobalAll == CURL_GLOBAL_ALL && kCurlHttp11 == CURL_HTTP_VERSION_1_1);
 
 struct CurlEasy {
@@ -74,6 +77,7 @@ CurlEasy* orvane_curl_easy_init() {
     curl_easy_setopt(easy->handle, CURLOPT_PRIVATE, easy);
     curl_easy_setopt(easy->handle, CURLOPT_PROTOCOLS_STR, "http,https,file");
     curl_easy_setopt(easy->handle, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(easy->handle, CURLOPT_MAXREDIRS, kCurlMostRedirects);
     // The process's signal handlers are the host's.
     curl_easy_setopt(easy->handle, CURLOPT_NOSIGNAL, 1L);
     // Ending a transfer must not wait for a name look-up that is still under way.
@@ -102,6 +106,10 @@ int orvane_curl_easy_getinfo(CurlEasy* easy, CurlInfo info, void* value) {
 
 const char* orvane_curl_easy_strerror(int result) {
     return curl_easy_strerror(static_cast<CURLcode>(result));
+}
+
+int orvane_curl_easy_pause(CurlEasy* easy, int bitmask) {
+    return curl_easy_pause(easy->handle, bitmask);
 }
 
 CurlMulti* orvane_curl_multi_init() {

@@ -6,7 +6,8 @@
 //     ws://, wss://  The same, with every piece behind an envelope (frame_envelope.h).
 // Their read function is first called when the connection is up, and then at every perform that has room for
 // more. It returns 0 when there is nothing to send, and kCurlReadAbort to end the transfer.
-// Any other transfer is limited to http, https and file, and is redirected to http and https only.
+// Any other transfer is limited to http, https and file, and is redirected to http and https only, at most
+// kCurlMostRedirects times in a row.
 //
 // Callbacks run inside orvane_curl_multi_perform, and must not remove their own transfer.
 #pragma once
@@ -27,12 +28,19 @@ inline constexpr int kCurlOk = 0;
 inline constexpr int kCurlTimedOut = 28;
 inline constexpr int kCurlAborted = 42;
 inline constexpr int kCurlBadArgument = 43;
+inline constexpr int kCurlBadContentEncoding = 61;
+inline constexpr int kCurlFileSizeExceeded = 63;
 
 inline constexpr long kCurlGlobalAll = 3;
 inline constexpr long kCurlHttp11 = 2;
 inline constexpr long kCurlVerifyHostName = 2;
 inline constexpr size_t kCurlErrorSize = 256;
 inline constexpr size_t kCurlReadAbort = 0xFFFFFFFF;
+// From a write function: keep the bytes, and deliver them again once the transfer is resumed.
+inline constexpr size_t kCurlWritePause = 0x10000001;
+inline constexpr int kCurlPauseContinue = 0;
+// The same on every system, whatever the curl build would allow by itself.
+inline constexpr long kCurlMostRedirects = 30;
 
 // Below 10000 an option takes a number; from there on a pointer, and from 20000 a function.
 enum class CurlOption : int {
@@ -54,6 +62,7 @@ enum class CurlOption : int {
     DnsCacheTimeout = 92,
     BufferSize = 98,
     TimeoutMs = 155,
+    HttpContentDecoding = 158,
     ConnectTimeoutMs = 156,  // Also bounds a WebSocket's opening and closing handshakes.
     TcpKeepAlive = 213,
     TcpKeepIdle = 214,
@@ -145,6 +154,8 @@ void orvane_curl_easy_cleanup(CurlEasy* easy);
 int orvane_curl_easy_setopt(CurlEasy* easy, CurlOption option, CurlValue value);
 int orvane_curl_easy_getinfo(CurlEasy* easy, CurlInfo info, void* value);
 const char* orvane_curl_easy_strerror(int result);
+// Resuming delivers what a write function has paused on, before it returns.
+int orvane_curl_easy_pause(CurlEasy* easy, int bitmask);
 
 CurlMulti* orvane_curl_multi_init();
 void orvane_curl_multi_cleanup(CurlMulti* multi);

@@ -1,6 +1,9 @@
 // The calls into the C library that differ between systems.
+#include <fcntl.h>
 #include <locale.h>
+#include <sys/stat.h>
 #include <time.h>
+#include <unistd.h>
 
 #include <cstdio>
 
@@ -27,6 +30,23 @@ std::string native::from_path(const std::filesystem::path& path) {
 FilePtr open_file(std::string_view path, const char* mode) {
     // "e" keeps the file from child processes.
     return FilePtr(std::fopen(native::to_path(path).c_str(), (std::string(mode) + 'e').c_str()));
+}
+
+FilePtr open_regular_file(std::string_view path, const char* mode) {
+    const std::string name = native::to_path(path);
+    if (name.empty()) return nullptr;
+    const bool writing = mode[0] == 'w';
+    // Without O_NONBLOCK, opening a pipe waits for its other end.
+    const int flags = (writing ? O_WRONLY | O_CREAT : O_RDONLY) | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+    const int descriptor = ::open(name.c_str(), flags, 0666);
+    if (descriptor < 0) return nullptr;
+    struct stat status {};
+    const bool usable = fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode) &&
+                        fcntl(descriptor, F_SETFL, fcntl(descriptor, F_GETFL) & ~O_NONBLOCK) == 0 &&
+                        (!writing || ftruncate(descriptor, 0) == 0);
+    std::FILE* file = usable ? fdopen(descriptor, writing ? "wb" : "rb") : nullptr;
+    if (!file) ::close(descriptor);
+    return FilePtr(file);
 }
 
 int vformat_c_locale(char* buffer, size_t size, const char* format, va_list arguments) {

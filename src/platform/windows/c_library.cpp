@@ -1,6 +1,9 @@
 // The calls into the C library that differ between systems.
+#include <fcntl.h>
+#include <io.h>
 #include <windows.h>
 
+#include <cstdint>
 #include <cstdio>
 
 #include "platform/c_locale.h"
@@ -30,6 +33,31 @@ FilePtr open_file(std::string_view path, const char* mode) {
     if (name.empty()) return nullptr;
     // "N" keeps the file from child processes.
     return FilePtr(_wfopen(name.c_str(), (windows::to_wide(mode) + L'N').c_str()));
+}
+
+FilePtr open_regular_file(std::string_view path, const char* mode) {
+    const std::wstring name = native::to_path(path).native();
+    if (name.empty()) return nullptr;
+    const bool writing = mode[0] == 'w';
+    // The handle is not inherited by child processes.
+    const HANDLE handle =
+        CreateFileW(name.c_str(), writing ? GENERIC_WRITE : GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                    nullptr, writing ? OPEN_ALWAYS : OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) return nullptr;
+    // Pipes and devices have names too, and a pipe's other end may keep a read waiting for good.
+    if (GetFileType(handle) != FILE_TYPE_DISK || (writing && !SetEndOfFile(handle))) {
+        CloseHandle(handle);
+        return nullptr;
+    }
+    const int descriptor =
+        _open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_BINARY | (writing ? _O_WRONLY : _O_RDONLY));
+    if (descriptor < 0) {
+        CloseHandle(handle);
+        return nullptr;
+    }
+    std::FILE* file = _fdopen(descriptor, writing ? "wb" : "rb");
+    if (!file) _close(descriptor);
+    return FilePtr(file);
 }
 
 int vformat_c_locale(char* buffer, size_t size, const char* format, va_list arguments) {

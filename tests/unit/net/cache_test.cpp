@@ -3,6 +3,10 @@
 #include "core/net/http_date.h"
 #include "platform/files.h"
 
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
+
 namespace orvane::test {
 
 class HttpCache : public NetTest {
@@ -98,6 +102,19 @@ TEST_F(HttpCache, StoresTwoFilesNamedByDigestAndNoCookies) {
     EXPECT_THAT(head, HasSubstr("ETag|a\n"));
     EXPECT_THAT(head, HasSubstr("ORV-VERIFY-LENGTH|4\n"));
     EXPECT_THAT(head, Not(HasSubstr("secret")));
+}
+
+// Opening a pipe that nobody reads waits for a reader.
+TEST_F(HttpCache, APipeInItsFolderIsNeverOpened) {
+#ifdef _WIN32
+    GTEST_SKIP() << "the system makes no pipes among files";
+#else
+    const std::string url = answer("body=piped&header=Cache-Control:max-age=600");
+    ASSERT_EQ(mkfifo(body_file(url).c_str(), 0600), 0);
+    EXPECT_EQ(load(url).body(), "piped");
+    EXPECT_EQ(load(url).body(), "piped");
+    EXPECT_EQ(statuses_seen(), "200 200");
+#endif
 }
 
 TEST_F(HttpCache, SwitchedOffItNeitherReadsNorWrites) {

@@ -28,6 +28,7 @@ TEST_F(HttpLoader, ReportsWhyALoadFailed) {
         {refused("http"), 7},
         {servers.http + "/cut", 18},
         {servers.https + "/echo", 60},
+        {servers.http + "/loop", 47},
         {servers.http + "/redirect?to=file://" ORVANE_SOURCE_DIR "/README.md", 1},
         {servers.http + "/echo\r\nInjected: 1", 43},
     };
@@ -38,7 +39,8 @@ TEST_F(HttpLoader, ReportsWhyALoadFailed) {
     }
     TestWindow& window = host->create_window();
     window.load_url((servers.http + "/missing.html").c_str());
-    EXPECT_THAT(window.load_codes, ElementsAre(404));
+    window.load_url((servers.http + "/loop").c_str());
+    EXPECT_THAT(window.load_codes, ElementsAre(404, 47));
 }
 
 TEST_F(HttpLoader, AcceptsATrustedCertificateForItsOwnNameOnly) {
@@ -61,6 +63,9 @@ TEST_F(HttpLoader, SendsWhatTheWindowHasSet) {
 
     window.eval("netEncodingMode = 'gzip'; netTimeout = 3; netThreadMode = 0; httpVersion = 2");
     EXPECT_EQ(load(servers.http + "/gzip?body=packed").body(), "packed");
+    EXPECT_EQ(load(answer("header=Content-Encoding:gzip")).body(), "");
+    EXPECT_EQ(load(answer("body=x&header=Content-Encoding:br")).code, 61);
+    EXPECT_EQ(load(servers.http + "/gzip?zeros=" + std::to_string((128 << 20) + 1)).code, 63);
     EXPECT_EQ(
         std::tuple(service().get_net_timeout(), service().get_thread_mode(), service().get_http_version()),
         std::tuple(3.0, 0u, 2u));
@@ -69,6 +74,18 @@ TEST_F(HttpLoader, SendsWhatTheWindowHasSet) {
          {"setNetReferer('a\\nB: 1')", "setNetReferer('a'); navigator.userAgent = 'a\\rB: 1'"}) {
         window.eval(script);
         EXPECT_EQ(load(echo, window.id).code, 43) << script;
+    }
+}
+
+TEST_F(HttpLoader, AnHttpVersionThatCurlRefusesIsLeftOutOfEveryLoad) {
+    TestWindow& window = host->show("<body>");
+    const std::string page = servers.http + "/pages/http/resources.html";
+    for (const char* version : {"30", "99"}) {
+        window.eval(std::string("httpVersion = ") + version);
+        EXPECT_EQ(load(answer("body=still")).body(), "still") << version;
+        TestWindow& other = host->create_window();
+        other.load_url(page.c_str());
+        EXPECT_THAT(other.load_codes, ElementsAre(0)) << version;
     }
 }
 

@@ -74,9 +74,39 @@ TEST_F(RequestTransport, AbortSilencesATransferWhoseEndIsAlreadyQueued) {
     EXPECT_EQ(transport->ref_count(), 1u);
 }
 
+// With no time for the network in a frame, each frame unpacks a little of a packed answer.
+TEST_F(RequestTransport, UnpacksAPieceAFrameAndFailsPastItsBound) {
+    constexpr size_t kSize = 32 << 20;
+    service().set_encoding_mode("gzip");
+    service().set_net_timeout(0);
+    start("GET", servers.http + "/gzip?zeros=" + std::to_string(kSize));
+    size_t size = 0, most = 0;
+    for (int frame = 0; frame < 100'000 && events.empty(); ++frame) {
+        OvTickPlugin(0);
+        const size_t now = transport->get_response_data().size();
+        most = std::max(most, now - std::exchange(size, now));
+    }
+    EXPECT_EQ(std::exchange(events, {}), "load;end;");
+    EXPECT_EQ(size, kSize);
+    EXPECT_LE(most, 1u << 20);
+
+    service().set_net_timeout(1);
+    const std::string bomb = servers.http + "/gzip?zeros=" + std::to_string((128 << 20) + 1);
+    EXPECT_EQ(run("GET", bomb), R"({"curlcode":"63","message":"Maximum file size exceeded"};end;)");
+    service().set_encoding_mode("");
+}
+
 TEST_F(RequestTransport, AFailedSetUpHasNoLoadEnd) {
     transport->set_curl_easy_opt(10002, 1);
     EXPECT_EQ(run("GET", servers.http + "/echo"), R"({"curlcode":"100","message":""};)");
+}
+
+TEST_F(RequestTransport, AnHttpVersionThatCurlRefusesIsLeftOutUnlessTheRequestAsksForIt) {
+    service().set_http_version(30);
+    EXPECT_EQ(run("GET", answer("body=sent")), "load;end;");
+    transport->set_curl_easy_opt(84, 30);
+    EXPECT_EQ(run("GET", answer("body=sent")), R"({"curlcode":"100","message":""};)");
+    service().set_http_version(0);
 }
 
 }  // namespace orvane::test

@@ -52,7 +52,7 @@ ObjectPtr<DataStream> decodeDataUrl(std::string_view address) {
 ObjectPtr<DataStream> read_file_stream(std::string_view path) {
     const std::optional<uint64_t> size = file_size(path);
     if (!size || *size > UINT32_MAX) return nullptr;
-    const FilePtr file = open_file(path, "rb");
+    const FilePtr file = open_regular_file(path, "rb");
     if (!file) return nullptr;
 
     void* block = ovMalloc(*size, OV_SITE);
