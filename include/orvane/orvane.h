@@ -21,9 +21,9 @@ typedef struct OvWindow OvWindow;
 
 /* ---- The plug-in ---- */
 
-/* Both texts are static, and may be asked for before OvInitPlugin. The plug-in's version, "1.9.13", and
- * the user agent, "Orvane/0.4.0 Windows" on every system, carry two separate numbers. Pages read the
- * user agent as navigator.userAgent, and HTTP requests send it until the page sets navigator.userAgent. */
+/* Both texts are static, and may be asked for before OvInitPlugin. The plug-in's version, "1.9.13", is
+ * not the one in the user agent, which reads "Orvane/0.4.0 Windows" on every system. Pages read the user
+ * agent as navigator.userAgent, and HTTP requests send it until the page sets navigator.userAgent. */
 OV_API const char* OvGetVersion(void);
 OV_API const char* OvGetUserAgent(void);
 
@@ -57,9 +57,9 @@ OV_API void OvEndProfile(void);
 /* ---- Windows and pages ---- */
 
 /* `window_id` names the window in callbacks. It must be unique and not 0, which owns shared assets.
- * Nothing checks it: a second window with an id in use is made all the same, and whatever the engine
- * looks up by id then finds the older window (a child page's opener, the referer of requests, the
- * table of shared images). No function finds a window by its id; the host keeps that map. */
+ * Nothing checks it: a second window with an id in use is made all the same, whatever the engine
+ * looks up by id then finds the older window (a child page's opener, the referer of requests), and the
+ * two share one table of images. No function finds a window by its id; the host keeps that map. */
 OV_API OvWindow* OvCreateWindow(uint32_t window_id);
 /* Closes the page and returns all of the window's host memory. */
 OV_API void OvDestroyWindow(OvWindow* window);
@@ -76,8 +76,9 @@ OV_API void OvInvalidateFontCharCache(OvWindow* window);
 
 /* Closes the current page and starts loading another; the page_loaded callback reports the end.
  * The engine fetches http:// and https:// addresses and decodes data: ones. Every other address is
- * offered to the host (request_load, then load_file), and then read from disk when it is a file://
- * address or an absolute path; a relative path without "file://" is served by the host or not at all. */
+ * offered to the host (request_load, then request_load_sync and load_file), and then read from disk
+ * when it is a file:// address or an absolute path: a relative path without "file://" is served by the
+ * host or not at all. */
 OV_API void OvLoadUrl(OvWindow* window, const char* url);
 /* Replaces the page at once with HTML text or a compiled document; page_loaded is not called. */
 OV_API void OvLoadPageFromData(OvWindow* window, const uint8_t* data, int32_t size, const char* url);
