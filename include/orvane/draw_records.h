@@ -7,7 +7,13 @@
  * flipped on both sides for hosts whose y grows upwards: the page's (a, b, c, d, e, f) arrives as
  * (a, -b, -c, d, e, -f). It is relative to the innermost open group, layer, clip or slot. Fields
  * marked "y negated" hold -y; all others are in page orientation. Every push is matched by its pop
- * within the frame; the pop records are one byte without meaning. */
+ * within the frame; the pop records are one byte without meaning.
+ *
+ * Every record but a pop begins with `element_id`, the serial number of the element or text node being
+ * drawn: the records of one element share it, no other living node has it, and script cannot read it.
+ * Records are matched to elements by their OvElementTail and by nesting: each text node's records lie
+ * inside the group or clip of the element that holds it. An element with no background, border, shadow
+ * or content leaves no record. */
 #pragma once
 
 #include <stdint.h>
@@ -73,7 +79,10 @@ enum {
     OV_KIND_TEXT_AREA = 0x2000000
 };
 
-/* Names the element being painted; all zero for drawing that belongs to no element. */
+/* Names the element being painted; all zero for drawing that belongs to no element. A text node's
+ * records name the node itself: OV_KIND_ELEMENT | OV_KIND_TEXT, no class and an empty id. The lines of
+ * a `text` element name that element instead, and their element_id holds a number of the element's own
+ * in its high 16 bits and a batch in its low byte, the last batch being 0. */
 typedef struct OvElementTail {
     uint64_t kind_mask;
     const char* class_name; /* the "class" attribute; null unless the element is a tag */
@@ -117,7 +126,7 @@ typedef struct OvPushSlotCmd {
 typedef struct OvDrawRectBuffer {
     uint32_t element_id;
     OvMatrix matrix;
-    OvRect rect; /* y negated */
+    OvRect rect; /* y negated; the area inside the border, from 0, 0, and `matrix` moves it there */
     OvColor color;
     uint32_t padding;
     OvRadii radii;
@@ -178,7 +187,7 @@ typedef struct OvDrawTextBuffer {
     uint32_t element_id;
     int32_t font; /* as create_font returned it */
     OvMatrix matrix;
-    void* text_storage; /* the engine's own; owns `text` */
+    void* text_storage; /* the engine's string that holds `text`; not for the host */
     const char* text;
     uint32_t text_length; /* in bytes */
     uint32_t text_hash;   /* the same value that the text_width callback receives */

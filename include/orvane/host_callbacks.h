@@ -82,12 +82,18 @@ typedef struct OvHostCallbacks {
     void (*host_free)(void* block);
 
     /* Any thread. Reads a resource at once: fill `buffer`, or leave its data null when there is no
-     * such resource. The result is a token that comes back in unload_file. */
+     * such resource. The result is a token that comes back in unload_file. `url` is the text that
+     * request_load was offered. */
     int32_t (*load_file)(uint32_t window_id, const char* url, OvHostBuffer* buffer);
     /* Any thread. The engine has copied the bytes that load_file gave. */
     void (*unload_file)(uint32_t window_id, const char* url, int32_t token, OvHostBuffer* buffer);
     /* Offers a load to the host. True promises one OvDispatchCallback with the two ids; after false
-     * the engine tries request_load_sync, load_file and then the file system. */
+     * the engine tries request_load_sync, load_file and then the file system. A page comes here as
+     * OvLoadUrl was given it, and its sheets, scripts and images resolved against that (a page given
+     * as an absolute path asks for "file://" ones); http://, https:// and data: addresses never do.
+     * Modules, imported either way, and source maps go straight to request_load_sync and load_file. A
+     * load that fails, unanswered or answered with an error code, is offered four times in all, each
+     * under a new request id, before it fails. */
     bool (*request_load)(uint32_t window_id, uint32_t loader_id, uint32_t request_id, const char* url);
 
     /* Optional; any thread. One message, which may span lines; see OvLogChannel and OvLogLevel. Without
@@ -106,7 +112,10 @@ typedef struct OvHostCallbacks {
     int32_t (*create_font)(uint32_t window_id, const char* face, uint32_t size, uint32_t weight,
                            uint32_t decoration, uint32_t italic, OvFontMetrics* metrics);
     void (*delete_font)(uint32_t window_id, int32_t font);
-    /* `hash` depends on the text alone, so that widths can be cached by it. */
+    /* The width of a run of text, in pixels. `length` counts the bytes of `text`, which also ends in a
+     * NUL. Only text that holds Arabic, shaped and ordered as it will be drawn, and the text of a
+     * canvas's measureText come here: everything else is measured one character at a time with
+     * char_width. `hash` depends on the text alone, so that widths can be cached by it. */
     float (*text_width)(uint32_t window_id, const char* text, uint32_t length, uint32_t hash, int32_t font);
 
     /* The engine chooses `texture_id`; it is unique in the process. `format` is an OvTextureFormat. */
@@ -121,7 +130,7 @@ typedef struct OvHostCallbacks {
     void (*release_texture)(uint32_t window_id, uint32_t texture_id);
 
     /* A frame is ready in the window's OvWindowInfo. Draw or copy it before returning: a frame that
-     * keeps repeating is submitted six times and then no more. */
+     * keeps repeating is submitted six times and then no more, until OvRepaint. */
     void (*submit_frame)(uint32_t window_id);
 
     /* The page called external.showModal. */
@@ -137,7 +146,9 @@ typedef struct OvHostCallbacks {
     /* `cursor` is a CSS cursor keyword. */
     void (*set_cursor)(uint32_t window_id, const char* cursor);
 
-    /* A page's global object exists and none of its scripts has run: the time to add script globals. */
+    /* A page's global object exists and none of its scripts has run: the time to add script globals,
+     * and script with OvDoString. It comes for the error page of a failed load too, whose `load` event
+     * then fires as well; page_loaded, which tells the two apart, comes before that event. */
     void (*script_created)(uint32_t window_id);
     /* A load by URL has ended; `code` is 0, or the failure's code while an error page is shown. The page's
      * sheets and scripts are still on their way and none of its scripts has run: its `load` handler is the
@@ -171,6 +182,8 @@ typedef struct OvHostCallbacks {
     /* Optional. */
     void (*release_attachment)(uint32_t window_id, uint32_t attachment_id);
 
+    /* The advance of one code point, in pixels. A width of 0 is not kept: it is asked for again each
+     * time. */
     float (*char_width)(uint32_t window_id, uint32_t code_point, int32_t font);
 
     /* Optional. An uncaught script error; `has_source` is 0 when the text mentions "jsbytecode". */

@@ -21,7 +21,9 @@ typedef struct OvWindow OvWindow;
 
 /* ---- The plug-in ---- */
 
-/* Both texts are static, and may be asked for before OvInitPlugin. */
+/* Both texts are static, and may be asked for before OvInitPlugin. The plug-in's version, "1.9.13", is
+ * not the one in the user agent, which reads "Orvane/0.4.0 Windows" on every system. Pages read the user
+ * agent as navigator.userAgent, and HTTP requests send it until the page sets navigator.userAgent. */
 OV_API const char* OvGetVersion(void);
 OV_API const char* OvGetUserAgent(void);
 
@@ -57,7 +59,10 @@ OV_API void OvEndProfile(void);
 
 /* ---- Windows and pages ---- */
 
-/* `window_id` names the window in callbacks. It must be unique and not 0, which owns shared assets. */
+/* `window_id` names the window in callbacks. It must be unique and not 0, which owns shared assets.
+ * Nothing checks it: a second window with an id in use is made all the same, whatever the engine
+ * looks up by id then finds the older window (a child page's opener, the referer of requests), and the
+ * two share one table of images. No function finds a window by its id; the host keeps that map. */
 OV_API OvWindow* OvCreateWindow(uint32_t window_id);
 /* Closes the page and returns all of the window's host memory. */
 OV_API void OvDestroyWindow(OvWindow* window);
@@ -72,7 +77,11 @@ OV_API void OvSetDefaultFont(OvWindow* window, const char* name, uint32_t size);
 /* Makes the page ask for character widths again. */
 OV_API void OvInvalidateFontCharCache(OvWindow* window);
 
-/* Closes the current page and starts loading another; the page_loaded callback reports the end. */
+/* Closes the current page and starts loading another; the page_loaded callback reports the end.
+ * The engine fetches http:// and https:// addresses and decodes data: ones. Every other address is
+ * offered to the host (request_load, then request_load_sync and load_file), and then read from disk
+ * when it is a file:// address or an absolute path: a relative path without "file://" is served by the
+ * host or not at all. */
 OV_API void OvLoadUrl(OvWindow* window, const char* url);
 /* Replaces the page at once with HTML text or a compiled document; page_loaded is not called. */
 OV_API void OvLoadPageFromData(OvWindow* window, const uint8_t* data, int32_t size, const char* url);
@@ -82,7 +91,8 @@ OV_API void OvLoadPageFromData(OvWindow* window, const uint8_t* data, int32_t si
 OV_API void OvUpdateWindow(OvWindow* window, float dt);
 /* Paints the page and calls submit_frame, unless the frame has already repeated five times. */
 OV_API void OvPaintWindow(OvWindow* window);
-/* Has the next frames submitted even though they repeat. */
+/* Has the next five frames submitted even though they repeat: how a host gets the records of an
+ * unchanged page again. */
 OV_API void OvRepaint(OvWindow* window);
 
 OV_API OvWindowInfo* OvGetWindowInfo(OvWindow* window);
@@ -94,7 +104,8 @@ OV_API void OvUpdateMemory(OvWindow* window);
 /* Writes the page's JSRuntime* to vm[0] and its JSContext* to vm[1]; both die with the page. */
 OV_API bool OvGetWindowVM(OvWindow* window, void** vm);
 
-/* Runs script in the page. `name` is its file name in error reports; `ignored` has no effect. */
+/* Runs script in the page. `name` is its file name in error reports; `ignored` has no effect. Called from
+ * script_created, it runs before the page's own scripts. */
 OV_API void OvDoString(OvWindow* window, const char* code, const char* name, bool ignored);
 /* The same for a buffer of script text or compiled script. */
 OV_API void OvDoBuffer(OvWindow* window, const uint8_t* data, int32_t length, const char* name, bool ignored);
@@ -112,7 +123,9 @@ OV_API void OvOnVelkorData(OvWindow* window, const char* json, int32_t length);
 OV_API void OvCreateScriptGlobal(OvWindow* window, const char* name);
 /* These read and write globalThis[object][property]. A number reads 0 for a missing object and NaN for a
  * missing property, a boolean false, and a string null for a missing object and "undefined" for a missing
- * property. */
+ * property. A page's top-level let, const and class, and everything declared in a module, are not
+ * properties of globalThis and read as missing: what the host reads is made with `var` in a classic
+ * script or with `globalThis.name = ...`. */
 OV_API float OvGetScriptGlobalNumber(OvWindow* window, const char* object, const char* property);
 OV_API void OvSetScriptGlobalNumber(OvWindow* window, const char* object, const char* property, float value);
 /* The text stays the engine's, and is valid until the next OvUpdateWindow of any window. */

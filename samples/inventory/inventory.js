@@ -70,3 +70,6 @@ function showBag() {
 fill("meters", HERO.meters.map(meter));
 fill("attributes", statRows(HERO.attributes));
 showBag();
+
+// The game talks to the page only once it has heard this: its sheets, scripts and images are in by then.
+addEventListener("load", () => external.sendMessage("ready"));
