@@ -1,5 +1,4 @@
 // The exports that feed input to a window's page.
-#include "common/public/activity.h"
 #include "common/public/string_util.h"
 #include "core/html/events/GamepadEvent.h"
 #include "core/html/window/H5Window.h"
@@ -8,9 +7,9 @@
 
 namespace {
 
-// Null for a null window and for one that has no page.
+// Null for a null window and for one that has no page. The page counts the input that may change what it
+// shows as activity: most input changes nothing.
 orvane::ObjectPtr<orvane::H5Window> page_of(OvWindow* handle) {
-    orvane::activity::note();
     const auto* window = orvane::unityPlugin::UnityWindow::from_handle(handle);
     return window ? window->page() : nullptr;
 }

@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <span>
 #include <string>
@@ -213,6 +214,7 @@ private:
     };
 
     ObjectPtr<H5Element> build_from_stream(const DataStream& data, std::string_view source_name);
+    void hover_at(IntPoint pointer);
     void restyle();
     void insert_subtree_ids(H5Element& element);
     void on_web_font_loaded();
@@ -256,6 +258,12 @@ private:
     // Who is being told that it gains (true) or loses the focus; a handler must not have them told again.
     std::vector<std::pair<const H5Element*, bool>> focus_notices_;
     WeakPtr<H5Element> hover_element_;
+    // Where the hover was last worked out, while no activity has come since.
+    struct SettledHover {
+        IntPoint pointer;
+        uint64_t activity = 0;
+    };
+    std::optional<SettledHover> hover_settled_;
     WeakPtr<H5Element> active_element_;
     WeakPtr<H5Element> drag_source_;                          // Where the running drag began.
     std::map<int32_t, WeakPtr<H5ElementTag>> touch_targets_;  // By touch id.
