@@ -272,6 +272,12 @@ public:
     // The topmost element at a point of the window, or null.
     virtual H5ElementTag* hit_test(int x, int y);
     virtual H5ElementTag* hit_test_children(int x, int y);
+    // True when nothing that hit_test_children can find lies outside the element's own box, so that a
+    // point outside the box passes over the whole subtree. Kept until the geometry of the element or of
+    // anything below it changes, or a child is added.
+    bool keeps_hits_inside();
+    // True when nothing below the element, nor the element, can be hit at this point of the window.
+    bool passes_over(int x, int y);
 
     // ---- Scrolling (scroll/) ----
 
@@ -348,6 +354,9 @@ public:
     void on_animation_iteration(std::string_view name) override;
 
 protected:
+    // Whether everything that hit_test_children may find lies inside `box`, the element's own box in its own
+    // coordinates. Asks each child, so that each keeps its answer.
+    virtual bool children_stay_inside(const Rect& box);
     // True when the element has been put off to the second paint pass.
     bool defer_if_fixed(PaintContext& context);
 

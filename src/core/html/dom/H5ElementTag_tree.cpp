@@ -198,6 +198,9 @@ void H5ElementTag::link_child(H5Element& child, size_t index) {
     child.parent_ = this;
     child.index_hint_ = static_cast<uint32_t>(index);
     child.invalidate_geometry();
+    // A child whose geometry was already stale does not reach its new ancestors by itself. A child that
+    // leaves can only shrink what may be hit, so unlinking forgets nothing.
+    forget_hit_bounds();
     paint_order_children_.reset();
 
     for (H5ElementTag* below = child.as_tag(); below && below->parent_; below = below->parent_) {
