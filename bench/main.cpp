@@ -24,9 +24,9 @@ constexpr char kHelp[] = R"(Usage: orvane-bench [--cards N] [--repeat N] [--inst
 
 Loads the compiled grid page of N cards (500 or 5000) and times, step by step: the load up to the first
 submitted frame, an idle frame, idle frames after the host forwards the mouse to where it was and after it
-reads OvGetWindowInfo, the mouse onto another card, new text in one card, a class that resizes every card, a
-frame of animations on every card, and 10,000 rows removed from the front and from the back. Beside each it
-gives the floor: yoga alone, doing the same layout.
+reads OvGetWindowInfo, the mouse within a card and onto another card, new text in one card, a class that
+resizes every card, a frame of animations on every card, and 10,000 rows removed from the front and from
+the back. Beside each it gives the floor: yoga alone, doing the same layout.
 
   --cards N        the page to load (default 500)
   --repeat N       repeats of each step; the median counts (default 11)
@@ -57,8 +57,10 @@ function addRows() {
 }
 )";
 
-// Where the mouse rests, on a card, and where it goes next, on the card to the right of that one.
+// Where the mouse rests, on a card, and where it goes next, on the card to the right of that one. The card
+// itself, beside its icon, is under the second spot, and two pixels to its right.
 constexpr int kMouseX = 100, kMouseY = 100, kNextCard = 76;
+constexpr int kInCardX = 96, kInCardY = 66;
 
 struct Options {
     int cards = 500;
@@ -172,6 +174,17 @@ public:
              .work =
                  [this](int) {
                      host_.read_window_info();
+                     host_.frame();
+                 }},
+            {.name = "the mouse moved within the card that it is on, and its frame",
+             .setup =
+                 [this] {
+                     host_.move_mouse(kInCardX, kInCardY);
+                     host_.settle();
+                 },
+             .work =
+                 [this](int repeat) {
+                     host_.move_mouse(kInCardX + (repeat % 2 ? 0 : 2), kInCardY);
                      host_.frame();
                  }},
             {.name = "the mouse onto the next card, which takes the hover style, and its frame",

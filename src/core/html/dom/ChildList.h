@@ -3,10 +3,9 @@
 // side of the list.
 #pragma once
 
-#include <algorithm>
-#include <cstdint>
+#include <cstddef>
+#include <iterator>
 #include <span>
-#include <utility>
 #include <vector>
 
 #include "core/html/dom/H5Element.h"
@@ -16,73 +15,52 @@ namespace orvane {
 class ChildList {
 public:
     using value_type = ObjectPtr<H5Element>;
-    using Storage = std::vector<value_type>;
-    using iterator = Storage::iterator;
-    using const_iterator = Storage::const_iterator;
-    using reverse_iterator = Storage::reverse_iterator;
-    using const_reverse_iterator = Storage::const_reverse_iterator;
+    using iterator = value_type*;
+    using const_iterator = const value_type*;
+    using reverse_iterator = std::reverse_iterator<iterator>;
+    using const_reverse_iterator = std::reverse_iterator<const_iterator>;
 
-    iterator begin() { return items_.begin() + start_; }
-    iterator end() { return items_.end(); }
-    const_iterator begin() const { return items_.begin() + start_; }
-    const_iterator end() const { return items_.end(); }
+    ChildList() = default;
+    ChildList(const ChildList&) = delete;
+    ChildList& operator=(const ChildList&) = delete;
+
+    iterator begin() { return first_; }
+    iterator end() { return items_.data() + items_.size(); }
+    const_iterator begin() const { return first_; }
+    const_iterator end() const { return items_.data() + items_.size(); }
     reverse_iterator rbegin() { return reverse_iterator(end()); }
     reverse_iterator rend() { return reverse_iterator(begin()); }
     const_reverse_iterator rbegin() const { return const_reverse_iterator(end()); }
     const_reverse_iterator rend() const { return const_reverse_iterator(begin()); }
 
-    size_t size() const { return items_.size() - start_; }
-    bool empty() const { return items_.size() == start_; }
-    const value_type& operator[](size_t index) const { return items_[start_ + index]; }
-    value_type& operator[](size_t index) { return items_[start_ + index]; }
-    const value_type& front() const { return items_[start_]; }
+    size_t size() const { return static_cast<size_t>(end() - begin()); }
+    bool empty() const { return begin() == end(); }
+    const value_type& operator[](size_t index) const { return first_[index]; }
+    value_type& operator[](size_t index) { return first_[index]; }
+    const value_type& front() const { return *first_; }
     const value_type& back() const { return items_.back(); }
-    operator std::span<const value_type>() const { return std::span(items_).subspan(start_); }
+    operator std::span<const value_type>() const { return {begin(), size()}; }
 
-    void reserve(size_t count) { items_.reserve(start_ + count); }
-
-    iterator insert(const_iterator position, value_type child) {
-        if (position == begin() && start_ > 0) {
-            items_[--start_] = std::move(child);
-            return begin();
-        }
-        return items_.insert(position, std::move(child));
+    void reserve(size_t count);
+    // Appending, the usual case, stays inline.
+    iterator insert(const_iterator position, H5Element* child) {
+        if (position != end()) return insert_before(position, child);
+        const size_t start = room();
+        items_.emplace_back(child);
+        first_ = items_.data() + start;
+        return end() - 1;
     }
-
-    iterator erase(const_iterator position) {
-        const auto index = static_cast<size_t>(position - begin());
-        if (size() == 1) {
-            items_.clear();
-            start_ = 0;
-            return end();
-        }
-        if (index >= size() / 2) return items_.erase(position);
-        // The children before it move back by one, into the place that it leaves.
-        const iterator place = begin() + static_cast<ptrdiff_t>(index);
-        std::move_backward(begin(), place, place + 1);
-        items_[start_++].reset();
-        // Once the room at the front is as large as the rest, the rest moves to the front: every child is
-        // then moved at most once for each that left before it.
-        if (start_ >= kLeastCompacted && start_ >= size()) compact();
-        return begin() + static_cast<ptrdiff_t>(index);
-    }
-
+    iterator erase(const_iterator position);
     // Leaves the list empty.
-    std::vector<value_type> take() {
-        compact();
-        return std::exchange(items_, {});
-    }
+    std::vector<value_type> take();
 
 private:
-    static constexpr uint32_t kLeastCompacted = 16;
+    size_t room() const { return static_cast<size_t>(first_ - items_.data()); }
+    iterator insert_before(const_iterator position, H5Element* child);
+    void compact();
 
-    void compact() {
-        items_.erase(items_.begin(), begin());
-        start_ = 0;
-    }
-
-    Storage items_;
-    uint32_t start_ = 0;  // items_ before it hold nothing
+    std::vector<value_type> items_;
+    value_type* first_ = nullptr;  // into items_; those before it hold nothing
 };
 
 }  // namespace orvane

@@ -252,7 +252,9 @@ public:
     bool is_clipped_at(int x, int y);
     // What the node's subtree may be hit at has changed: its hit bounds, and those of its ancestors, are
     // worked out again when next asked for.
-    void forget_hit_bounds();
+    void forget_hit_bounds() {
+        if (flags_.hits_inside_known) forget_known_hit_bounds();
+    }
     Point get_last_hit_point() const { return last_hit_point_; }
 
     // ---- Painting ----
@@ -371,6 +373,8 @@ protected:
 
 private:
     friend class H5ElementTag;
+
+    void forget_known_hit_bounds();
 
     // A parent owns its children and clears this link when it lets go of them or dies.
     H5ElementTag* parent_ = nullptr;

@@ -194,7 +194,7 @@ bool H5ElementTag::move_child_up(H5Element& child, H5Element& reference) {
 }
 
 void H5ElementTag::link_child(H5Element& child, size_t index) {
-    children_.insert(children_.begin() + static_cast<ptrdiff_t>(index), ObjectPtr<H5Element>(&child));
+    children_.insert(children_.begin() + static_cast<ptrdiff_t>(index), &child);
     child.parent_ = this;
     child.index_hint_ = static_cast<uint32_t>(index);
     child.invalidate_geometry();

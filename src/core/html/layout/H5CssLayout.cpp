@@ -62,17 +62,22 @@ struct LeftAtFront {
 std::vector<LeftAtFront> left_at_front;
 
 LeftAtFront* find_left_at_front(YGNodeRef owner) {
+    if (left_at_front.empty()) return nullptr;
     const auto found = std::ranges::find(left_at_front, owner, &LeftAtFront::owner);
     return found == left_at_front.end() ? nullptr : &*found;
 }
 
-// Before the list of `owner` is read or changed in any other way.
-void drop_left_at_front(YGNodeRef owner) {
+void drop_found_left_at_front(YGNodeRef owner) {
     const auto found = std::ranges::find(left_at_front, owner, &LeftAtFront::owner);
     if (found == left_at_front.end()) return;
     const YGVector& children = owner->getChildren();
     owner->setChildren(YGVector(children.begin() + found->count, children.end()));
     left_at_front.erase(found);
+}
+
+// Before the list of `owner` is read or changed in any other way.
+inline void drop_left_at_front(YGNodeRef owner) {
+    if (!left_at_front.empty()) drop_found_left_at_front(owner);
 }
 
 // Before a layout, which reads the lists of all the nodes below its root.
@@ -285,21 +290,24 @@ void H5CssLayout::detach() {
     const YGNodeRef owner = node_->getOwner();
     if (!owner) return;
     const YGVector& children = owner->getChildren();
-    LeftAtFront* left = find_left_at_front(owner);
-    const uint32_t first = left ? left->count : 0;
-    if (children[first] == node_ && children.size() > first + 1) {
-        if (!left) left = &left_at_front.emplace_back(LeftAtFront{owner, 0});
-        ++left->count;
-    } else if (children.back() == node_) {
+    if (children.back() == node_) {
         // Yoga searches from the front, which would make emptying a list from its end quadratic.
         owner->removeChild(static_cast<uint32_t>(children.size() - 1));
-    } else {
+    } else if (!leave_at_front(owner)) {
         drop_left_at_front(owner);
         return YGNodeRemoveChild(owner, node_);
     }
     node_->setLayout({});
     node_->setOwner(nullptr);
     owner->markDirtyAndPropogate();
+}
+
+bool H5CssLayout::leave_at_front(YGNode* owner) {
+    LeftAtFront* left = find_left_at_front(owner);
+    if (owner->getChildren()[left ? left->count : 0] != node_) return false;
+    if (!left) left = &left_at_front.emplace_back(LeftAtFront{owner, 0});
+    ++left->count;
+    return true;
 }
 
 // ---- Style ----

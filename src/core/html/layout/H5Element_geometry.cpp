@@ -115,7 +115,7 @@ bool H5Element::contains_point(int x, int y) {
     return true;
 }
 
-void H5Element::forget_hit_bounds() {
+void H5Element::forget_known_hit_bounds() {
     // Where a node does not know its bounds, neither do its ancestors.
     for (H5Element* node = this; node && node->flags_.hits_inside_known; node = node->parent_) {
         node->flags_.hits_inside_known = false;
