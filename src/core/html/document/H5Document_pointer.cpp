@@ -63,17 +63,17 @@ bool fire_touch_events(H5ElementTag& target, std::span<const TargetedTouch> touc
 // ---- Hovering ----
 
 void H5Document::update_hover(IntPoint pointer) {
-    // Nothing that a hit test reads changes without activity, so the same point finds the same element, and
-    // no state changes. A drag is offered every move.
-    const uint64_t activity = activity::count();
-    if (hover_settled_ && hover_settled_->pointer == pointer && hover_settled_->activity == activity &&
+    // While nothing has changed, the same point finds the same element (see element_from_point), and no
+    // state changes. A drag is offered every move.
+    const Moment now{activity::count(), paints_};
+    if (hover_settled_ && hover_settled_->pointer == pointer && hover_settled_->moment == now &&
         !drag_source_) {
         return;
     }
     hover_settled_.reset();
     hover_at(pointer);
     // A listener that ran may have changed the tree after it was counted.
-    if (activity::count() == activity) hover_settled_ = SettledHover{pointer, activity};
+    if (activity::count() == now.activity) hover_settled_ = SettledHover{pointer, now};
 }
 
 void H5Document::hover_at(IntPoint pointer) {

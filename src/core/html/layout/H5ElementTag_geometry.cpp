@@ -170,13 +170,14 @@ H5ElementTag* H5ElementTag::hit_test_children(int x, int y) {
     for (auto it = children.rbegin(); it != children.rend(); ++it) {
         const ObjectPtr<H5Element>& node = *it;
         H5ElementTag* child = node->as_tag();
-        // "pointer-events: none" takes the child's whole subtree out.
-        if (!child || child->is_pseudo_element() || !child->pointer_events_enabled() ||
-            !child->is_hittable()) {
+        // A subtree that cannot hold the point goes first: it is the cheapest test, and most children of a
+        // long list fail it. "pointer-events: none" takes the child's whole subtree out.
+        if (!child || child->is_pseudo_element() || child->passes_over(x, y) ||
+            !child->pointer_events_enabled() || !child->is_hittable()) {
             continue;
         }
         const bool inside = child->contains_point(x, y);
-        if (!inside && (child->is_clipped_at(x, y) || child->passes_over(x, y))) continue;
+        if (!inside && child->is_clipped_at(x, y)) continue;
         if (H5ElementTag* descendant = child->hit_test_children(x, y)) return descendant;
         if (inside) return child;
     }
