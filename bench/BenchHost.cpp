@@ -102,6 +102,14 @@ void BenchHost::send_rpc(const char* text) {
     OvOnRpcMessage(window_, text);
 }
 
+void BenchHost::move_mouse(int x, int y) {
+    OvOnMouseEvent(window_, x, y, 0, 0, 0, false);
+}
+
+void BenchHost::read_window_info() {
+    OvGetWindowInfo(window_);
+}
+
 int BenchHost::submissions() const {
     return state.submissions;
 }

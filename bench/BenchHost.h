@@ -29,6 +29,9 @@ public:
     void settle();
     void run_script(const char* code);
     void send_rpc(const char* text);
+    // What a host that forwards its input every frame calls before the frame.
+    void move_mouse(int x, int y);
+    void read_window_info();
 
     int submissions() const;
 

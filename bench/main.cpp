@@ -23,8 +23,10 @@ namespace {
 constexpr char kHelp[] = R"(Usage: orvane-bench [--cards N] [--repeat N] [--instructions] [--pages FOLDER]
 
 Loads the compiled grid page of N cards (500 or 5000) and times, step by step: the load up to the first
-submitted frame, an idle frame, new text in one card, a class that resizes every card, and a frame of
-animations on every card. Beside each it gives the floor: yoga alone, doing the same layout.
+submitted frame, an idle frame, idle frames after the host forwards the mouse to where it was and after it
+reads OvGetWindowInfo, the mouse within a card and onto another card, new text in one card, a class that
+resizes every card, a frame of animations on every card, and 10,000 rows removed from the front and from
+the back. Beside each it gives the floor: yoga alone, doing the same layout.
 
   --cards N        the page to load (default 500)
   --repeat N       repeats of each step; the median counts (default 11)
@@ -36,11 +38,29 @@ animations on every card. Beside each it gives the floor: yoga alone, doing the 
 constexpr char kPageScript[] = R"(
 globalThis.onRPCMessage = (text) => {
     const grid = document.getElementById("grid");
+    const rows = document.getElementById("rows");
     if (text === "compact") grid.className = grid.className === "grid" ? "grid compact" : "grid";
     else if (text === "pulse") grid.className = "grid pulse";
+    else if (text === "rows") addRows();
+    else if (text === "front") { while (rows.firstChild) rows.removeChild(rows.firstChild); document.body.removeChild(rows); }
+    else if (text === "back") { while (rows.lastChild) rows.removeChild(rows.lastChild); document.body.removeChild(rows); }
     else document.getElementById("probe").textContent = text;
 };
+// Below the window and out of the flow, so that the grid keeps its layout.
+function addRows() {
+    const rows = document.body.appendChild(document.createElement("div"));
+    rows.id = "rows";
+    rows.style.cssText = "position: absolute; left: 0px; top: 1080px; width: 200px";
+    for (let index = 0; index < 10000; ++index) {
+        rows.appendChild(document.createElement("div")).textContent = "row " + index;
+    }
+}
 )";
+
+// Where the mouse rests, on a card, and where it goes next, on the card to the right of that one. The card
+// itself, beside its icon, is under the second spot, and two pixels to its right.
+constexpr int kMouseX = 100, kMouseY = 100, kNextCard = 76;
+constexpr int kInCardX = 96, kInCardY = 66;
 
 struct Options {
     int cards = 500;
@@ -52,7 +72,8 @@ struct Options {
 
 struct Step {
     const char* name;
-    double limit = 0;               // Million instructions at 500 cards.
+    double limit = 0;               // Million instructions at 500 cards; none when 0.
+    bool same_limit = false;        // The limit holds for any number of cards.
     bool no_allocation = false;     // The limit also asks for no allocation.
     std::function<void()> setup;    // Once, before the repeats.
     std::function<void()> prepare;  // Before each repeat, not measured.
@@ -132,6 +153,46 @@ public:
              .work = [this](int) { host_.frame(); },
              .floor_setup = [this] { floor_.lay_out(); },
              .floor = [this] { floor_.lay_out(); }},
+            {.name = "a frame after the mouse is forwarded to where it already was",
+             .limit = 0.3,
+             .same_limit = true,
+             .no_allocation = true,
+             .setup =
+                 [this] {
+                     host_.move_mouse(kMouseX, kMouseY);
+                     host_.settle();
+                 },
+             .work =
+                 [this](int) {
+                     host_.move_mouse(kMouseX, kMouseY);
+                     host_.frame();
+                 }},
+            {.name = "a frame after OvGetWindowInfo is read",
+             .limit = 0.3,
+             .same_limit = true,
+             .no_allocation = true,
+             .work =
+                 [this](int) {
+                     host_.read_window_info();
+                     host_.frame();
+                 }},
+            {.name = "the mouse moved within the card that it is on, and its frame",
+             .setup =
+                 [this] {
+                     host_.move_mouse(kInCardX, kInCardY);
+                     host_.settle();
+                 },
+             .work =
+                 [this](int repeat) {
+                     host_.move_mouse(kInCardX + (repeat % 2 ? 0 : 2), kInCardY);
+                     host_.frame();
+                 }},
+            {.name = "the mouse onto the next card, which takes the hover style, and its frame",
+             .work =
+                 [this](int repeat) {
+                     host_.move_mouse(kMouseX + (repeat % 2 ? 0 : kNextCard), kMouseY);
+                     host_.frame();
+                 }},
             {.name = "new text in one card, and its frame",
              .limit = 8,
              .setup =
@@ -162,7 +223,30 @@ public:
                      for (int i = 0; i < 5; ++i) host_.frame();
                  },
              .work = [this](int) { host_.frame(); }},
+            removal("10,000 rows removed by script from the first to the last, and its frame", "front"),
+            removal("10,000 rows removed by script from the last to the first, and its frame", "back"),
         };
+    }
+
+    // The page's list of 10,000 rows, made before each repeat, and emptied in the order that `message` asks
+    // for. The grid stops animating first.
+    Step removal(const char* name, const char* message) {
+        return {.name = name,
+                .setup =
+                    [this] {
+                        host_.send_rpc("compact");
+                        host_.settle();
+                    },
+                .prepare =
+                    [this] {
+                        host_.send_rpc("rows");
+                        host_.frame();
+                    },
+                .work =
+                    [this, message](int) {
+                        host_.send_rpc(message);
+                        host_.frame();
+                    }};
     }
 
     // Runs every step; the figures come in the order of steps(), the floor's after each step's own.
@@ -259,10 +343,11 @@ void print_table(const Options& options, const std::vector<Step>& steps, const s
         const Figures& own = figures[index * 2];
         const Figures& floor = figures[index * 2 + 1];
         const bool has_floor = static_cast<bool>(step.floor);
+        const std::optional<double> limit =
+            step.limit > 0 ? std::optional(step.limit * (step.same_limit ? 1 : scale)) : std::nullopt;
         std::printf("| %s | %s%s | %.3f | %s | %llu | %s | %s | %s |\n", step.name,
-                    format_number(step.limit * scale, "%.1f").c_str(),
-                    step.no_allocation ? ", no allocation" : "", own.milliseconds,
-                    format_number(own.instructions, "%.2f").c_str(),
+                    format_number(limit, "%.1f").c_str(), step.no_allocation ? ", no allocation" : "",
+                    own.milliseconds, format_number(own.instructions, "%.2f").c_str(),
                     static_cast<unsigned long long>(own.allocations),
                     has_floor ? format_number(floor.milliseconds, "%.3f").c_str() : "-",
                     has_floor ? format_number(floor.instructions, "%.2f").c_str() : "-",

@@ -168,8 +168,9 @@ private:
     UnityVectorDraw vector_draw_{*this};
 };
 
-// Forwards the update or the paint of a frame to its window; a null window gives the zero of the result type,
-// and so does any window while the plug-in is not running.
+// Forwards a call that changes nothing that the page shows to its window: the update or the paint of a frame,
+// or a read of the window's record. A null window gives the zero of the result type, and so does any window
+// while the plug-in is not running.
 template <class Method, class... Arguments>
 auto call_window_for_frame(OvWindow* handle, Method method, Arguments... arguments) {
     using Result = std::invoke_result_t<Method, UnityWindow&, Arguments...>;
@@ -180,7 +181,7 @@ auto call_window_for_frame(OvWindow* handle, Method method, Arguments... argumen
     });
 }
 
-// The same for any other export, which may change what a page shows.
+// The same for any other export, which may change what a page shows, and counts as activity.
 template <class Method, class... Arguments>
 auto call_window(OvWindow* handle, Method method, Arguments... arguments) {
     return when_running([&] {

@@ -1,5 +1,4 @@
 // The exports that feed input to a window's page.
-#include "common/public/activity.h"
 #include "common/public/string_util.h"
 #include "core/html/events/GamepadEvent.h"
 #include "core/html/window/H5Window.h"
@@ -8,10 +7,10 @@
 
 namespace {
 
-// Null for a null window, for one that has no page, and while the plug-in is not running.
+// Null for a null window, for one that has no page, and while the plug-in is not running. The page counts the
+// input that may change what it shows as activity: most input changes nothing.
 orvane::ObjectPtr<orvane::H5Window> page_of(OvWindow* handle) {
     return orvane::unityPlugin::when_running([handle]() -> orvane::ObjectPtr<orvane::H5Window> {
-        orvane::activity::note();
         const auto* window = orvane::unityPlugin::UnityWindow::from_handle(handle);
         return window ? window->page() : nullptr;
     });

@@ -81,10 +81,10 @@ void OvRepaint(OvWindow* window) {
     call_window(window, &UnityWindow::repaint);
 }
 OvWindowInfo* OvGetWindowInfo(OvWindow* window) {
-    return call_window(window, &UnityWindow::info);
+    return call_window_for_frame(window, &UnityWindow::info);
 }
 void OvUpdateMemory(OvWindow* window) {
-    call_window(window, &UnityWindow::update_memory);
+    call_window_for_frame(window, &UnityWindow::update_memory);
 }
 bool OvGetWindowVM(OvWindow* window, void** vm) {
     return call_window(window, &UnityWindow::get_vm, vm);

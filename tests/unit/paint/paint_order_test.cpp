@@ -113,4 +113,35 @@ TEST_F(HitTest, FindsTheTopmostElement) {
     }
 }
 
+// The first hit test learns which boxes hold everything below them and passes over those that do not hold
+// the point; the second must see what the change moved out of them.
+TEST_F(HitTest, FindsWhatAChangeMovedOutOfABoxThatHeldIt) {
+    const struct {
+        const char* markup;
+        const char* change;
+        const char* before;
+        const char* after;
+    } cases[] = {
+        {"<div id=a><div id=b></div></div>", "$('b').style.left = '30px'", "body", "b"},
+        {"<div id=a><div id=b></div></div>", "$('b').style.transform = 'translate(30px, 0px)'", "body", "b"},
+        {"<div id=a><div id=b><div id=c></div></div></div>", "$('c').style.left = '30px'", "body", "c"},
+        {"<div id=a></div>",
+         "const d = document.createElement('div'); d.id = 'd'; d.style.left = '30px'; "
+         "$('a').appendChild(d)",
+         "body", "d"},
+        {"<div id=a style='height:10px'><text id=t style='width:45px;height:10px'>ab</text></div>",
+         "$('t').firstChild.data = 'ab cd ef gh ij kl mn'", "body", "t"},
+    };
+    for (const auto& each : cases) {
+        show(each.markup + std::string("<div id=z style='margin-top:100px'></div>"));
+        const auto hit_name = [&] {
+            const H5Element* hit = document().element_from_point(35, 15);
+            return hit ? (hit->get_id().empty() ? hit->get_tag_name() : hit->get_id()) : "nothing";
+        };
+        EXPECT_EQ(hit_name(), each.before) << each.markup;
+        run(each.change);
+        EXPECT_EQ(hit_name(), each.after) << each.markup << " after " << each.change;
+    }
+}
+
 }  // namespace orvane::test

@@ -1,6 +1,7 @@
 // Windows, pages and frames, through the C interface.
 #include <gmock/gmock.h>
 
+#include <functional>
 #include <random>
 #include <set>
 
@@ -90,11 +91,21 @@ std::string page_changing_later(std::string_view style, std::string_view body, s
            " }, 500)</script></body></html>";
 }
 
+// What a host that forwards its input every frame sends, whether or not anything happened.
+void mouse_at(TestWindow& window, int x, int y) {
+    OvOnMouseEvent(window.handle, x, y, 0, 0, 0, false);
+}
+
 TEST(FrameCycle, AnUnchangedPageKeepsItsFrameAndAChangeOfAnyKindEndsThat) {
     constexpr char kBox[] = "<div id='a'>text</div>";
+    constexpr char kLime[] = "color=#00ff00ff";
+    int frame = 0;
     const struct {
         const char* kind;
         std::string page;
+        // Called before every frame, while the page stands still and while it changes.
+        std::function<void(TestWindow&)> each_frame = {};
+        const char* shows = nullptr;  // In the last frame.
     } cases[] = {
         {"style from a timer", page_changing_later("", kBox, "a.style.backgroundColor = 'lime';")},
         {"text from a timer", page_changing_later("", kBox, "a.firstChild.data = 'other';")},
@@ -112,21 +123,45 @@ TEST(FrameCycle, AnUnchangedPageKeepsItsFrameAndAChangeOfAnyKindEndsThat) {
          "<html><head><style>@keyframes fade { from { opacity: 1 } to { opacity: 0.1 } } #a { width:40px; "
          "height:30px; background-color:red; animation: fade 0.2s linear 0.5s both }</style></head><body>" +
              std::string(kBox) + "</body></html>"},
+        {"style from a timer, with the window's record read every frame",
+         page_changing_later("", kBox, "a.style.backgroundColor = 'lime';"),
+         [](TestWindow& window) { OvGetWindowInfo(window.handle); }, kLime},
+        // The box grows under a mouse that stays where it was, and takes the hover style.
+        {"the box under a mouse forwarded to the same spot every frame",
+         page_changing_later("#a:hover { background-color: lime }", kBox, "a.style.width = '200px';"),
+         [](TestWindow& window) { mouse_at(window, 70, 20); }, kLime},
+        {"a listener for the mouse that moves within the box every frame",
+         page_changing_later("", kBox,
+                             "a.addEventListener('mousemove', () => { a.style.backgroundColor = 'lime'; });"),
+         [&frame](TestWindow& window) { mouse_at(window, 12 + frame % 2, 12); }, kLime},
+        {"a listener for a key that is pressed every frame with nothing focused",
+         page_changing_later("", kBox,
+                             "addEventListener('keydown', () => { a.style.backgroundColor = 'lime'; });"),
+         [&frame](TestWindow& window) { OvOnKeyEvent(window.handle, 'K', 0, frame % 2 == 0); }, kLime},
     };
     RecordingHost host;
-    for (const auto& [kind, page] : cases) {
+    for (const auto& [kind, page, each_frame, shows] : cases) {
         TestWindow& window = host.show(page);
-        host.run_frames(20);
+        const auto run_frames = [&](int count) {
+            for (int index = 0; index < count; ++index, ++frame) {
+                if (each_frame) each_frame(window);
+                host.run_frames();
+            }
+        };
+        run_frames(20);
         const std::string still = window.dump();
         window.submissions = 0;
-        host.run_frames(5);
+        run_frames(5);
         EXPECT_EQ(window.submissions, 0) << kind << ": the page stood still";
         EXPECT_TRUE(H5Window::find_window(window.id)->keeps_last_paint()) << kind;
 
-        host.run_frames(40);
+        run_frames(40);
         EXPECT_GT(window.submissions, 0) << kind;
         const std::string shown = window.dump();
         EXPECT_NE(shown, still) << kind;
+        if (shows) {
+            EXPECT_THAT(shown, HasSubstr(shows)) << kind;
+        }
         // What the host shows at the end is what the page paints afresh.
         OvRepaint(window.handle);
         host.run_frames();

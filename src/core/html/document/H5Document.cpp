@@ -84,6 +84,7 @@ void H5Document::blur_element(H5Element& element) {
 
 bool H5Document::change_over_element(H5Element* element) {
     const ObjectPtr<H5Document> self(this);
+    hover_settled_.reset();
     const ObjectPtr<H5Element> left = hover_element_.lock();
     const ObjectPtr<H5Element> entered(element);
     bool changed = false;

@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <span>
 #include <string>
@@ -217,6 +218,8 @@ private:
     };
 
     ObjectPtr<H5Element> build_from_stream(const DataStream& data, std::string_view source_name);
+    void hover_at(IntPoint pointer);
+    H5ElementTag* find_element_at(int x, int y);
     void restyle();
     void insert_subtree_ids(H5Element& element);
     void on_web_font_loaded();
@@ -262,6 +265,27 @@ private:
     // Who is being told that it gains (true) or loses the focus; a handler must not have them told again.
     std::vector<std::pair<const H5Element*, bool>> focus_notices_;
     WeakPtr<H5Element> hover_element_;
+    // When a hit test was made: the count of activity and of paints.
+    struct Moment {
+        uint64_t activity = 0;
+        uint64_t paints = 0;
+        friend bool operator==(const Moment&, const Moment&) = default;
+    };
+    // Where the hover was last worked out, while nothing has changed since.
+    struct SettledHover {
+        IntPoint pointer;
+        Moment moment;
+    };
+    std::optional<SettledHover> hover_settled_;
+    // The last hit test, while nothing has changed since.
+    struct LastHit {
+        IntPoint pointer;
+        Moment moment;
+        WeakPtr<H5ElementTag> element;
+        bool found = false;
+    };
+    std::optional<LastHit> last_hit_;
+    uint64_t paints_ = 0;
     WeakPtr<H5Element> active_element_;
     WeakPtr<H5Element> drag_source_;                          // Where the running drag began.
     std::map<int32_t, WeakPtr<H5ElementTag>> touch_targets_;  // By touch id.

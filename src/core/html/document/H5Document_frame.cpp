@@ -54,6 +54,7 @@ void H5Document::paint(PaintTarget target) {
     const ObjectPtr<H5ElementTag> body(attached_body());
     if (!body) return;
 
+    ++paints_;
     second_pass_.clear();
     PaintContext context{.document = *this,
                          .container = container_,

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "common/public/activity.h"
 #include "common/public/number_util.h"
 #include "core/html/document/H5Document.h"
 #include "core/html/events/TouchEvent.h"
@@ -62,6 +63,20 @@ bool fire_touch_events(H5ElementTag& target, std::span<const TargetedTouch> touc
 // ---- Hovering ----
 
 void H5Document::update_hover(IntPoint pointer) {
+    // While nothing has changed, the same point finds the same element (see element_from_point), and no
+    // state changes. A drag is offered every move.
+    const Moment now{activity::count(), paints_};
+    if (hover_settled_ && hover_settled_->pointer == pointer && hover_settled_->moment == now &&
+        !drag_source_) {
+        return;
+    }
+    hover_settled_.reset();
+    hover_at(pointer);
+    // A listener that ran may have changed the tree after it was counted.
+    if (activity::count() == now.activity) hover_settled_ = SettledHover{pointer, now};
+}
+
+void H5Document::hover_at(IntPoint pointer) {
     const ObjectPtr<H5ElementTag> entered = element_from_point(pointer.x, pointer.y);
     const ObjectPtr<H5Element> left = hover_element_.lock();
     if (left && left != entered) left->fire_onmouseout(entered.get());
@@ -90,6 +105,7 @@ bool H5Document::mouse_move(IntPoint pointer) {
 }
 
 bool H5Document::mouse_leave() {
+    hover_settled_.reset();
     H5Element* hovered = hover_element_.get();
     return hovered && hovered->fire_onmouseout(nullptr);
 }
@@ -138,6 +154,7 @@ bool H5Document::mouse_up(IntPoint pointer, uint32_t buttons, bool click) {
 }
 
 void H5Document::clear_active() {
+    hover_settled_.reset();
     const bool pointer_left = hover_element_ != active_element_;
     for (const auto& element : ancestor_chain(active_element_.get())) {
         if (pointer_left) element->set_state("hover", false);

@@ -1,4 +1,5 @@
 // Finding elements: by role, id, class, tag, selector and position.
+#include "common/public/activity.h"
 #include "core/html/document/H5Document.h"
 #include "core/html/dom/H5ElementTag.h"
 #include "core/html/style/selector_query.h"
@@ -105,6 +106,19 @@ ElementList H5Document::querySelectorAll(std::string_view selectors) {
 }
 
 H5ElementTag* H5Document::element_from_point(int x, int y) {
+    // What a hit test reads changes only with activity, and with the fixed elements that a paint finds; the
+    // hit test itself runs no script.
+    const Moment now{activity::count(), paints_};
+    if (last_hit_ && last_hit_->pointer == IntPoint{x, y} && last_hit_->moment == now &&
+        (last_hit_->element || !last_hit_->found)) {
+        return last_hit_->element.get();
+    }
+    H5ElementTag* hit = find_element_at(x, y);
+    last_hit_ = LastHit{{x, y}, now, hit, hit != nullptr};
+    return hit;
+}
+
+H5ElementTag* H5Document::find_element_at(int x, int y) {
     for (size_t index = second_pass_.size(); index-- > 0;) {
         H5ElementTag* fixed = second_pass_[index].get();
         if (!fixed || !fixed->is_in_document()) continue;

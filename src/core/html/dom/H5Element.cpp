@@ -34,7 +34,7 @@ H5Window* H5Element::get_window() const {
 
 size_t H5Element::get_index_in_parent() const {
     if (!parent_) return 0;
-    const ElementList& siblings = parent_->get_children();
+    const ChildList& siblings = parent_->get_children();
     // Children that are taken off the front one by one would each have the rest renumbered.
     if (siblings.front() == this) return 0;
     if (parent_->get_child_at(index_hint_) != this) {

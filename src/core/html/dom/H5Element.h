@@ -250,6 +250,11 @@ public:
     // Tests the node's own box, without its children, and remembers where it was hit.
     bool contains_point(int x, int y);
     bool is_clipped_at(int x, int y);
+    // What the node's subtree may be hit at has changed: its hit bounds, and those of its ancestors, are
+    // worked out again when next asked for.
+    void forget_hit_bounds() {
+        if (flags_.hits_inside_known) forget_known_hit_bounds();
+    }
     Point get_last_hit_point() const { return last_hit_point_; }
 
     // ---- Painting ----
@@ -350,6 +355,10 @@ protected:
         bool out_of_flow : 1 = false;
         bool layout_on_demand : 1 = false;
         bool measured : 1 = false;  // enable_measure was called
+        // Whether `hits_inside` holds for the geometry as it is. Where it is set, it is set for every tag
+        // below, whose geometry is valid too.
+        bool hits_inside_known : 1 = false;
+        bool hits_inside : 1 = false;  // nothing below the node can be hit outside its own box
     };
 
     Flags flags_;
@@ -364,6 +373,8 @@ protected:
 
 private:
     friend class H5ElementTag;
+
+    void forget_known_hit_bounds();
 
     // A parent owns its children and clears this link when it lets go of them or dies.
     H5ElementTag* parent_ = nullptr;

@@ -10,6 +10,7 @@
 
 #include "core/html/css/H5Style.h"
 #include "core/html/dom/AttributeMap.h"
+#include "core/html/dom/ChildList.h"
 #include "core/html/dom/H5Element.h"
 #include "core/html/style/H5CSSStyles.h"
 
@@ -74,7 +75,7 @@ public:
 
     // ---- The child list (dom/). A change may run script, and gives null when it was refused. ----
 
-    const ElementList& get_children() const { return children_; }
+    const ChildList& get_children() const { return children_; }
     // Makes room for `count` children ahead of appending them.
     void reserve_children(size_t count) { children_.reserve(count); }
     size_t get_child_count() const { return children_.size(); }
@@ -102,7 +103,7 @@ public:
         // Most elements have few children: their copy stays on the stack.
         constexpr size_t kCopiedOnStack = 4;
         if (children_.empty()) return;
-        if (children_.size() > kCopiedOnStack) return walk(ElementList(children_));
+        if (children_.size() > kCopiedOnStack) return walk(ElementList(children_.begin(), children_.end()));
         std::array<ObjectPtr<H5Element>, kCopiedOnStack> copy;
         std::ranges::copy(children_, copy.begin());
         walk(std::span(copy).first(children_.size()));
@@ -272,6 +273,12 @@ public:
     // The topmost element at a point of the window, or null.
     virtual H5ElementTag* hit_test(int x, int y);
     virtual H5ElementTag* hit_test_children(int x, int y);
+    // True when nothing that hit_test_children can find lies outside the element's own box, so that a
+    // point outside the box passes over the whole subtree. Kept until the geometry of the element or of
+    // anything below it changes, or a child is added.
+    bool keeps_hits_inside();
+    // True when nothing below the element, nor the element, can be hit at this point of the window.
+    bool passes_over(int x, int y);
 
     // ---- Scrolling (scroll/) ----
 
@@ -312,7 +319,7 @@ public:
         paint_order_children_.reset();
     }
     // Sorts them first when the element is z-ordered and the list has been dropped.
-    const ElementList& get_paint_order_children();
+    std::span<const ObjectPtr<H5Element>> get_paint_order_children();
 
     // ---- Events (dom/) ----
 
@@ -348,6 +355,9 @@ public:
     void on_animation_iteration(std::string_view name) override;
 
 protected:
+    // Whether everything that hit_test_children may find lies inside `box`, the element's own box in its own
+    // coordinates. Asks each child, so that each keeps its answer.
+    virtual bool children_stay_inside(const Rect& box);
     // True when the element has been put off to the second paint pass.
     bool defer_if_fixed(PaintContext& context);
 
@@ -375,7 +385,7 @@ private:
     uint16_t height_bound_ = 0;  // no descendant lies more levels below; beside the flags, in their padding
 
 protected:
-    ElementList children_;
+    ChildList children_;
     H5Style declared_style_;
     std::unique_ptr<H5Style> inline_style_;  // see get_inline_style
     H5CSSStyles styles_;

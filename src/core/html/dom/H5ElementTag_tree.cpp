@@ -194,10 +194,13 @@ bool H5ElementTag::move_child_up(H5Element& child, H5Element& reference) {
 }
 
 void H5ElementTag::link_child(H5Element& child, size_t index) {
-    children_.emplace(children_.begin() + static_cast<ptrdiff_t>(index), &child);
+    children_.insert(children_.begin() + static_cast<ptrdiff_t>(index), &child);
     child.parent_ = this;
     child.index_hint_ = static_cast<uint32_t>(index);
     child.invalidate_geometry();
+    // A child whose geometry was already stale does not reach its new ancestors by itself. A child that
+    // leaves can only shrink what may be hit, so unlinking forgets nothing.
+    forget_hit_bounds();
     paint_order_children_.reset();
 
     for (H5ElementTag* below = child.as_tag(); below && below->parent_; below = below->parent_) {
@@ -218,7 +221,7 @@ void H5ElementTag::unlink_child(H5Element& child) {
 }
 
 ElementList H5ElementTag::unlink_children() {
-    ElementList children = std::exchange(children_, {});
+    ElementList children = children_.take();
     for (const auto& child : children) {
         child->parent_ = nullptr;
         child->invalidate_geometry();

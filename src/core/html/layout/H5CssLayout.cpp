@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "common/public/string_util.h"
 #include "core/html/document/H5Document.h"
@@ -48,6 +49,40 @@ YGSize measure_element(YGNodeRef node, float width, YGMeasureMode width_mode, fl
     const Size size =
         element_of(node).on_measure(width, from_yoga(width_mode), height, from_yoga(height_mode));
     return {size.width, size.height};
+}
+
+// Yoga moves the rest of a node's list for each child taken off its front, which would make emptying a list
+// from its start quadratic. Such children stay where they are, counted here, until the list is next read, and
+// then leave it all at once. They no longer name the node as their owner and may already be freed: only
+// their number is read. Host thread only, like all layout.
+struct LeftAtFront {
+    YGNodeRef owner;
+    uint32_t count;
+};
+std::vector<LeftAtFront> left_at_front;
+
+LeftAtFront* find_left_at_front(YGNodeRef owner) {
+    if (left_at_front.empty()) return nullptr;
+    const auto found = std::ranges::find(left_at_front, owner, &LeftAtFront::owner);
+    return found == left_at_front.end() ? nullptr : &*found;
+}
+
+void drop_found_left_at_front(YGNodeRef owner) {
+    const auto found = std::ranges::find(left_at_front, owner, &LeftAtFront::owner);
+    if (found == left_at_front.end()) return;
+    const YGVector& children = owner->getChildren();
+    owner->setChildren(YGVector(children.begin() + found->count, children.end()));
+    left_at_front.erase(found);
+}
+
+// Before the list of `owner` is read or changed in any other way.
+inline void drop_left_at_front(YGNodeRef owner) {
+    if (!left_at_front.empty()) drop_found_left_at_front(owner);
+}
+
+// Before a layout, which reads the lists of all the nodes below its root.
+void drop_all_left_at_front() {
+    while (!left_at_front.empty()) drop_left_at_front(left_at_front.back().owner);
 }
 
 YGNodeRef new_unrounded_node() {
@@ -179,6 +214,7 @@ H5CssLayout::H5CssLayout(H5Element& element) : node_(new_unrounded_node()) {
 }
 
 H5CssLayout::~H5CssLayout() {
+    drop_left_at_front(node_);
     YGNodeFree(node_);
 }
 
@@ -200,6 +236,7 @@ void H5CssLayout::enable_measure(Remeasure remeasure) {
 void H5CssLayout::insert_child(uint32_t index, H5CssLayout* child) {
     if (!child) return;
     child->detach();
+    drop_left_at_front(node_);
     // Yoga aborts when a measured node gets a child, so a canvas's fallback content stays outside the tree.
     if (!node_->hasMeasureFunc()) YGNodeInsertChild(node_, child->node_, std::min(index, child_count()));
 }
@@ -214,6 +251,7 @@ void H5CssLayout::remove_child(H5CssLayout* child) {
 
 bool H5CssLayout::move_child_up(const H5CssLayout* child, const H5CssLayout* sibling, size_t index_bound) {
     if (!child || !sibling) return false;
+    drop_left_at_front(node_);
     const YGVector& nodes = node_->getChildren();
     const auto start = nodes.rend() - static_cast<ptrdiff_t>(std::min(index_bound + 1, nodes.size()));
     const auto from = std::find(start, nodes.rend(), child->node_);
@@ -228,16 +266,19 @@ bool H5CssLayout::move_child_up(const H5CssLayout* child, const H5CssLayout* sib
 }
 
 void H5CssLayout::remove_all_children() {
+    drop_left_at_front(node_);
     YGNodeRemoveAllChildren(node_);
 }
 
 uint32_t H5CssLayout::index_of_child(const H5CssLayout* child) const {
     if (!child || child->node_->getOwner() != node_) return kNotAChild;
+    drop_left_at_front(node_);
     const YGVector& children = node_->getChildren();
     return static_cast<uint32_t>(std::ranges::find(children, child->node_) - children.begin());
 }
 
 uint32_t H5CssLayout::child_count() const {
+    drop_left_at_front(node_);
     return YGNodeGetChildCount(node_);
 }
 
@@ -248,13 +289,25 @@ bool H5CssLayout::has_parent() const {
 void H5CssLayout::detach() {
     const YGNodeRef owner = node_->getOwner();
     if (!owner) return;
-    if (owner->getChildren().back() != node_) return YGNodeRemoveChild(owner, node_);
-
-    // Yoga searches from the front, which would make emptying a list from its end quadratic.
-    owner->removeChild(YGNodeGetChildCount(owner) - 1);
+    const YGVector& children = owner->getChildren();
+    if (children.back() == node_) {
+        // Yoga searches from the front, which would make emptying a list from its end quadratic.
+        owner->removeChild(static_cast<uint32_t>(children.size() - 1));
+    } else if (!leave_at_front(owner)) {
+        drop_left_at_front(owner);
+        return YGNodeRemoveChild(owner, node_);
+    }
     node_->setLayout({});
     node_->setOwner(nullptr);
     owner->markDirtyAndPropogate();
+}
+
+bool H5CssLayout::leave_at_front(YGNode* owner) {
+    LeftAtFront* left = find_left_at_front(owner);
+    if (owner->getChildren()[left ? left->count : 0] != node_) return false;
+    if (!left) left = &left_at_front.emplace_back(LeftAtFront{owner, 0});
+    ++left->count;
+    return true;
 }
 
 // ---- Style ----
@@ -299,6 +352,7 @@ Size H5CssLayout::fixed_size(const H5ElementTag& element) {
 void H5CssLayout::calculate(float width, float height) {
     const Size available{width, height};
     if (std::exchange(available_size_, available) != available) mark_dirty();
+    drop_all_left_at_front();
     if (is_dirty()) YGNodeCalculateLayout(node_, width, height, YGDirectionLTR);
 }
 

@@ -110,6 +110,8 @@ public:
     std::string_view position_type_text() const;
 
 private:
+    // Takes the node off the front of its owner's list, where it is the first child that is still there.
+    bool leave_at_front(YGNode* owner);
     H5Element& element() const;
 
     YGNode* node_;

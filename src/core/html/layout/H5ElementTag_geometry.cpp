@@ -112,6 +112,51 @@ Matrix2D H5ElementTag::get_clip_matrix() {
 
 // ---- Hit testing ----
 
+namespace {
+
+// Mapping a point and mapping a box round apart; a point this close to a box is never passed over.
+constexpr float kHitSlack = 1.0f / 64;
+
+bool holds_rect(const Rect& outer, const Rect& inner) {
+    return inner.x >= outer.x && inner.y >= outer.y && inner.right() <= outer.right() &&
+           inner.bottom() <= outer.bottom();
+}
+
+}  // namespace
+
+bool H5ElementTag::keeps_hits_inside() {
+    if (!flags_.hits_inside_known) {
+        update_geometry();
+        flags_.hits_inside = children_stay_inside(get_local_box());
+        flags_.hits_inside_known = true;
+    }
+    return flags_.hits_inside;
+}
+
+bool H5ElementTag::children_stay_inside(const Rect& box) {
+    // Every child is asked, hidden ones too, since a style can show them without moving them.
+    bool inside = true;
+    for (const ObjectPtr<H5Element>& node : children_) {
+        H5ElementTag* child = node->as_tag();
+        if (!child || child->is_pseudo_element()) continue;
+        const bool child_inside = child->keeps_hits_inside();
+        // A fixed node, and one whose matrix script set, do not move with this one.
+        inside = inside && child_inside && !child->is_fixed_position() && !child->flags_.matrix_fixed &&
+                 holds_rect(box, child->get_local_matrix().map_bounds(child->get_local_box()));
+    }
+    return inside;
+}
+
+// Tests the box whatever the element's visibility: a visible child of a hidden element can be hit.
+bool H5ElementTag::passes_over(int x, int y) {
+    if (!keeps_hits_inside()) return false;
+    const Point local = get_inverse_global_matrix().map({static_cast<float>(x), static_cast<float>(y)});
+    const Rect box = get_local_box();
+    return !holds_rect(
+        {box.x - kHitSlack, box.y - kHitSlack, box.width + 2 * kHitSlack, box.height + 2 * kHitSlack},
+        {local.x, local.y, 0, 0});
+}
+
 H5ElementTag* H5ElementTag::hit_test(int x, int y) {
     if (!is_hittable()) return nullptr;
     if (H5ElementTag* descendant = hit_test_children(x, y)) return descendant;
@@ -125,9 +170,10 @@ H5ElementTag* H5ElementTag::hit_test_children(int x, int y) {
     for (auto it = children.rbegin(); it != children.rend(); ++it) {
         const ObjectPtr<H5Element>& node = *it;
         H5ElementTag* child = node->as_tag();
-        // "pointer-events: none" takes the child's whole subtree out.
-        if (!child || child->is_pseudo_element() || !child->pointer_events_enabled() ||
-            !child->is_hittable()) {
+        // A subtree that cannot hold the point goes first: it is the cheapest test, and most children of a
+        // long list fail it. "pointer-events: none" takes the child's whole subtree out.
+        if (!child || child->is_pseudo_element() || child->passes_over(x, y) ||
+            !child->pointer_events_enabled() || !child->is_hittable()) {
             continue;
         }
         const bool inside = child->contains_point(x, y);

@@ -41,11 +41,11 @@ bool H5Element::shows_a_child() const {
     return has_visible_child() && get_display() != Display::None;
 }
 
-const ElementList& H5ElementTag::get_paint_order_children() {
+std::span<const ObjectPtr<H5Element>> H5ElementTag::get_paint_order_children() {
     if (!tag_flags_.z_ordered) return children_;
     if (!paint_order_children_) {
         OV_PROFILE_ZONE("orvane::H5ElementTag::sort_children");
-        paint_order_children_ = std::make_unique<ElementList>(children_);
+        paint_order_children_ = std::make_unique<ElementList>(children_.begin(), children_.end());
         sort_by_z_index(*paint_order_children_);
     }
     return *paint_order_children_;

@@ -13,7 +13,7 @@
 namespace orvane {
 namespace {
 
-ContentBounds bounds_of(const ElementList& children) {
+ContentBounds bounds_of(const ChildList& children) {
     ContentBounds bounds;
     for (const ObjectPtr<H5Element>& child : children) {
         if (!child->get_layout() || child->is_comment()) continue;

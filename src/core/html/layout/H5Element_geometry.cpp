@@ -30,6 +30,7 @@ void H5Element::invalidate_geometry() {
     // A node only becomes valid after the parent that it depends on, so below a stale node all is stale.
     if (!flags_.geometry_valid) return;
     flags_.geometry_valid = false;
+    forget_hit_bounds();
     if (const H5ElementTag* tag = as_tag()) {
         for (const ObjectPtr<H5Element>& child : tag->get_children()) child->invalidate_geometry();
     }
@@ -112,6 +113,13 @@ bool H5Element::contains_point(int x, int y) {
     if (!holds_point(get_local_box(), inverse, local)) return false;
     last_hit_point_ = local;
     return true;
+}
+
+void H5Element::forget_known_hit_bounds() {
+    // Where a node does not know its bounds, neither do its ancestors.
+    for (H5Element* node = this; node && node->flags_.hits_inside_known; node = node->parent_) {
+        node->flags_.hits_inside_known = false;
+    }
 }
 
 bool H5Element::is_clipped_at(int x, int y) {

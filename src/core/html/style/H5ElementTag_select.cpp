@@ -30,7 +30,7 @@ SiblingPosition position_among_all(const H5ElementTag& element) {
 }
 
 SiblingPosition position_among_type(const H5ElementTag& element) {
-    const ElementList& siblings = element.get_parent_element()->get_children();
+    const ChildList& siblings = element.get_parent_element()->get_children();
     const auto self = siblings.begin() + static_cast<ptrdiff_t>(element.get_index_in_parent());
     const auto same_type = [&](const auto& sibling) {
         return sibling->get_tag_name() == element.get_tag_name();

@@ -35,6 +35,7 @@ void H5ElementTextField::invalidate_items() {
 
 void H5ElementTextField::layout_items(float max_width) {
     lines_.run(*this, line_style_, max_width);
+    forget_hit_bounds();
     draws_rect_.reset();
     items_dirty_ = false;
 }
@@ -96,6 +97,18 @@ H5ElementTag* H5ElementTextField::hit_test_children(int x, int y) {
         return item.is_image() ? element->as_tag() : element->get_parent_element();
     }
     return nullptr;
+}
+
+// The pieces are placed as hit_test_children finds them: by the matrix's translation alone, which stands for
+// the element's own coordinates only while the matrix moves and does nothing else.
+bool H5ElementTextField::children_stay_inside(const Rect& box) {
+    const Matrix2D& matrix = getGlobalMatrix();
+    if (matrix.a != 1 || matrix.b != 0 || matrix.c != 0 || matrix.d != 1) return false;
+    return std::ranges::all_of(lines_.items, [&box](const InlineItem& item) {
+        const Rect& piece = item.box;
+        return piece.is_zero_sized() || (piece.x >= box.x && piece.y >= box.y &&
+                                         piece.right() <= box.right() && piece.bottom() <= box.bottom());
+    });
 }
 
 // ---- Painting ----

@@ -38,6 +38,9 @@ public:
     H5ElementTag* hit_test_children(int x, int y) override;
     bool paint(PaintContext& context) override;
 
+protected:
+    bool children_stay_inside(const Rect& box) override;
+
 private:
     void layout_items(float max_width);
     Rect get_text_rect() const;

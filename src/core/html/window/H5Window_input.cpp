@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "common/public/activity.h"
 #include "common/public/number_util.h"
 #include "core/helper/services/Container.h"
 #include "core/html/document/H5Document.h"
@@ -49,6 +50,11 @@ bool H5Window::process_mouse(const MouseRecord& mouse) {
     const ObjectPtr<H5Document> document = document_;
     if (!document) return false;
     const MouseRecord previous = std::exchange(mouse_, mouse);
+    // A move with no button held or changed and no wheel changes hover states and runs listeners at most,
+    // and both count by themselves: the restyle that a state needs in the next update, and every entry into
+    // script. The rest may change the page here.
+    const bool wheel = mouse.wheel_vertical != 0 || mouse.wheel_horizontal != 0;
+    if (mouse.buttons != 0 || previous.buttons != 0 || wheel || !on_mouse.empty()) activity::note();
     const Point movement = mouse.position - previous.position;
     const bool moved = movement != Point();
     const bool released = previous.is_pressed() && !mouse.is_pressed();
@@ -59,7 +65,7 @@ bool H5Window::process_mouse(const MouseRecord& mouse) {
     if (previous.is_pressed() && (moved || released)) {
         handled |= document->drag_move(pointer_of(mouse), movement, drag_shake_threshold_, released);
     }
-    if (mouse.wheel_vertical != 0 || mouse.wheel_horizontal != 0) {
+    if (wheel) {
         handled |= document->scroll_at_hover(mouse.wheel_vertical, mouse.wheel_horizontal);
     }
     if (mouse.is_pressed() && !previous.is_pressed()) handled |= route_press(*document, mouse);
@@ -105,7 +111,9 @@ bool H5Window::on_key_event(int32_t key_code, uint8_t modifiers, bool down) {
     if (!document) return false;
 
     const char* key = down ? "onkeydown" : "onkeyup";
+    // A key that no element has the focus for reaches the window's listeners alone, which count as script.
     if (const ObjectPtr<H5ElementTag> focused = focused_tag(*document)) {
+        activity::note();
         focused->on_key(*make_event<KeyboardEvent>(focused.get(), event_type_of(key), key_code, modifiers));
     }
     // The window gets every key, whatever the element did with it.
@@ -115,6 +123,7 @@ bool H5Window::on_key_event(int32_t key_code, uint8_t modifiers, bool down) {
 }
 
 TextEntryResult H5Window::on_keyboard_input(std::string_view text, TextEntry entry) {
+    activity::note();
     const ObjectPtr<H5Window> self(this);
     const ObjectPtr<H5Document> document = document_;
     const ObjectPtr<H5ElementTag> holder = input_method_holder_.lock();
@@ -163,6 +172,7 @@ bool H5Window::hide_input_method() {
 // ---- Gamepads ----
 
 bool H5Window::on_gamepad_event(const GamepadReading& reading) {
+    activity::note();
     if (!document_) return false;
     const ObjectPtr<H5Window> self(this);
     const ObjectPtr<Gamepad> gamepad = Container::instance().service<GamepadMgr>().get_gamepad(reading.index);
