@@ -113,6 +113,14 @@ TEST_F(Compiler, FailsInOneLineAndLeavesNoFile) {
     EXPECT_THAT(list_directory(scratch), testing::IsEmpty());
 }
 
+// The engine shows an empty page; its log says why.
+TEST_F(Compiler, WhatTheToolRefusesIsLoggedWithItsReason) {
+    const ErrorLog log;
+    EXPECT_EQ(tool.compile_html("<body>\n" + repeated("<div>", 62))->size(), 0u);
+    EXPECT_NE(tool.compile_html("<script>let = ;</script>")->size(), 0u) << "a warning is no refusal";
+    EXPECT_THAT(log.lines, testing::ElementsAre("ofbs: elements are nested too deeply at line 2"));
+}
+
 TEST_F(Compiler, AMegabytePassesBothWaysAndAToolThatQuitsEarlyDoesNoHarm) {
     const std::string script = "'" + repeated("0123456789abcdef", 1 << 16) + "'";
     const auto compiled = tool.compile_script(script);
