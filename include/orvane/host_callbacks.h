@@ -106,9 +106,10 @@ typedef struct OvHostCallbacks {
     /* The page called external.luaRPCPost. */
     void (*rpc_post)(const char* text);
 
-    /* Makes a font and fills `metrics`. `face` is the page's font-family text as written, quotes and list
-     * included, or the default font's name. `size` is in pixels,
-     * `weight` as in CSS. Returns a handle, or 0 when there is no font and text is not to be drawn. */
+    /* Makes a font and fills `metrics`, whose height arrives as 1. `face` is the page's font-family text as
+     * written, quotes and list included, or the default font's name. `size` is in pixels, `weight` as in CSS.
+     * Returns a handle, or 0 when there is no font and text is not to be drawn: the engine then lays out such
+     * text, outside form fields, as `size` pixels a byte. */
     int32_t (*create_font)(uint32_t window_id, const char* face, uint32_t size, uint32_t weight,
                            uint32_t decoration, uint32_t italic, OvFontMetrics* metrics);
     void (*delete_font)(uint32_t window_id, int32_t font);

@@ -11,10 +11,14 @@ namespace orvane {
 // The first file of that name, with the platform's extension for programs, in the directories; else empty.
 std::string find_program(std::string_view name, const std::vector<std::string>& directories);
 
+// How much of a filter's error output is kept.
+inline constexpr size_t kKeptFilterErrors = 4096;
+
 // Feeds `input` to the program and returns all it writes until it closes its output; nullopt when it could
-// not be started. No shell is involved, its error output is discarded, and the host's signal handling is
-// untouched.
+// not be started. No shell is involved, and the host's signal handling is untouched. The start of what it
+// writes on its error output, up to kKeptFilterErrors bytes, goes to `errors` when that is given; the rest
+// is read and dropped.
 std::optional<std::string> run_filter(const std::string& program, const std::vector<std::string>& arguments,
-                                      std::string_view input);
+                                      std::string_view input, std::string* errors = nullptr);
 
 }  // namespace orvane

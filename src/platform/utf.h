@@ -19,6 +19,11 @@ constexpr bool is_valid_code_point(char32_t c) {
 char32_t decode_utf8(std::string_view text, size_t& position);
 // Appends nothing for a code point that is not valid.
 void append_utf8(std::string& text, char32_t code_point);
+// The number of bytes that append_utf8 appends.
+constexpr size_t utf8_length(char32_t code_point) {
+    if (!is_valid_code_point(code_point)) return 0;
+    return code_point < 0x80 ? 1 : code_point < 0x800 ? 2 : code_point < 0x10000 ? 3 : 4;
+}
 
 // Whatever is not valid is dropped.
 std::u32string utf8_to_utf32(std::string_view text);

@@ -1,14 +1,13 @@
 #include "page_compiler.h"
 
-#include <gumbo.h>
-
 #include <algorithm>
-#include <memory_resource>
 #include <span>
 
 #include "common/public/string_util.h"
 #include "core/helper/codec/compiled/compiled_document.h"
 #include "core/html/dom/element_events.h"
+#include "nesting_bound.h"
+#include "parsed_html.h"
 #include "script_compiler.h"
 #include "self_closing_tags.h"
 
@@ -19,29 +18,9 @@ namespace fbsgen = orvane::fbsgen;
 using NodeOffset = flatbuffers::Offset<fbsgen::Element>;
 using AttributeOffset = flatbuffers::Offset<fbsgen::Attribute>;
 
-// The parser's tree lives in an arena: freeing it node by node would recurse as deep as the input nests.
-class ParsedHtml {
-public:
-    explicit ParsedHtml(std::string_view html) {
-        if (html.starts_with("\xEF\xBB\xBF")) html.remove_prefix(3);
-        text_ = close_self_closing_tags(html);
-        GumboOptions options = kGumboDefaultOptions;
-        options.max_errors = 0;
-        options.userdata = &arena_;
-        options.allocator = [](void* arena, size_t size) {
-            return static_cast<std::pmr::memory_resource*>(arena)->allocate(size);
-        };
-        options.deallocator = [](void*, void*) {};
-        root_ = gumbo_parse_with_options(&options, text_.data(), text_.size())->root;
-    }
-
-    const GumboElement& root() const { return root_->v.element; }
-
-private:
-    std::string text_;  // The tree points into it.
-    std::pmr::monotonic_buffer_resource arena_{};
-    const GumboNode* root_;
-};
+[[noreturn]] void throw_too_deep(unsigned line) {
+    throw Failure("elements are nested too deeply at line " + std::to_string(line));
+}
 
 template <class T>
 std::span<const T* const> items_of(const GumboVector& vector) {
@@ -191,8 +170,7 @@ private:
     }
 
     static void check_level(Place place, unsigned line) {
-        if (place.level <= fbsgen::kMaxTableDepth) return;
-        throw Failure("elements are nested too deeply at line " + std::to_string(line));
+        if (place.level > fbsgen::kMaxTableDepth) throw_too_deep(line);
     }
 
     Warnings& warnings_;
@@ -202,7 +180,13 @@ private:
 }  // namespace
 
 std::string compile_page(std::string_view html, Warnings& warnings) {
-    std::string document = DocumentWriter(warnings).write(ParsedHtml(html).root());
+    std::string text = ParsedHtml::prepared(html);
+    // The parser has no bound of its own, and would take minutes over a page nested a hundred thousand deep
+    // before the tree is refused.
+    if (const std::optional<unsigned> line = first_line_nested_deeper_than(text, kDeepestBelowSections))
+        throw_too_deep(*line);
+    const ParsedHtml parsed(std::move(text));
+    std::string document = DocumentWriter(warnings).write(parsed.root());
     if (!fbsgen::verified_document(document)) throw Failure("the page has too many nodes and attributes");
     return document;
 }

@@ -27,6 +27,7 @@ float TextMeasurer::cached_width(KeyView key, Measure measure) {
 }
 
 float TextMeasurer::measure_char_width(char32_t character, uint64_t font) {
+    if (font == 0) return 0;
     RecentChar& recent = recent_chars_[(character + font * 97) % recent_chars_.size()];
     if (recent.character != character || recent.font != font || std::fabs(recent.width) < FLT_EPSILON) {
         const float width =
@@ -43,7 +44,7 @@ void TextMeasurer::clear_width_cache() {
 
 float TextMeasurer::measure_text_width(std::u32string_view text, uint64_t font, int16_t spacing,
                                        bool whole_text) {
-    if (whole_text) {
+    if (whole_text && font != 0) {
         const float width = cached_width({text, font}, [&] { return text_width(utf32_to_utf8(text), font); });
         return width + spacing * static_cast<float>(text.size());
     }

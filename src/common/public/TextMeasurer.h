@@ -11,12 +11,13 @@ namespace orvane {
 
 class TextMeasurer {
 public:
-    // The host's answers, uncached. `font` is its handle of the font.
+    // The host's answers, uncached. `font` is its handle of the font, never 0.
     virtual float text_width(std::string_view utf8, uint64_t font) = 0;
     virtual float char_width(char32_t character, uint64_t font) = 0;
 
     // The width of a run with `spacing` after each character. The host measures it in one piece when
-    // `whole_text` is set, else character by character.
+    // `whole_text` is set, else character by character. Font 0 is none that the host made: nothing is asked
+    // of the host, and only the spacing takes room.
     float measure_text_width(std::u32string_view text, uint64_t font, int16_t spacing, bool whole_text);
     float measure_char_width(char32_t character, uint64_t font);
 

@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
 #include "platform/files.h"
@@ -39,7 +40,7 @@ private:
 
 // posix_spawn, unlike fork, does not copy the page tables of a large game process.
 pid_t spawn_filter(const std::string& program, const std::vector<std::string>& arguments, int input,
-                   int output) {
+                   int output, int errors) {
     std::vector<char*> argv{const_cast<char*>(program.c_str())};
     for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
@@ -48,7 +49,7 @@ pid_t spawn_filter(const std::string& program, const std::vector<std::string>& a
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, input, STDIN_FILENO);
     posix_spawn_file_actions_adddup2(&actions, output, STDOUT_FILENO);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_adddup2(&actions, errors, STDERR_FILENO);
     pid_t child = -1;
     const int error = posix_spawn(&child, program.c_str(), &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
@@ -59,26 +60,60 @@ bool should_retry() {
     return errno == EINTR || errno == EAGAIN;
 }
 
-// Writes and reads together, so that neither side waits for ever on a full pipe.
-std::string exchange_with_filter(Pipe& to_child, const Pipe& from_child, std::string_view input) {
+// Reads the child's error output as it comes, without waiting, and keeps the start of it.
+class ErrorReader {
+public:
+    ErrorReader(const Pipe& from_child, std::string* kept) : pipe_(from_child), kept_(kept) {
+        fcntl(pipe_.reader(), F_SETFL, O_NONBLOCK);
+    }
+
+    // While open, the child may write more.
+    int open_reader() const { return open_ ? pipe_.reader() : -1; }
+
+    // False once nothing more is there for now.
+    bool read_some() {
+        char block[4096];
+        const ssize_t count = read(pipe_.reader(), block, sizeof block);
+        if (count == 0 || (count < 0 && !should_retry())) open_ = false;
+        if (count <= 0) return false;
+        if (kept_ && kept_->size() < kKeptFilterErrors)
+            kept_->append(block, std::min(static_cast<size_t>(count), kKeptFilterErrors - kept_->size()));
+        return true;
+    }
+
+private:
+    const Pipe& pipe_;
+    std::string* kept_;
+    bool open_ = true;
+};
+
+// Writes and reads together, so that no side waits for ever on a full pipe.
+std::string exchange_with_filter(Pipe& to_child, const Pipe& from_child, ErrorReader& errors,
+                                 std::string_view input) {
     fcntl(to_child.writer(), F_SETFL, O_NONBLOCK);
     std::string output;
     for (;;) {
         if (input.empty()) to_child.close_writer();
-        pollfd ready[] = {{from_child.reader(), POLLIN, 0}, {to_child.writer(), POLLOUT, 0}};
-        if (poll(ready, 2, -1) < 0 && !should_retry()) return output;
+        pollfd ready[] = {{from_child.reader(), POLLIN, 0},
+                          {to_child.writer(), POLLOUT, 0},
+                          {errors.open_reader(), POLLIN, 0}};
+        if (poll(ready, 3, -1) < 0 && !should_retry()) break;
         if (ready[1].revents) {
             const ssize_t written = write(to_child.writer(), input.data(), input.size());
             if (written >= 0) input.remove_prefix(written);
             if (written < 0 && !should_retry()) input = {};
         }
+        if (ready[2].revents) errors.read_some();
         if (ready[0].revents) {
             char block[10240];
             const ssize_t count = read(from_child.reader(), block, sizeof block);
-            if (count == 0 || (count < 0 && !should_retry())) return output;
+            if (count == 0 || (count < 0 && !should_retry())) break;
             if (count > 0) output.append(block, count);
         }
     }
+    // What the child wrote there before it closed its output is in the pipe by now.
+    while (errors.read_some()) continue;
+    return output;
 }
 
 void end_and_reap(pid_t child) {
@@ -98,15 +133,20 @@ std::string find_program(std::string_view name, const std::vector<std::string>& 
 }
 
 std::optional<std::string> run_filter(const std::string& program, const std::vector<std::string>& arguments,
-                                      std::string_view input) {
+                                      std::string_view input, std::string* errors) {
     // We keep the reading end of the child's input open too: a child that quits early cannot raise SIGPIPE.
     Pipe to_child;
     Pipe from_child;
-    if (!to_child.opened() || !from_child.opened()) return std::nullopt;
-    const pid_t child = spawn_filter(program, arguments, to_child.reader(), from_child.writer());
+    Pipe errors_from_child;
+    if (errors) errors->clear();
+    if (!to_child.opened() || !from_child.opened() || !errors_from_child.opened()) return std::nullopt;
+    const pid_t child =
+        spawn_filter(program, arguments, to_child.reader(), from_child.writer(), errors_from_child.writer());
     if (child < 0) return std::nullopt;
     from_child.close_writer();
-    std::string output = exchange_with_filter(to_child, from_child, input);
+    errors_from_child.close_writer();
+    ErrorReader error_reader(errors_from_child, errors);
+    std::string output = exchange_with_filter(to_child, from_child, error_reader, input);
     end_and_reap(child);
     return output;
 }

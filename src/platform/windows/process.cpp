@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <thread>
 
 #include "platform/files.h"
@@ -107,11 +109,13 @@ void write_all(HANDLE pipe, std::string_view bytes) {
     }
 }
 
-std::string read_all(HANDLE pipe) {
+// Reads until the writer is gone; of what comes after the first `most` bytes, only the reading is done.
+std::string read_all(HANDLE pipe, size_t most = SIZE_MAX) {
     std::string output;
     char block[10240];
     DWORD count = 0;
-    while (ReadFile(pipe, block, sizeof block, &count, nullptr) && count > 0) output.append(block, count);
+    while (ReadFile(pipe, block, sizeof block, &count, nullptr) && count > 0)
+        output.append(block, std::min<size_t>(count, most - output.size()));
     return output;
 }
 
@@ -126,36 +130,40 @@ std::string find_program(std::string_view name, const std::vector<std::string>& 
 }
 
 std::optional<std::string> run_filter(const std::string& program, const std::vector<std::string>& arguments,
-                                      std::string_view input) {
+                                      std::string_view input, std::string* errors) {
+    if (errors) errors->clear();
     if (program.empty() || program.find('\0') != program.npos) return std::nullopt;
     Pipe to_child;
     Pipe from_child;
-    SECURITY_ATTRIBUTES inheritable{sizeof inheritable, nullptr, TRUE};
-    Handle nowhere(CreateFileW(L"NUL", GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &inheritable,
-                               OPEN_EXISTING, 0, nullptr));
-    if (!to_child.open() || !from_child.open() || !nowhere) return std::nullopt;
+    Pipe errors_from_child;
+    if (!to_child.open() || !from_child.open() || !errors_from_child.open()) return std::nullopt;
 
     PROCESS_INFORMATION child{};
-    if (!start_child(program, arguments, to_child.reader.get(), from_child.writer.get(), nowhere.get(),
-                     child))
+    if (!start_child(program, arguments, to_child.reader.get(), from_child.writer.get(),
+                     errors_from_child.writer.get(), child))
         return std::nullopt;
     const Handle process(child.hProcess);
     const Handle main_thread(child.hThread);
     to_child.reader.close();
     from_child.writer.close();
-    nowhere.close();
+    errors_from_child.writer.close();
 
-    // The input goes in on a thread of its own, so that neither side waits for ever on a full pipe. A child
-    // that quits early breaks the pipe, and the writer stops.
+    // The input goes in and the error output comes out on threads of their own, so that no side waits for
+    // ever on a full pipe. A child that quits early breaks the pipe, and the writer stops.
     std::thread writer([&] {
         write_all(to_child.writer.get(), input);
         to_child.writer.close();
     });
+    std::string kept_errors;
+    std::thread error_reader(
+        [&] { kept_errors = read_all(errors_from_child.reader.get(), kKeptFilterErrors); });
     std::string output = read_all(from_child.reader.get());
     if (WaitForSingleObject(process.get(), 0) == WAIT_TIMEOUT) TerminateProcess(process.get(), 1);
     // A child that closed its output without reading its input leaves the writer blocked until it ends.
     WaitForSingleObject(process.get(), INFINITE);
     writer.join();
+    error_reader.join();
+    if (errors) *errors = std::move(kept_errors);
     return output;
 }
 

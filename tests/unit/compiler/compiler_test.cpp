@@ -113,6 +113,42 @@ TEST_F(Compiler, FailsInOneLineAndLeavesNoFile) {
     EXPECT_THAT(list_directory(scratch), testing::IsEmpty());
 }
 
+// The engine shows an empty page; its log says why.
+TEST_F(Compiler, WhatTheToolRefusesIsLoggedWithItsReason) {
+    const ErrorLog log;
+    EXPECT_EQ(tool.compile_html("<body>\n" + repeated("<div>", 62))->size(), 0u);
+    EXPECT_NE(tool.compile_html("<script>let = ;</script>")->size(), 0u) << "a warning is no refusal";
+    EXPECT_THAT(log.lines, testing::ElementsAre("ofbs: elements are nested too deeply at line 2"));
+}
+
+// The parser's work grows with the square of the depth, and it would take some twenty seconds of processor
+// time over this page: the page is refused before it is parsed.
+TEST_F(Compiler, RefusesAPageFarTooDeepBeforeParsingIt) {
+    const std::string command = "ulimit -t 5; \"$0\" --src stdin --out stdout 2>&1 >/dev/null; echo exit $?";
+    const std::string ofbs = std::string(path_directory(getModulePath())) + "ofbs";
+    EXPECT_EQ(run_filter("/bin/sh", {"-c", command, ofbs}, "<body>\n" + repeated("<div>\n", 100'000)),
+              "ofbs: elements are nested too deeply at line 63\nexit 1\n");
+}
+
+// Markup that only looks deep, or that the parser reads as text, is left to the tree to judge.
+TEST_F(Compiler, LeavesPagesThatLookDeepToTheTree) {
+    const std::string deep = repeated("<div>", 70);
+    const std::string pages[] = {
+        repeated("<li>", 100),
+        repeated("<span><p>", 100),
+        repeated("<div><li>", 100),
+        repeated("<div title='>' a=\"<div>\"></div>", 100),
+        repeated("<span><div></div></span>", 100),
+        "<table>" + repeated("<tr><td><div>", 40),
+        "<div><!-- " + deep + " --></div><!--->" + "<!-->",
+        "<script>'" + deep + "'</script><textarea>" + deep + "</textarea><style>" + deep + "</style>",
+    };
+    const ErrorLog log;
+    for (const std::string& page : pages)
+        EXPECT_THAT(outline(tool.compile_html(page)), StartsWith("html(")) << page;
+    EXPECT_THAT(log.lines, testing::IsEmpty());
+}
+
 TEST_F(Compiler, AMegabytePassesBothWaysAndAToolThatQuitsEarlyDoesNoHarm) {
     const std::string script = "'" + repeated("0123456789abcdef", 1 << 16) + "'";
     const auto compiled = tool.compile_script(script);

@@ -136,14 +136,16 @@ TEST(Regex, ReplacesAndSurvivesBadPatterns) {
     EXPECT_FALSE(broken.error().empty());
 }
 
-// A character is as wide as its font's handle; a run is one less than its characters.
+// A character is as wide as its font's handle, except in kLoadingFont; a run is one less than its characters.
 struct CountingMeasurer final : TextMeasurer {
+    static constexpr uint64_t kLoadingFont = 100;
+
     float text_width(std::string_view text, uint64_t font) override {
         return char_width(0, font) * static_cast<float>(text.size()) - 1;
     }
     float char_width(char32_t, uint64_t font) override {
         ++host_calls;
-        return static_cast<float>(font);
+        return font == kLoadingFont ? 0 : static_cast<float>(font);
     }
     int host_calls = 0;
 };
@@ -157,9 +159,15 @@ TEST(TextMeasurer, AsksTheHostOncePerTextAndFont) {
     EXPECT_EQ(measurer.measure_char_width('a', 20), 20);
     EXPECT_EQ(measurer.host_calls, 4);
 
-    measurer.measure_char_width('a', 0);
-    measurer.measure_char_width('a', 0);
+    measurer.measure_char_width('a', CountingMeasurer::kLoadingFont);
+    measurer.measure_char_width('a', CountingMeasurer::kLoadingFont);
     EXPECT_EQ(measurer.host_calls, 6) << "a width of zero is asked for again";
+
+    // Font 0 is none that the host made: only the spacing takes room.
+    EXPECT_EQ(measurer.measure_text_width(U"aab", 0, 2, true), 6);
+    EXPECT_EQ(measurer.measure_text_width(U"aab", 0, 2, false), 6);
+    EXPECT_EQ(measurer.measure_char_width('a', 0), 0);
+    EXPECT_EQ(measurer.host_calls, 6);
 }
 
 TEST(TextMeasurer, StartsAfreshWhenFull) {

@@ -292,11 +292,13 @@ TEST_F(Filter, PassesArgumentsAsTheyStandAndAMegabyteBothWays) {
                                                 "%PATH%",     "$HOME",      "\xE6\x96\x87 \xC3\xA9"};
     std::string input;
     while (input.size() < (1 << 20)) input += "0123456789abcdef";
-    const std::string output = run_filter(child, arguments, input).value_or("not started");
+    std::string errors;
+    const std::string output = run_filter(child, arguments, input, &errors).value_or("not started");
     const std::string echoed =
         "[two words][][\"quoted\"][trailing\\][back\\\\\"slashes][%PATH%][$HOME][\xE6\x96\x87 \xC3\xA9]";
     EXPECT_EQ(output.substr(0, echoed.size()), echoed);
     EXPECT_TRUE(output.substr(std::min(echoed.size(), output.size())) == input) << output.size() << " bytes";
+    EXPECT_EQ(errors, std::string(kKeptFilterErrors, 'e'));
 }
 
 TEST_F(Filter, EndsWhenTheChildQuitsEarlyOrCannotStart) {

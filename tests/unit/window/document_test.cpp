@@ -59,6 +59,46 @@ TEST(Document, MakesEachFontOnceAndGivesAllBack) {
     EXPECT_THAT(host.font_sizes, testing::IsEmpty());
 }
 
+// The height is preset, so that a host which fills nothing still gives lines a height.
+TEST(Document, PresetsTheLineHeightThatTheHostMayFill) {
+    static std::vector<int16_t> heights_given;
+    RecordingHost host([](OvHostCallbacks& table) {
+        static OvHostCallbacks plain;
+        plain = table;
+        table.create_font = [](uint32_t id, const char* face, uint32_t size, uint32_t weight,
+                               uint32_t decoration, uint32_t italic, OvFontMetrics* metrics) {
+            heights_given.push_back(metrics->height);
+            return plain.create_font(id, face, size, weight, decoration, italic, metrics);
+        };
+    });
+    host.show("<body><div>a</div></body>");
+    ASSERT_THAT(heights_given, testing::Not(testing::IsEmpty()));
+    EXPECT_THAT(heights_given, testing::Each(1));
+}
+
+// Without a host font nothing is measured through the host: a text is as wide as its bytes at the font's
+// size, in a field as in a text node, and as high as that size.
+TEST(Document, MeasuresTextThatHasNoHostFontItself) {
+    static int host_measures = 0;
+    RecordingHost host([](OvHostCallbacks& table) {
+        table.create_font = [](uint32_t, const char*, uint32_t, uint32_t, uint32_t, uint32_t,
+                               OvFontMetrics*) { return 0; };
+        table.char_width = [](uint32_t, uint32_t, int32_t) { return ++host_measures, 1.0f; };
+        table.text_width = [](uint32_t, const char*, uint32_t, uint32_t, int32_t) {
+            return ++host_measures, 1.0f;
+        };
+    });
+    TestWindow& window =
+        host.show(R"(<body style="font-size:10px;flex-direction:column;align-items:flex-start">
+        <text>ab cé</text><pre>ab
+cd</pre><text style="letter-spacing:2px">ab</text><div>ab</div>
+        <text style="width:35px;line-clamp:1;letter-spacing:1px">abcdef</text></body>)");
+    EXPECT_EQ(window.eval(R"([...document.body.children].map((e) => {
+        const r = e.getBoundingClientRect(); return r.width + "x" + r.height; }).join(" "))"),
+              "60x10 20x20 24x10 20x10 35x10");
+    EXPECT_EQ(host_measures, 0);
+}
+
 TEST(Document, KeepsOneEndFrameTaskForEachKeyAndName) {
     RecordingHost host;
     H5Document& document = document_of(host.show("<body></body>"));

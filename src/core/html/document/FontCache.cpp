@@ -62,6 +62,8 @@ const FontRecord& FontCache::get(std::string_view family, uint32_t size, std::st
     font.decoration = read_font_decoration(decoration);
     font.italic = style == "italic";
     by_key_.emplace(key_, &font);
+    // A host that fills in nothing still gives a line some height.
+    font.metrics.height = 1;
     container_.create_font(family, font);
     return font;
 }

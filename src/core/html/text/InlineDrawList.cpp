@@ -150,7 +150,7 @@ private:
         for (const char32_t character : batch_text_) {
             draws_.push_back(draw);
             append_utf8(draws_.back().text, character);
-            draw.origin.x += container_.measure_char_width(character, font->handle) + style_.letter_spacing;
+            draw.origin.x += glyph_width(container_, *font, character) + style_.letter_spacing;
         }
     }
 

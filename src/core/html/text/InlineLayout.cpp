@@ -146,7 +146,7 @@ private:
     }
 
     void place_item(std::u32string_view text, float width, RunKind kind) {
-        add_item(text, {width, font_ ? static_cast<float>(font_->metrics.height) : 0}, kind);
+        add_item(text, {width, font_ ? line_height_of(*font_) : 0}, kind);
         // Where the host cannot space letters, each piece is drawn on its own.
         if (std::abs(style_.letter_spacing) >= FLT_EPSILON &&
             !container_.get_texture_formats().applies_letter_spacing) {
@@ -229,13 +229,13 @@ private:
     }
 
     float advance(char32_t character) const {
-        return (font_ ? container_.measure_char_width(character, font_->handle) : 0) + style_.letter_spacing;
+        return (font_ ? glyph_width(container_, *font_, character) : 0) + style_.letter_spacing;
     }
 
     float run_width(std::u32string_view text, bool in_one_piece) const {
         if (!font_) return 0;
-        const auto spacing = truncate_to<int16_t>(style_.letter_spacing);
-        return container_.measure_text_width(text, font_->handle, spacing, in_one_piece);
+        return orvane::run_width(container_, *font_, text, truncate_to<int16_t>(style_.letter_spacing),
+                                 in_one_piece);
     }
 
     // Everything fits an unlimited width, which is NaN.
@@ -266,6 +266,23 @@ private:
 };
 
 }  // namespace
+
+float glyph_width(TextMeasurer& measurer, const FontRecord& font, char32_t character) {
+    if (font.handle == 0) return static_cast<float>(utf8_length(character) * font.size);
+    return measurer.measure_char_width(character, font.handle);
+}
+
+float run_width(TextMeasurer& measurer, const FontRecord& font, std::u32string_view text, int16_t spacing,
+                bool whole_text) {
+    if (font.handle != 0) return measurer.measure_text_width(text, font.handle, spacing, whole_text);
+    float width = 0;
+    for (const char32_t character : text) width += glyph_width(measurer, font, character) + spacing;
+    return width;
+}
+
+float line_height_of(const FontRecord& font) {
+    return static_cast<float>(font.handle == 0 ? font.size : font.metrics.height);
+}
 
 InlineStyle InlineStyle::read(const H5ElementTag& field) {
     static const Atom kPrefixedLineClamp("-webkit-line-clamp");

@@ -16,6 +16,7 @@ namespace orvane {
 
 class H5Element;
 class H5ElementTag;
+class TextMeasurer;
 
 inline constexpr std::string_view kVerticalAlignKeywords =
     "baseline;sub;super;top;text-top;middle;bottom;text-bottom";
@@ -32,6 +33,16 @@ enum class TextDirection : uint8_t { Ltr, Rtl };
 
 inline constexpr std::string_view kHyphensKeywords = "none;manual;auto";
 enum class Hyphens : uint8_t { None, Manual, Auto };
+
+// How wide a character of `font` is. A font that the host did not make is measured here, as a text node
+// measures itself then: each byte of the character's UTF-8 is as wide as the font's size.
+float glyph_width(TextMeasurer& measurer, const FontRecord& font, char32_t character);
+// That of a run, with `spacing` after each character; the host measures it in one piece when `whole_text` is
+// set.
+float run_width(TextMeasurer& measurer, const FontRecord& font, std::u32string_view text, int16_t spacing,
+                bool whole_text);
+// The height of a line of text in `font`.
+float line_height_of(const FontRecord& font);
 
 // All of a text field's own style that bears on its lines.
 struct InlineStyle {

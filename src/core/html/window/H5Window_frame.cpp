@@ -120,7 +120,7 @@ void H5Window::draw_profiler(PaintTarget target) {
                     {.box = {x0, y0, kWidth, kHeight}, .color = WebColor(0, 0, 0, 192)});
 
     const FontRecord& title_font = document_->get_font("mono", 20, "normal", "normal", "none");
-    const float title_width = text_width("Profile Info", title_font.handle);
+    const float title_width = measure_text_width(U"Profile Info", title_font.handle, 0, true);
     draw_text(target, id, identity, "Profile Info",
               {.font = title_font.handle,
                .box = {x0 + (kWidth - title_width) / 2, y0, kWidth, kHeight},

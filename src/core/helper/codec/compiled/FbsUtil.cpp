@@ -1,6 +1,7 @@
 #include "core/helper/codec/compiled/FbsUtil.h"
 
 #include "common/public/log.h"
+#include "common/public/string_util.h"
 #include "core/helper/codec/compiled/compiled_document.h"
 #include "embedded/ofbs_missing.html.h"
 #include "platform/paths.h"
@@ -87,7 +88,13 @@ ObjectPtr<DataStream> FbsUtil::run_tool(std::vector<std::string> arguments, std:
     if (tool.empty()) return nullptr;
     arguments.insert(arguments.end(), {"--src", "stdin", "--out", "stdout"});
     for (int attempt = 0; attempt < kStartAttempts; ++attempt) {
-        if (const std::optional<std::string> output = run_filter(tool, arguments, input)) {
+        std::string errors;
+        if (const std::optional<std::string> output = run_filter(tool, arguments, input, &errors)) {
+            // The tool gives nothing for what it refuses, and says why on its error output. Warnings beside
+            // a result are the script's own, which it raises when it runs.
+            const std::string_view reason = trimmed(errors);
+            if (output->empty() && !reason.empty())
+                log::error("%.*s", static_cast<int>(reason.size()), reason.data());
             return make_object<DataStream>(*output);
         }
     }
