@@ -10,6 +10,7 @@
 #include "common/public/km_object.h"
 #include "core/helper/services/HostCall.h"
 #include "core/html/window/IKMWindow.h"
+#include "core/html/window/input_types.h"
 #include "orvane/orvane.h"
 #include "unityplugin/CommandRecorder.h"
 #include "unityplugin/TouchData.h"
@@ -17,6 +18,7 @@
 
 namespace orvane {
 class H5Window;
+struct GamepadReading;
 namespace script {
 class ScriptVar;
 }
@@ -66,8 +68,15 @@ public:
     void set_screen_size(uint32_t width, uint32_t height);
     void invalidate_font_char_cache();
 
+    // ---- Input: each gives the page's answer, or false and TextEntryResult::NoPage without a page ----
+
+    bool on_mouse_event(int32_t x, int32_t y, int32_t wheel_vertical, int32_t wheel_horizontal,
+                        uint32_t buttons, bool down);
     // Adds one report to the touches that are down, and hands the page all of them.
     bool on_touch_event(TouchPoint point);
+    bool on_key_event(uint32_t key_code, uint8_t modifiers, bool down);
+    TextEntryResult on_keyboard_input(std::string_view text, TextEntry entry);
+    bool on_gamepad_event(const GamepadReading& reading);
 
     // ---- Script (UnityWindow_script.cpp) ----
 
@@ -168,6 +177,8 @@ private:
 };
 
 // Forwards the update or the paint of a frame to its window; a null window gives the zero of the result type.
+// Every export that may run script goes through here: the window lives until the call returns, and a page
+// that the host closes from inside a callback is freed only when its outermost call ends.
 template <class Method, class... Arguments>
 auto call_window_for_frame(OvWindow* handle, Method method, Arguments... arguments) {
     using Result = std::invoke_result_t<Method, UnityWindow&, Arguments...>;
