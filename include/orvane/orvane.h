@@ -56,7 +56,8 @@ OV_API void OvEndProfile(void);
 
 /* `window_id` names the window in callbacks. It must be unique and not 0, which owns shared assets. */
 OV_API OvWindow* OvCreateWindow(uint32_t window_id);
-/* Closes the page and returns all of the window's host memory. */
+/* Closes the page and returns all of the window's host memory: at once, or, from inside a callback, when
+ * the outermost export returns. */
 OV_API void OvDestroyWindow(OvWindow* window);
 
 /* The size of the pages loaded from now on. */

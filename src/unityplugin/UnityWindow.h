@@ -48,9 +48,13 @@ public:
 
     // ---- Pages and frames ----
 
+    // Neither loads a page once the host has destroyed the window.
     void load_url(std::string_view url);
     void load_page_from_data(std::string_view bytes, std::string_view url);
     void close_page();
+    // OvDestroyWindow: closes the page and drops the host's reference, while the caller holds another. The
+    // page's last handlers may have the host destroy the window again; that does nothing.
+    void destroy_for_host();
 
     void update(float dt);
     void paint();
@@ -146,6 +150,7 @@ private:
     ObjectPtr<ScriptExternal> create_external() override;
     void report_script_error(bool has_source, std::string_view text) override;
 
+    // Null when closing the old page had the host destroy this window.
     ObjectPtr<H5Window> replace_page();
     void submit_frame();
 
@@ -159,6 +164,7 @@ private:
     const uint32_t host_id_;
     WindowInfo* const info_;  // In host memory.
     ObjectPtr<H5Window> page_;
+    bool destroyed_ = false;  // By the host.
     SizeOf<uint32_t> resolution_;
     TouchData touches_;  // They outlast a page.
     std::map<int32_t, WeakPtr<UnitySlotAttachment>> slot_attachments_;

@@ -46,6 +46,7 @@ const struct {
     const char* name;
     const char* arm;
     void (*send)(TestWindow& window);
+    bool destroys = false;
 } kRoutes[] = {
     {"press", "a.addEventListener('mousedown', leave)",
      [](TestWindow& w) { mouse(w, 50, 50, OV_BUTTON_PRIMARY, true); }},
@@ -80,6 +81,10 @@ const struct {
      [](TestWindow& w) { OvUpdateWindow(w.handle, RecordingHost::kFrameSeconds); }},
     {"animation frame", "requestAnimationFrame(leave)",
      [](TestWindow&) { OvTickPlugin(RecordingHost::kFrameSeconds); }},
+    {"navigation", "addEventListener('unload', leave); location.href = 'third.html'",
+     [](TestWindow&) { RecordingHost::current().settle(); }},
+    {"load", "addEventListener('unload', leave)", [](TestWindow& w) { OvLoadUrl(w.handle, kNextUrl); }},
+    {"destroy", "addEventListener('unload', leave)", [](TestWindow& w) { w.destroy(); }, true},
 };
 
 const struct {
@@ -98,6 +103,7 @@ TEST(Leaving, TheHostMayDestroyOrReplaceThePageFromACallbackOfItsScript) {
         table.close_window = [](uint32_t id) { host_leaves(id, "destroy"); };
     });
     host.files[kNextUrl] = kNextPage;
+    host.files["unity://ui/third.html"] = "<body><text>third</text></body>";
     for (const auto& route : kRoutes) {
         for (const auto& leave : kLeaves) {
             SCOPED_TRACE(std::string(route.name) + ", " + leave.script);
@@ -111,12 +117,15 @@ TEST(Leaving, TheHostMayDestroyOrReplaceThePageFromACallbackOfItsScript) {
             host.take_calls();
 
             route.send(window);
-            EXPECT_EQ(window.handle == nullptr, leave.destroys);
+            EXPECT_EQ(window.handle == nullptr, leave.destroys || route.destroys);
             host.settle();
             if (window.handle) {
                 EXPECT_THAT(window.texts(), ElementsAre("next"));
             }
-            EXPECT_THAT(host.take_calls(), testing::Not(testing::Contains(HasSubstr("timer"))));
+            // Nothing of the old page goes on: neither its timer nor the navigation that it had begun.
+            EXPECT_THAT(
+                host.take_calls(),
+                testing::Not(testing::Contains(testing::AnyOf(HasSubstr("timer"), HasSubstr("third")))));
             window.destroy();
             EXPECT_THAT(host.font_sizes, IsEmpty());
             EXPECT_THAT(host.live_blocks, IsEmpty());
