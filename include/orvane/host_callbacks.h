@@ -6,7 +6,11 @@
  * table that lacks any other, and logs the name of each one missing. Entries are called on the host's thread,
  * from inside an export, unless they are marked "any thread". Texts are NUL-terminated UTF-8; texts and
  * pixels belong to the engine and are valid only during the call. `window_id` is the id given to
- * OvCreateWindow. */
+ * OvCreateWindow.
+ *
+ * A callback that the page's script causes, such as external_message or close_window, may destroy its
+ * window or load another page into it, whichever export ran the script; the script then runs to its end
+ * without a page. The font, text, texture and frame callbacks must leave the window and its page in place. */
 #pragma once
 
 #include <stdbool.h>
@@ -161,8 +165,7 @@ typedef struct OvHostCallbacks {
     /* Optional: never called by this version of the engine. */
     int64_t (*window_notify)(uint32_t window_id);
 
-    /* The page called the method of that name on `external` or on `window`. Do not destroy the window
-     * or load a page into it from inside these: its script is running. */
+    /* The page called the method of that name on `external` or on `window`. */
     void (*set_window_pass)(uint32_t window_id, uint32_t pass);
     void (*set_window_priority)(uint32_t window_id, int32_t priority);
     void (*close_window)(uint32_t window_id);

@@ -64,7 +64,8 @@ OV_API void OvEndProfile(void);
  * looks up by id then finds the older window (a child page's opener, the referer of requests), and the
  * two share one table of images. No function finds a window by its id; the host keeps that map. */
 OV_API OvWindow* OvCreateWindow(uint32_t window_id);
-/* Closes the page and returns all of the window's host memory. */
+/* Closes the page and returns all of the window's host memory: at once, or, from inside a callback, when
+ * the outermost export returns. */
 OV_API void OvDestroyWindow(OvWindow* window);
 
 /* The size of the pages loaded from now on. */

@@ -34,13 +34,22 @@ void UnityWindow::close_page() {
     // The page stays reachable while it unloads, and the host may load yet another from a callback.
     while (const ObjectPtr<H5Window> page = page_) {
         page->unload();
+        // Closed from inside one of its unload handlers, the page keeps this window until that unload ends.
+        if (page->is_unloading()) HostCall::run_when_safe([window = ObjectPtr<UnityWindow>(this)] {});
         page->attach_host(nullptr, nullptr);
         if (page_ == page) page_.reset();
     }
 }
 
+void UnityWindow::destroy_for_host() {
+    if (std::exchange(destroyed_, true)) return;
+    close_page();
+    release();
+}
+
 ObjectPtr<H5Window> UnityWindow::replace_page() {
     close_page();
+    if (destroyed_) return nullptr;
     page_ = make_object<H5Window>();
     page_->set_host_window(host_id_, resolution_.width, resolution_.height);
     page_->attach_host(this, this);
@@ -58,11 +67,11 @@ ObjectPtr<H5Window> UnityWindow::replace_page() {
 void UnityWindow::load_url(std::string_view url) {
     // Parsed first: the text may belong to the page that is about to close.
     const Uri uri(url);
-    replace_page()->LoadDocument1(uri);
+    if (const ObjectPtr<H5Window> page = replace_page()) page->LoadDocument1(uri);
 }
 
 void UnityWindow::load_page_from_data(std::string_view bytes, std::string_view url) {
-    replace_page()->load_page_from_data(bytes, url);
+    if (const ObjectPtr<H5Window> page = replace_page()) page->load_page_from_data(bytes, url);
 }
 
 void UnityWindow::update(float dt) {

@@ -10,6 +10,7 @@
 #include "common/public/km_object.h"
 #include "core/helper/services/HostCall.h"
 #include "core/html/window/IKMWindow.h"
+#include "core/html/window/input_types.h"
 #include "orvane/orvane.h"
 #include "unityplugin/CommandRecorder.h"
 #include "unityplugin/PluginState.h"
@@ -18,6 +19,7 @@
 
 namespace orvane {
 class H5Window;
+struct GamepadReading;
 namespace script {
 class ScriptVar;
 }
@@ -47,9 +49,13 @@ public:
 
     // ---- Pages and frames ----
 
+    // Neither loads a page once the host has destroyed the window.
     void load_url(std::string_view url);
     void load_page_from_data(std::string_view bytes, std::string_view url);
     void close_page();
+    // OvDestroyWindow: closes the page and drops the host's reference, while the caller holds another. The
+    // page's last handlers may have the host destroy the window again; that does nothing.
+    void destroy_for_host();
 
     void update(float dt);
     void paint();
@@ -67,8 +73,15 @@ public:
     void set_screen_size(uint32_t width, uint32_t height);
     void invalidate_font_char_cache();
 
+    // ---- Input: each gives the page's answer, or false and TextEntryResult::NoPage without a page ----
+
+    bool on_mouse_event(int32_t x, int32_t y, int32_t wheel_vertical, int32_t wheel_horizontal,
+                        uint32_t buttons, bool down);
     // Adds one report to the touches that are down, and hands the page all of them.
     bool on_touch_event(TouchPoint point);
+    bool on_key_event(uint32_t key_code, uint8_t modifiers, bool down);
+    TextEntryResult on_keyboard_input(std::string_view text, TextEntry entry);
+    bool on_gamepad_event(const GamepadReading& reading);
 
     // ---- Script (UnityWindow_script.cpp) ----
 
@@ -138,6 +151,7 @@ private:
     ObjectPtr<ScriptExternal> create_external() override;
     void report_script_error(bool has_source, std::string_view text) override;
 
+    // Null when closing the old page had the host destroy this window.
     ObjectPtr<H5Window> replace_page();
     void submit_frame();
 
@@ -151,6 +165,7 @@ private:
     const uint32_t host_id_;
     WindowInfo* const info_;  // In host memory.
     ObjectPtr<H5Window> page_;
+    bool destroyed_ = false;  // By the host.
     SizeOf<uint32_t> resolution_;
     TouchData touches_;  // They outlast a page.
     std::map<int32_t, WeakPtr<UnitySlotAttachment>> slot_attachments_;
@@ -168,9 +183,11 @@ private:
     UnityVectorDraw vector_draw_{*this};
 };
 
-// Forwards a call that changes nothing that the page shows to its window: the update or the paint of a frame,
-// or a read of the window's record. A null window gives the zero of the result type, and so does any window
-// while the plug-in is not running.
+// Forwards a call that changes nothing that the page shows by itself to its window: the update or the paint
+// of a frame, a read of the window's record, or input, which the page counts as activity where it may change
+// what it shows. A null window gives the zero of the result type, and so does any window while the plug-in is
+// not running. Every export that may run script goes through here: the window lives until the call returns,
+// and a page that the host closes from inside a callback is freed only when its outermost call ends.
 template <class Method, class... Arguments>
 auto call_window_for_frame(OvWindow* handle, Method method, Arguments... arguments) {
     using Result = std::invoke_result_t<Method, UnityWindow&, Arguments...>;

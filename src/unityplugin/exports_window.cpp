@@ -33,14 +33,8 @@ OvWindow* OvCreateWindow(uint32_t window_id) {
 }
 
 void OvDestroyWindow(OvWindow* window) {
-    when_running([window] {
-        if (!window) return;
-        orvane::activity::note();
-        const orvane::HostCall call;
-        // Closed while the window is whole: the page's last events let the host call back with this handle.
-        UnityWindow::from_handle(window)->close_page();
-        UnityWindow::from_handle(window)->release();
-    });
+    // Closed while the window is whole: the page's last events let the host call back with this handle.
+    call_window(window, &UnityWindow::destroy_for_host);
 }
 
 void OvSetResolution(OvWindow* window, uint32_t width, uint32_t height) {

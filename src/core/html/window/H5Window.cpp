@@ -105,6 +105,9 @@ void H5Window::set_host_window(uint32_t window_id, uint32_t width, uint32_t heig
 }
 
 void H5Window::attach_host(IKMDraw* draw, IKMWindow* host_window) {
+    // The unload under way still gives the page's fonts and textures back through them.
+    host_leaving_ = unloading_ && !draw && !host_window;
+    if (host_leaving_) return;
     draw_ = draw;
     host_window_ = host_window;
     if (draw_) draw_->query_texture_formats(capabilities_);
@@ -145,6 +148,7 @@ void H5Window::unload() {
     }
 
     unloading_ = false;
+    if (host_leaving_) attach_host(nullptr, nullptr);
     on_unloaded.emit();
 }
 

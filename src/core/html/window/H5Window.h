@@ -88,7 +88,8 @@ public:
     // ---- The host ----
 
     void set_host_window(uint32_t window_id, uint32_t width, uint32_t height);
-    // Both must stay alive until unload() has returned. Null detaches them.
+    // Both must stay alive until unload() has returned. Null detaches them, or, from inside an unload, lets
+    // the unload finish with them first and then loads nothing more.
     void attach_host(IKMDraw* draw, IKMWindow* host_window);
     IKMDraw* get_draw() const { return draw_; }
     IKMWindow* get_host_window() const { return host_window_; }
@@ -107,6 +108,7 @@ public:
     void load_page_from_data(std::string_view bytes, std::string_view url);
     // Fires the page's last events and tears it down. The window can be loaded again.
     void unload();
+    bool is_unloading() const { return unloading_; }
 
     // ---- The page. Document, script state and `external` are null while there is none. ----
 
@@ -369,6 +371,7 @@ private:
     std::map<uint32_t, ImageWaiters> resource_waiters_;  // By the image's object id.
     bool dom_content_loaded_fired_ = false;
     bool unloading_ = false;
+    bool host_leaving_ = false;  // Detached during the unload.
     // The document of the last paint, and the activity counted before it.
     const H5Document* painted_document_ = nullptr;
     uint64_t painted_activity_ = 0;

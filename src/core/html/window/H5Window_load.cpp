@@ -56,6 +56,8 @@ void H5Window::on_document_loaded(const DataStream* data, const std::string& url
     } else {
         show_error_page(url);
     }
+    // The old page's unload handlers may have had the host close this one.
+    if (!host_window_) return;
     on_load_finished.emit(this, url, code);
     if (data) Profiler::logOutput("LoadDocument3");
 }
@@ -74,6 +76,8 @@ void H5Window::show_error_page(std::string_view url) {
 void H5Window::load_document(const DataStream& data, std::string_view url) {
     const ObjectPtr<H5Window> self(this);
     unload();
+    // The host may have closed the page from inside one of its unload handlers.
+    if (!host_window_) return;
     setup_script();
     if (!script_state_) return;
     location_->set_url(Uri(url));
