@@ -316,6 +316,69 @@ TEST_F(Images, ALottieThatLoadsBeforeItsStylesGetsARasterOfItsBox) {
     EXPECT_THAT(texel(64, 100), ElementsAre(255, 0, 0, testing::AnyOf(127, 128)));
 }
 
+// The box as drawn, the size of the texture drawn into it and the part of the texture drawn.
+std::string lottie_drawn(const RecordingHost& host, const TestWindow& window) {
+    const std::vector<OvDrawImageBuffer> draws = window.records<OvDrawImageBuffer>();
+    if (draws.empty()) return "nothing";
+    const OvDrawImageBuffer& draw = draws.at(0);
+    const TestTexture& raster = host.textures.at(draw.texture_id);
+    const auto size = [](auto width, auto height) {
+        return std::to_string(static_cast<int>(width)) + "x" + std::to_string(static_cast<int>(height));
+    };
+    return size(draw.destination.width, draw.destination.height) + " " + size(raster.width, raster.height) +
+           " " + size(draw.source.width, draw.source.height);
+}
+
+// Whatever gives the box its size, the raster is the box. A side that nothing else sizes follows the
+// animation's proportions (200 by 100), as an img's follows its picture's.
+TEST_F(Images, ALottieRastersItsLaidOutBox) {
+    const struct {
+        const char* layout;
+        const char* style;
+        const char* drawn;
+    } cases[] = {
+        {"stretched", "", "300x150 300x150 300x150"},
+        // Out of its row, as an img.
+        {"grown", "flex-grow:1", "600x300 600x300 600x300"},
+        {"width", "width:256px;align-self:flex-start", "256x128 256x128 256x128"},
+        {"height", "height:64px;align-self:flex-start", "128x64 128x64 128x64"},
+        {"both", "width:90px;height:70px;align-self:flex-start", "90x70 90x70 90x70"},
+    };
+    for (const auto& [layout, style, drawn] : cases) {
+        // With sync="true" the animation loads before the element's first style pass, else after it.
+        for (const std::string load : {"", "sync='true'"}) {
+            const std::string direction = std::string_view(style).starts_with("flex-grow") ? "row" : "column";
+            TestWindow& window = host.show(
+                page("<div style='display:flex;width:300px;height:300px;flex-direction:" + direction +
+                     "'><lottie " + load + " src='jump.json' style='" + style + "'></lottie></div>"));
+            host.settle();
+            EXPECT_EQ(lottie_drawn(host, window), drawn) << layout << " " << load;
+            window.destroy();
+        }
+    }
+}
+
+// The box of the lottie comes from its parent's, which comes from the lottie's own size in its row: the
+// raster must not keep the box from shrinking again.
+TEST_F(Images, ALottieRasterFollowsItsBoxWithinTheTexturesBounds) {
+    TestWindow& window = host.show(
+        page("<div id=c style='display:flex;flex-direction:row;width:300px'>"
+             "<div style='flex-grow:1;flex-shrink:0'><lottie src='jump.json'></lottie></div></div>"));
+    const auto resized = [&](const std::string& width) {
+        window.eval("document.getElementById('c').style.width = '" + width + "'");
+        host.settle();
+        return lottie_drawn(host, window);
+    };
+    EXPECT_EQ(resized("300px"), "300x150 300x150 300x150");
+    EXPECT_EQ(resized("120px"), "120x60 120x60 120x60");
+    EXPECT_THAT(texel(30, 45), ElementsAre(255, 0, 0, testing::AnyOf(127, 128)));
+    EXPECT_EQ(resized("0"), "nothing");
+    // Wider than any texture may be.
+    EXPECT_EQ(resized("20000px"), "nothing");
+    EXPECT_EQ(resized("130px"), "130x65 130x65 130x65");
+    EXPECT_EQ(host.textures.size(), 1u);
+}
+
 // rlottie may never finish a frame (docs/images.md). Work given to the renderer's thread stands for one such
 // frame: it holds the thread exactly where rendering would.
 TEST_F(Images, ALottieFrameThatNeverFinishesHoldsNeitherTheGameNorTheTeardown) {

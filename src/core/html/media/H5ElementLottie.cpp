@@ -130,7 +130,7 @@ void H5ElementLottie::fire_onload() {
     if (!is_loaded()) return;
     const ObjectPtr<H5ElementLottie> self(this);
     get_layout()->mark_dirty();
-    natural_size_ = initial_raster_size(styles_, *animation());
+    natural_size_ = measured_size_ = initial_raster_size(styles_, *animation());
     setup_yoga_style();
     if (has_natural_size()) {
         update_frame();
@@ -233,7 +233,7 @@ void H5ElementLottie::apply_layout(float dt) {
     const Size box = get_layout_box().size();
     const bool fits = std::abs(box.width - natural_size_.width) < FLT_EPSILON &&
                       std::abs(box.height - natural_size_.height) < FLT_EPSILON;
-    if (fits || !is_loaded() || !(styles_.width.has_units() || styles_.height.has_units())) return;
+    if (fits || !is_loaded()) return;
     natural_size_ = box;
     frame_dirty_ = true;
     resize_raster(box);
@@ -256,8 +256,14 @@ void H5ElementLottie::resize_raster(Size size) {
     const SizeOf<uint32_t> pixels{static_cast<uint32_t>(raster_side(size.width)),
                                   static_cast<uint32_t>(raster_side(size.height))};
     H5DocumentContainer* container = get_container();
-    if (pixels == raster_size_ || pixels.width == 0 || pixels.height == 0 || !container || !is_loaded())
+    if (pixels == raster_size_ || !container || !is_loaded()) return;
+    // A box that no texture can fill shows nothing, rather than the last raster stretched over it.
+    if (pixels.width == 0 || pixels.height == 0) {
+        raster_size_ = {};
+        raster_ = {};
+        texture_ = nullptr;
         return;
+    }
     raster_size_ = pixels;
     raster_ = std::vector<uint32_t>(size_t{pixels.width} * pixels.height);
     render_frame();

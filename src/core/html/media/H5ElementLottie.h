@@ -27,6 +27,8 @@ public:
     void update(float dt) override;
     void apply_layout(float dt) override;
     void setup_yoga_style() override;
+    // The size chosen at load. The natural size follows the box, which must not feed back into it.
+    Size on_measure(float, MeasureMode, float, MeasureMode) override { return measured_size_; }
 
 private:
     // Null while not loaded. Never kept: the next request for the same address replaces it.
@@ -64,6 +66,7 @@ private:
 
     uint32_t current_frame_ = 0;
     bool frame_dirty_ = false;  // The texture does not show the current frame yet.
+    Size measured_size_;
     SizeOf<uint32_t> raster_size_;
     std::vector<uint32_t> raster_;
     ObjectPtr<ImageHandler> texture_;
