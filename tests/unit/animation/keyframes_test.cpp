@@ -98,11 +98,23 @@ TEST_F(Keyframes, EveryLayoutLengthLandsWhereTheDeclarationWould) {
     EXPECT_EQ(box().get_border_widths().left, 0);
 }
 
-TEST_F(Keyframes, APercentageBorderWidthGivesNoWidth) {
-    show_box("border: 4px solid");
-    play("to {border-left-width: 50%; border-top-width: 2px}", "k 1s forwards");
-    advance(1);
-    EXPECT_EQ(box().get_border_widths().left, 0);
+TEST_F(Keyframes, APercentageBorderWidthGivesNoWidthAtEveryPoint) {
+    // The left width halfway and at the end: a percentage moves as "no width" would.
+    const std::pair<const char*, std::vector<float>> cases[] = {
+        {"from {border-left-width: 4px} to {border-left-width: 50%}", {2, 0}},
+        {"from {border-left-width: 50%} to {border-left-width: 4px}", {0, 4}},
+        {"to {border-left-width: 50%; border-top-width: 2px}", {0, 0}},
+    };
+    for (const auto& [frames, expected] : cases) {
+        show_box("border: 8px solid");
+        play(frames, "k 2s linear forwards");
+        std::vector<float> widths;
+        for (int second = 0; second < 2; ++second) {
+            advance(1);
+            widths.push_back(box().get_border_widths().left);
+        }
+        EXPECT_EQ(widths, expected) << frames;
+    }
     EXPECT_EQ(box().get_border_widths().top, 2);
 }
 

@@ -15,14 +15,21 @@ TEST(Declarations, ParsesBlocks) {
         {"top; :1; left: ", {}},
         {"a:url(x;y); b:\"x;y!z\"; c:'x;y'", {{"a", "url(x"}, {"b", "\"x;y!z\""}, {"c", "'x"}}},
         {"/* a */top:/*/;*/1; /* b\n*/left:2", {{"top", "1"}, {"/* b\n*/left", "2"}}},
-        // A length whose number has no digit is no length, and leaves what was declared before.
+        // A length whose number has no digit is no length, and leaves what was declared before; a shorthand
+        // with such a part is left out whole. Keywords stay.
         {"width:1px; width:-webkit-fill-available; margin:-x 2px; border:-x; top:-.5px; font-family:-x",
-         {{"width", "1px"},
-          {"margin-right", "2px"},
-          {"margin-left", "2px"},
-          {"border", "-x"},
-          {"top", "-.5px"},
-          {"font-family", "-x"}}},
+         {{"width", "1px"}, {"top", "-.5px"}, {"font-family", "-x"}}},
+        {"font-size:9px; font-size:-webkit-xxx-large; line-height:-x; letter-spacing:-.;"
+         "text-stroke-width:-x; border-top-left-radius-x:-x; -orvane-box-shadow-blur-radius:-x;"
+         "transform-origin:5px -x; background-size:-x; background-position:left -x; font-weight:-x",
+         {{"font-size", "9px"}, {"font-weight", "-x"}}},
+        {"font-size:xx-small; line-height:normal; letter-spacing:normal; max-width:none;"
+         "background-size:auto",
+         {{"font-size", "xx-small"},
+          {"line-height", "normal"},
+          {"letter-spacing", "normal"},
+          {"max-width", "none"},
+          {"background-size", "auto"}}},
     };
     for (const auto& [block, expected] : cases) EXPECT_EQ(texts_of(style_of(block)), expected) << block;
 }
@@ -58,6 +65,7 @@ TEST(Declarations, FindsEachOfManyProperties) {
 
 TEST(Declarations, BorderFlagSpreadsAndStays) {
     EXPECT_FALSE(style_of("border-left-width:1px; border-top-left-radius:1px").has_border());
+    EXPECT_FALSE(style_of("border:-x; border-radius:-x").has_border());
     for (const char* block :
          {"border:0", "border-left:0", "border-color:red", "border-radius:1px", "border-image-slice:1"}) {
         H5Style declared;
@@ -149,6 +157,20 @@ TEST(Shorthands, WriteTheirLonghands) {
         {"animation:2s, b 3", "animation-*", "name duration iteration-count", "2s b|0s 0s|1 3"},
         {"display-transition:ease-in 0.5, 1", "display-transition-*", "timing-function rate",
          "ease-in ease|0.5 1"},
+        // A part that is no length leaves out the whole declaration.
+        {"margin:5px 7px; margin:-x 10px", "margin-*", kSides, "5px|7px|5px|7px"},
+        {"padding:-x 3px", "padding-*", kSides, "-|-|-|-"},
+        {"border-width:1px; border-width:-x 2px", "border-*-width", kSides, "1px|1px|1px|1px"},
+        {"border:1px solid red; border:-x solid blue", "*", "border border-left-width border-left-color",
+         "1px solid red|1px|red"},
+        {"border-left:2px solid; border-left:-.px dashed", "border-left-*", "width style", "2px|solid"},
+        {"border-radius:2px; border-radius:3px / -x", "border-*", "radius radius-x top-left-radius-x",
+         "2px|2px|2px"},
+        {"box-shadow:1px 2px red; box-shadow:-x 2px blue", "*", "box-shadow -orvane-box-shadow-color",
+         "1px 2px red|red"},
+        {"font:12px/2 a; font:12px/-x b", "*", "font-size line-height font-family", "12px|2|a"},
+        {"background:red 1px; background:blue -x", "background-*", "color position", "red|1px"},
+        {"text-stroke:2px red; text-stroke:-x blue", "text-stroke-*", "width color", "2px|red"},
     };
     for (const auto& row : cases) {
         EXPECT_EQ(longhands(style_of(row.block, "base"), row.names, row.parts), row.expected) << row.block;

@@ -33,7 +33,11 @@ struct BorderWidthField {
         return styles.border() ? (styles.border()->*Side).width : css_length_zero;
     }
     static void store(H5CSSStyles& styles, const H5CssLength& width) {
-        styles.set_length((styles.ensure_border().*Side).width, H5CssBorderEdge::usable_width(width));
+        styles.set_length((styles.ensure_border().*Side).width, width);
+    }
+    // Keyframes are blended as the widths they give, so a percentage is no width at every point between.
+    static H5CssLength read_keyframe(const H5PropertyValue& declaration, H5ElementTag& element) {
+        return H5CssBorderEdge::usable_width(read_keyframe_value<H5CssLength>(declaration, element));
     }
 };
 
@@ -58,7 +62,12 @@ struct FieldHandlers {
 
     static std::unique_ptr<TrackBase> make_track(const AnimatablePropertyEntry& property,
                                                  const H5CSSStyles& styles) {
-        return std::unique_ptr<TrackBase>(new Track<T>(property, Field::read(styles)));
+        if constexpr (requires { &Field::read_keyframe; }) {
+            return std::unique_ptr<TrackBase>(
+                new Track<T>(property, Field::read(styles), Field::read_keyframe));
+        } else {
+            return std::unique_ptr<TrackBase>(new Track<T>(property, Field::read(styles)));
+        }
     }
 
     static std::unique_ptr<H5CssTransitionBase> make_transition(const AnimatablePropertyEntry& property,

@@ -41,11 +41,14 @@ private:
 template <typename T>
 class Track final : public TrackBase {
 public:
-    // `base` shows whenever the animation neither runs nor fills.
-    Track(const AnimatablePropertyEntry& property, const T& base) : TrackBase(property), base_(base) {}
+    using ReadKeyframe = T (*)(const H5PropertyValue& declaration, H5ElementTag& element);
+
+    // `base` shows whenever the animation neither runs nor fills. `read` gives the value of a keyframe.
+    Track(const AnimatablePropertyEntry& property, const T& base, ReadKeyframe read = read_keyframe_value<T>)
+        : TrackBase(property), read_(read), base_(base) {}
 
     void add_keyframe(H5ElementTag& element, float offset, const H5PropertyValue& declaration) override {
-        keyframes_.push_back({offset, read_keyframe_value<T>(declaration, element)});
+        keyframes_.push_back({offset, read_(declaration, element)});
     }
 
     void sort_keyframes() override { sort_by_offset(keyframes_); }
@@ -73,6 +76,7 @@ private:
         T value;
     };
 
+    ReadKeyframe read_;
     std::vector<Keyframe> keyframes_;
     T base_;
 };

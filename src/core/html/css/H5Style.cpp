@@ -32,7 +32,7 @@ Iterator first_not_before(Iterator begin, Iterator end, Atom name) {
     });
 }
 
-// The properties that take a length and nothing else but keywords.
+// The properties that take one length, or a number, and nothing else but keywords.
 // clang-format off
 constexpr Atom kLengthNames[] = {
     atoms::kWidth, atoms::kHeight, atoms::kMinWidth, atoms::kMinHeight, atoms::kMaxWidth, atoms::kMaxHeight,
@@ -40,15 +40,35 @@ constexpr Atom kLengthNames[] = {
     atoms::kMarginLeft, atoms::kMarginTop, atoms::kMarginRight, atoms::kMarginBottom,
     atoms::kPaddingLeft, atoms::kPaddingTop, atoms::kPaddingRight, atoms::kPaddingBottom,
     atoms::kBorderLeftWidth, atoms::kBorderTopWidth, atoms::kBorderRightWidth, atoms::kBorderBottomWidth,
-    atoms::kFlexBasis,
+    atoms::kBorderTopLeftRadiusX, atoms::kBorderTopLeftRadiusY, atoms::kBorderTopRightRadiusX,
+    atoms::kBorderTopRightRadiusY, atoms::kBorderBottomRightRadiusX, atoms::kBorderBottomRightRadiusY,
+    atoms::kBorderBottomLeftRadiusX, atoms::kBorderBottomLeftRadiusY,
+    atoms::kBoxShadowOffsetX, atoms::kBoxShadowOffsetY, atoms::kBoxShadowBlurRadius, atoms::kBoxShadowSpreadRadius,
+    atoms::kFlexBasis, atoms::kFontSize, atoms::kLineHeight, atoms::kLetterSpacing, atoms::kTextStrokeWidth,
+    atoms::kBackgroundPositionX, atoms::kBackgroundPositionY,
 };
 // clang-format on
 
-bool is_invalid_value(Atom name, std::string_view value) {
-    return H5CssLength::is_number_without_digits(value) && std::ranges::count(kLengthNames, name) > 0;
+// The properties that take a few lengths or keywords, separated by blanks.
+constexpr Atom kLengthListNames[] = {atoms::kBackgroundPosition, atoms::kBackgroundSize,
+                                     atoms::kTransformOrigin};
+
+bool has_word_without_digits(std::string_view value) {
+    constexpr std::string_view kBlanks = " \t\n";
+    for (size_t begin = value.find_first_not_of(kBlanks); begin != value.npos;) {
+        const size_t end = value.find_first_of(kBlanks, begin);
+        if (H5CssLength::is_number_without_digits(css_text::slice(value, begin, end))) return true;
+        begin = value.find_first_not_of(kBlanks, end);
+    }
+    return false;
 }
 
 }  // namespace
+
+bool H5Style::is_invalid_value(Atom name, std::string_view value) {
+    if (std::ranges::count(kLengthListNames, name) > 0) return has_word_without_digits(value);
+    return H5CssLength::is_number_without_digits(value) && std::ranges::count(kLengthNames, name) > 0;
+}
 
 void H5Style::parse(std::string_view text, CssBaseUrl baseurl) {
     std::string stripped;

@@ -42,6 +42,10 @@ public:
     // Sets one entry without expansion. A normal declaration never replaces an important one.
     void add_parsed_property(Atom name, std::string_view value, bool important = false);
 
+    // Whether add_property() would take the declaration. A declaration is left out whole when one of the
+    // values it gives is no value of its property: a length property given a number without digits.
+    static bool accepts(Atom name, std::string_view value);
+
     // The cascade step: sets every declaration of `other` by the same rule.
     void combine(const H5Style& other);
 
@@ -69,6 +73,8 @@ private:
 
     static constexpr size_t kFilterSize = 256;
     static size_t filter_slot(Atom name) { return name.id() % kFilterSize; }
+
+    static bool is_invalid_value(Atom name, std::string_view value);
 
     const H5PropertyValue* search(Atom name) const;
     void parse_property(std::string_view declaration, CssBaseUrl baseurl);

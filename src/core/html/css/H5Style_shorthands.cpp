@@ -130,22 +130,31 @@ bool offer_to_group(std::span<const GroupField> fields, css_text::Tokens& given,
 
 }  // namespace
 
-// Writes one declaration into a store; every longhand gets the declaration's importance.
+// Writes one declaration into a store; every longhand gets the declaration's importance. Without a store it
+// only finds out whether every longhand would take its value.
 class ShorthandExpander {
 public:
-    ShorthandExpander(H5Style& style, CssBaseUrl baseurl, bool important)
+    ShorthandExpander(H5Style* style, CssBaseUrl baseurl, bool important)
         : style_(style), baseurl_(baseurl), important_(important) {}
 
     void add(Atom name, std::string_view value) {
-        if (position_among(kNamesThatMakeBorder, name) < std::size(kNamesThatMakeBorder))
-            style_.has_border_ = true;
+        if (style_ && position_among(kNamesThatMakeBorder, name) < std::size(kNamesThatMakeBorder))
+            style_->has_border_ = true;
         if (expand_in_place_of(name, value)) return;
         expand_beside(name, value);
         set(name, value);
     }
 
+    bool is_valid() const { return is_valid_; }
+
 private:
-    void set(Atom name, std::string_view value) { style_.add_parsed_property(name, value, important_); }
+    void set(Atom name, std::string_view value) {
+        if (style_) {
+            style_->add_parsed_property(name, value, important_);
+        } else if (H5Style::is_invalid_value(name, value)) {
+            is_valid_ = false;
+        }
+    }
 
     static css_text::Tokens words(std::string_view value) { return css_text::split_quoted(value, " "); }
     static css_text::Tokens functions(std::string_view value) {
@@ -328,13 +337,23 @@ private:
         for (size_t i = 0; i < fields.size(); ++i) set(fields[i].name, trimmed(lists[i]));
     }
 
-    H5Style& style_;
+    H5Style* style_;
     CssBaseUrl baseurl_;
     bool important_;
+    bool is_valid_ = true;
 };
 
+bool H5Style::accepts(Atom name, std::string_view value) {
+    // Most values hold nothing that could begin a number without digits.
+    if (value.find_first_of("+-.") == value.npos) return true;
+    ShorthandExpander check(nullptr, {}, false);
+    check.add(name, value);
+    return check.is_valid();
+}
+
+// A shorthand with one part that its longhand does not take is left out whole, as that longhand would be.
 void H5Style::add_property(Atom name, std::string_view value, CssBaseUrl baseurl, bool important) {
-    ShorthandExpander(*this, baseurl, important).add(name, value);
+    if (accepts(name, value)) ShorthandExpander(this, baseurl, important).add(name, value);
 }
 
 H5CssFontShorthand H5Style::parse_font(std::string_view text) {

@@ -205,7 +205,8 @@ void set_element_style(H5ElementTag& element, Atom name, std::string_view value)
     if (path->restart == Restart::IfListed) transitions.emplace(element, name);
     if (path->restart == Restart::Always) transitions.emplace(element);
     path->store(element, name, value);
-    if (path->write) path->write(element, value);
+    // A value that the store leaves out changes nothing that shows either.
+    if (path->write && H5Style::accepts(name, value)) path->write(element, value);
 }
 
 }  // namespace orvane
