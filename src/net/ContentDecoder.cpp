@@ -9,35 +9,6 @@
 namespace orvane::net {
 namespace {
 
-// The length of the gzip header (RFC 1952) at the start of `bytes`: 0 while it is incomplete, and nothing
-// when it is no such header.
-std::optional<size_t> gzip_header_length(std::string_view bytes) {
-    constexpr uint8_t kHeaderCrc = 2, kExtra = 4, kName = 8, kComment = 16, kReserved = 0xE0;
-    constexpr uint8_t kStart[] = {0x1F, 0x8B, 8};  // The last is the method, deflate.
-    const auto byte = [&](size_t index) { return static_cast<uint8_t>(bytes[index]); };
-    for (size_t index = 0; index < std::size(kStart) && index < bytes.size(); ++index) {
-        if (byte(index) != kStart[index]) return std::nullopt;
-    }
-    constexpr size_t kFixedLength = 10;
-    if (bytes.size() < kFixedLength) return 0;
-    const uint8_t flags = byte(3);
-    if (flags & kReserved) return std::nullopt;
-
-    size_t length = kFixedLength;
-    if (flags & kExtra) {
-        if (bytes.size() < length + 2) return 0;
-        length += 2 + (byte(length) | byte(length + 1) << 8);
-    }
-    for (const uint8_t text : {kName, kComment}) {
-        if (!(flags & text)) continue;
-        const size_t end = bytes.find('\0', length);
-        if (end == bytes.npos) return 0;
-        length = end + 1;
-    }
-    if (flags & kHeaderCrc) length += 2;
-    return bytes.size() >= length ? length : 0;
-}
-
 // HTTP's "deflate" is the zlib format, which some servers send without its header.
 bool has_zlib_header(std::string_view bytes) {
     const auto method = static_cast<uint8_t>(bytes[0]), flags = static_cast<uint8_t>(bytes[1]);
@@ -66,11 +37,52 @@ void ContentDecoder::feed(std::string_view packed) {
     has_work_ = true;
 }
 
+std::optional<size_t> ContentDecoder::read_gzip_header() {
+    constexpr uint8_t kHeaderCrc = 2, kExtra = 4, kName = 8, kComment = 16, kReserved = 0xE0;
+    constexpr uint8_t kStart[] = {0x1F, 0x8B, 8};  // The last is the method, deflate.
+    const std::string_view bytes = packed_;
+    const auto byte = [&](size_t index) { return static_cast<uint8_t>(bytes[index]); };
+    if (header_read_ == 0) {
+        for (size_t index = 0; index < std::size(kStart) && index < bytes.size(); ++index) {
+            if (byte(index) != kStart[index]) return std::nullopt;
+        }
+        constexpr size_t kFixedLength = 10;
+        if (bytes.size() < kFixedLength) return 0;
+        header_fields_ = byte(3);
+        if (header_fields_ & kReserved) return std::nullopt;
+        header_read_ = kFixedLength;
+    }
+    if (header_fields_ & kExtra) {
+        if (bytes.size() < header_read_ + 2) return 0;
+        header_read_ += 2 + (byte(header_read_) | byte(header_read_ + 1) << 8);
+        header_fields_ &= ~kExtra;
+    }
+    for (const uint8_t text : {kName, kComment}) {
+        if (!(header_fields_ & text)) continue;
+        const size_t end = bytes.find('\0', header_read_);
+        if (end == bytes.npos) {
+            // What has been searched is not searched again.
+            header_read_ = std::max(header_read_, bytes.size());
+            header_is_too_long_ = header_read_ > kLongestGzipHeader;
+            return header_is_too_long_ ? std::nullopt : std::optional<size_t>(0);
+        }
+        header_read_ = end + 1;
+        header_fields_ &= ~text;
+    }
+    if (header_fields_ & kHeaderCrc) {
+        header_read_ += 2;
+        header_fields_ &= ~kHeaderCrc;
+    }
+    header_is_too_long_ = header_read_ > kLongestGzipHeader;
+    if (header_is_too_long_) return std::nullopt;
+    return bytes.size() >= header_read_ ? header_read_ : 0;
+}
+
 bool ContentDecoder::start() {
     size_t skipped = 0;
     bool raw = true;
     if (format_ == Format::Gzip) {
-        const std::optional<size_t> header = gzip_header_length(packed_);
+        const std::optional<size_t> header = read_gzip_header();
         damaged_ = !header;
         if (!header || *header == 0) return false;
         skipped = *header;

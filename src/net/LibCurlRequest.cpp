@@ -114,7 +114,8 @@ bool LibCurlRequest::store(std::string_view bytes) {
 bool LibCurlRequest::unpack() {
     do {
         const std::optional<std::string_view> piece = decoder_->next();
-        if (!piece) failure_ = kCurlBadContentEncoding;
+        if (!piece)
+            failure_ = decoder_->is_header_too_long() ? kCurlFileSizeExceeded : kCurlBadContentEncoding;
         if (!piece || !store(*piece)) return false;
     } while (decoder_->has_work() && !service().is_out_of_time());
     if (decoder_->has_work()) service().unpack_later(*this);

@@ -16,7 +16,8 @@ class LibCurlService;
 class LibCurlRequest : public ReferrenceObject<0> {
 public:
     static constexpr int kUnfinished = 100;
-    // Of a body that the server packed, once unpacked. An answer past it fails with kCurlFileSizeExceeded.
+    // Of a body that the server packed, once unpacked. An answer past it fails with kCurlFileSizeExceeded, as
+    // does one whose gzip header is longer than the decoder keeps.
     static constexpr uint32_t kLongestUnpackedBody = 128 << 20;
 
     // Sets the options that every transfer has: the address, certificate checks, buffer size and thread mode.

@@ -23,6 +23,7 @@ public:
         if (enabled_ && log_message)
             log_message(static_cast<int32_t>(channel), static_cast<int32_t>(level), text);
     }
+    bool is_heard() const override { return enabled_ && getHostCallbacks().log_message; }
 
 private:
     std::atomic<bool> enabled_ = true;

@@ -47,10 +47,15 @@ const routes = {
         response.writeHead(302, { Location: "/loop" }).end();
     },
 
-    // ?body=TEXT or ?zeros=N, compressed when the request allows that.
+    // ?body=TEXT or ?zeros=N, compressed when the request allows that; ?name=N sends only a gzip header
+    // whose name runs N bytes and never ends.
     "/gzip"({ request, response, query }) {
         if (request.headers["accept-encoding"] !== "gzip") return response.writeHead(406).end();
         response.writeHead(200, { "Content-Encoding": "gzip" });
+        if (query.has("name")) {
+            const head = Buffer.from([0x1f, 0x8b, 8, 8, 0, 0, 0, 0, 0, 3]);
+            return response.end(Buffer.concat([head, Buffer.alloc(Number(query.get("name")), "n")]));
+        }
         if (!query.has("zeros")) return response.end(zlib.gzipSync(query.get("body")));
         const zeros = Buffer.alloc(1 << 20);
         let left = Number(query.get("zeros"));

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "common/public/NeverDestroyed.h"
+#include "common/public/km_alloc.h"
 
 namespace orvane {
 
@@ -26,7 +27,7 @@ uint64_t WeakHandle::Table::acquire() {
         if (size == capacity) {
             capacity = (size + 1) * 3 / 2;
             slots = static_cast<Slot*>(std::realloc(slots, capacity * sizeof(Slot)));
-            if (!slots) std::abort();
+            if (!slots) allocation_failed("system heap", capacity * sizeof(Slot));
         }
         index = size++;
     }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -41,7 +42,14 @@ void* ovRealloc(void* block, size_t size, const char* site) {
 namespace orvane {
 
 void allocation_failed(const char* heap, size_t size) {
-    log::error("Out of memory: the %s gave no block of %zu bytes.", heap, size);
+    // The process ends here, so the line goes to the standard error when the log would drop it.
+    constexpr char kLine[] = "Out of memory: the %s gave no block of %zu bytes.";
+    if (log::is_heard()) {
+        log::error(kLine, heap, size);
+    } else {
+        std::fprintf(stderr, kLine, heap, size);
+        std::fputc('\n', stderr);
+    }
     std::abort();
 }
 

@@ -27,6 +27,11 @@ void output(uint64_t context, ELogChannel channel, ELogLevel level, const char* 
         implementation->write(context, channel, level, text);
 }
 
+bool is_heard() {
+    const ILogImplement* implementation = g_implementation.load();
+    return implementation && implementation->is_heard();
+}
+
 void print(uint64_t context, ELogChannel channel, ELogLevel level, const char* format, ...) {
     va_list arguments;
     va_start(arguments, format);

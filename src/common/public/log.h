@@ -17,6 +17,8 @@ class ILogImplement {
 public:
     // `context` names the origin: a script context, an object id, or 0.
     virtual void write(uint64_t context, ELogChannel channel, ELogLevel level, const char* text) = 0;
+    // Whether what is written now reaches anyone.
+    virtual bool is_heard() const { return true; }
     virtual ~ILogImplement() = default;
 };
 
@@ -27,6 +29,8 @@ void setImplement(ILogImplement* implementation);
 OV_PRINTF(4, 5) void print(uint64_t context, ELogChannel channel, ELogLevel level, const char* format, ...);
 // Passes on a finished text of any length.
 void output(uint64_t context, ELogChannel channel, ELogLevel level, const char* text);
+// Whether an implementation is installed and passes on what it is given.
+bool is_heard();
 
 // print() on the engine channel, without a context.
 OV_PRINTF(1, 2) void debug(const char* format, ...);

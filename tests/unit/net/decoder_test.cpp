@@ -70,6 +70,39 @@ TEST(ContentDecoder, UnpacksGzipAndBothKindsOfDeflateFedAByteAtATime) {
     EXPECT_EQ(unpack(Format::Gzip, gzip.substr(0, 12)), "");
 }
 
+// A name or comment that never ends fails the answer once the header passes its bound, and is not kept
+// whole; a header within the bound is read, however it arrives.
+TEST(ContentDecoder, RefusesAGzipHeaderPastItsBound) {
+    constexpr size_t kLongest = net::ContentDecoder::kLongestGzipHeader;
+    const std::string gzip = gzipped("text"), run(4096, 'n');
+    for (const char field : {8, 16}) {
+        net::ContentDecoder decoder(Format::Gzip);
+        std::string head = gzip.substr(0, 10);
+        head[3] = field;
+        decoder.feed(head);
+        size_t fed = head.size();
+        std::optional<std::string_view> piece = decoder.next();
+        for (; piece && fed <= 2 * kLongest; fed += run.size()) {
+            decoder.feed(run);
+            piece = decoder.next();
+        }
+        EXPECT_EQ(piece, std::nullopt) << int{field};
+        EXPECT_TRUE(decoder.is_header_too_long()) << int{field};
+        EXPECT_LE(fed, kLongest + run.size()) << int{field};
+    }
+
+    // The longest extra field, with a name and a comment.
+    std::string labelled = gzip;
+    labelled[3] = 4 | 8 | 16;
+    labelled.insert(10, "\xFF\xFF" + std::string(0xFFFF, 'x') + std::string(30000, 'n') + '\0' + "c" + '\0');
+    EXPECT_EQ(unpack(Format::Gzip, labelled), "text");
+
+    net::ContentDecoder damaged(Format::Gzip);
+    damaged.feed(zlib_packed("text"));
+    EXPECT_EQ(damaged.next(), std::nullopt);
+    EXPECT_FALSE(damaged.is_header_too_long());
+}
+
 TEST(ContentDecoder, KnowsTheEncodingsOfHttp) {
     const std::tuple<const char*, std::optional<Format>, bool> cases[] = {
         {"gzip", Format::Gzip, true},       {" X-GZIP ", Format::Gzip, true},

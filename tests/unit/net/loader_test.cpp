@@ -66,6 +66,7 @@ TEST_F(HttpLoader, SendsWhatTheWindowHasSet) {
     EXPECT_EQ(load(answer("header=Content-Encoding:gzip")).body(), "");
     EXPECT_EQ(load(answer("body=x&header=Content-Encoding:br")).code, 61);
     EXPECT_EQ(load(servers.http + "/gzip?zeros=" + std::to_string((128 << 20) + 1)).code, 63);
+    EXPECT_EQ(load(servers.http + "/gzip?name=" + std::to_string(1 << 20)).code, 63);
     EXPECT_EQ(
         std::tuple(service().get_net_timeout(), service().get_thread_mode(), service().get_http_version()),
         std::tuple(3.0, 0u, 2u));
