@@ -25,7 +25,7 @@ public:
         set_http_options();
         set(CurlOption::TimeoutMs, kTotalMilliseconds);
         set(CurlOption::ConnectTimeoutMs, kConnectMilliseconds);
-        add_header(HeaderLine{"User-Agent", user_agent}.text());
+        add_chosen_header("User-Agent", user_agent);
         add_header(uri.properties().get(kValidatorProperty));
         on_header<&ResourceRequest::take_header>(this);
         on_write<&ResourceRequest::take_body>(this);

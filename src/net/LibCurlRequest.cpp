@@ -1,5 +1,8 @@
 #include "net/LibCurlRequest.h"
 
+#include <map>
+
+#include "common/public/log.h"
 #include "common/public/string_util.h"
 #include "core/net/http_properties.h"
 #include "net/ContentDecoder.h"
@@ -7,6 +10,11 @@
 #include "net/header_line.h"
 
 namespace orvane::net {
+namespace {
+
+constexpr std::string_view kLineBreaks("\r\n\0", 3);
+
+}  // namespace
 
 LibCurlRequest::LibCurlRequest(LibCurlService& service, Uri address)
     : uri(std::move(address)), service_(&service) {
@@ -34,7 +42,7 @@ void LibCurlRequest::set(CurlOption option, CurlValue value) {
 }
 
 bool LibCurlRequest::check_text(std::string_view text) {
-    if (text.find_first_of(std::string_view("\r\n\0", 3)) != text.npos) fail_set_up();
+    if (text.find_first_of(kLineBreaks) != text.npos) fail_set_up();
     return is_set_up_;
 }
 
@@ -44,6 +52,27 @@ void LibCurlRequest::set_text(CurlOption option, std::string_view text) {
 
 void LibCurlRequest::set_text_if_any(CurlOption option, std::string_view text) {
     if (!text.empty()) set_text(option, text);
+}
+
+// A page that loads a lot would repeat the warning for every request; it is given again only for another
+// text.
+bool LibCurlRequest::can_send(std::string_view header, std::string_view text) {
+    if (text.find_first_of(kLineBreaks) == text.npos) return true;
+    static std::map<std::string, std::string, std::less<>> refused;
+    const auto [entry, is_new] = refused.try_emplace(std::string(header));
+    if (is_new || entry->second != text) {
+        entry->second = text;
+        log::warning("left out the %s header, which holds a line break", entry->first.c_str());
+    }
+    return false;
+}
+
+void LibCurlRequest::set_chosen_text(CurlOption option, std::string_view header, std::string_view text) {
+    if (!text.empty() && can_send(header, text)) set(option, std::string(text).c_str());
+}
+
+void LibCurlRequest::add_chosen_header(std::string_view header, std::string_view text) {
+    if (can_send(header, text)) add_header(HeaderLine{header, text}.text());
 }
 
 void LibCurlRequest::append_to_list(curl_slist*& list, CurlOption option, std::string_view text) {
@@ -63,7 +92,7 @@ void LibCurlRequest::add_resolve_entry(std::string_view entry) {
 void LibCurlRequest::set_http_options() {
     set(CurlOption::FollowLocation, true);
     set(CurlOption::PipeWait, true);
-    set_text_if_any(CurlOption::Referer, uri.properties().get(kRefererProperty));
+    set_chosen_text(CurlOption::Referer, "Referer", uri.properties().get(kRefererProperty));
     if (const std::string_view packing = service().compression(); !packing.empty()) {
         set_text(CurlOption::AcceptEncoding, packing);
         set(CurlOption::HttpContentDecoding, false);

@@ -36,6 +36,10 @@ public:
     void set_text(CurlOption option, std::string_view text);
     void set_text_if_any(CurlOption option, std::string_view text);
     void add_header(std::string_view line);
+    // For a header that the page chose for all its requests, as its user agent or referrer, rather than this
+    // request: one with CR, LF or NUL is left out with a warning, and the request goes without it.
+    void set_chosen_text(CurlOption option, std::string_view header, std::string_view text);
+    void add_chosen_header(std::string_view header, std::string_view text);
     void add_resolve_entry(std::string_view entry);
     // Redirects, the referrer among the address's properties, and the service's HTTP settings. With the
     // service's encoding mode the answer comes packed, and is unpacked here while the frame has time.
@@ -100,6 +104,7 @@ private:
     }
 
     bool check_text(std::string_view text);
+    static bool can_send(std::string_view header, std::string_view text);
     void append_to_list(curl_slist*& list, CurlOption option, std::string_view text);
     template <class Value>
     Value info(CurlInfo which) const;

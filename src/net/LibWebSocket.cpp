@@ -68,8 +68,8 @@ std::string LibWebSocket::start_transfer() {
 void LibWebSocket::set_options(LibCurlRequest& request) {
     constexpr long kIdleSeconds = 120, kProbeSeconds = 60, kConnectMilliseconds = 10'000;
     request.set_text_if_any(CurlOption::Proxy, proxy_);
-    request.set_text(CurlOption::UserAgent, user_agent_);
-    request.set_text_if_any(CurlOption::Referer, referrer_);
+    request.set_chosen_text(CurlOption::UserAgent, "User-Agent", user_agent_);
+    request.set_chosen_text(CurlOption::Referer, "Referer", referrer_);
     request.set_text(CurlOption::WebSocketProtocols, protocols_);
     if (option_ > 0) request.set(CurlOption::WebSocketOption, option_);
     request.set(CurlOption::TcpKeepAlive, true);

@@ -145,7 +145,7 @@ void XHRReponsePackage::set_general_options(const XHRRequestPackage& request) {
     set_http_options();
     set_text_if_any(CurlOption::Username, request.user);
     set_text_if_any(CurlOption::Password, request.password);
-    set_text(CurlOption::UserAgent, request.user_agent);
+    set_chosen_text(CurlOption::UserAgent, "User-Agent", request.user_agent);
     if (const ProxyAddress& proxy = getHttpProxy(); !proxy.host.empty() && proxy.port != 0) {
         set(CurlOption::ProxyPort, proxy.port);
         set_text(CurlOption::Proxy, proxy.host);

@@ -14,6 +14,7 @@ struct ProxyAddress {
 
 const ProxyAddress& getHttpProxy();
 const ProxyAddress& getSocketProxy();
+// A port past 65535 or a host with a control character is refused with a warning, and the setting stays.
 void setHttpProxy(std::string_view host, uint32_t port);
 // Sets both.
 void setProxy(std::string_view host, uint32_t port);

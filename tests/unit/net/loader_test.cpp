@@ -71,10 +71,17 @@ TEST_F(HttpLoader, SendsWhatTheWindowHasSet) {
         std::tuple(service().get_net_timeout(), service().get_thread_mode(), service().get_http_version()),
         std::tuple(3.0, 0u, 2u));
 
-    for (const char* script :
-         {"setNetReferer('a\\nB: 1')", "setNetReferer('a'); navigator.userAgent = 'a\\rB: 1'"}) {
+    // A line break would split the header: the load goes on without it.
+    for (const auto& [script, kept, left_out] : {
+             std::tuple{"setNetReferer('a\\nB: 1')", R"("user-agent":"Tester")", R"("referer")"},
+             std::tuple{"setNetReferer('a'); navigator.userAgent = 'a\\rB: 1'", R"("referer":"a")",
+                        R"("user-agent")"},
+         }) {
         window.eval(script);
-        EXPECT_EQ(load(echo, window.id).code, 43) << script;
+        const Loaded loaded = load(echo, window.id);
+        EXPECT_EQ(loaded.code, 0) << script;
+        EXPECT_THAT(loaded.body(), AllOf(HasSubstr(kept), Not(HasSubstr(left_out)), Not(HasSubstr(R"("b")"))))
+            << script;
     }
 }
 
