@@ -135,7 +135,8 @@ typedef struct OvHostCallbacks {
     void (*release_texture)(uint32_t window_id, uint32_t texture_id);
 
     /* A frame is ready in the window's OvWindowInfo. Draw or copy it before returning: a frame that
-     * keeps repeating is submitted six times and then no more, until OvRepaint. */
+     * keeps repeating is submitted six times and then no more, until OvRepaint. A new page's first frame
+     * comes once the style sheets that its head links have arrived or failed (60 paints at most). */
     void (*submit_frame)(uint32_t window_id);
 
     /* The page called external.showModal. */

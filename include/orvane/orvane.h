@@ -90,10 +90,12 @@ OV_API void OvLoadPageFromData(OvWindow* window, const uint8_t* data, int32_t si
 /* Once per frame: scripts, styles, animations and layout. `dt`, in seconds, advances CSS animations and
  * transitions. */
 OV_API void OvUpdateWindow(OvWindow* window, float dt);
-/* Paints the page and calls submit_frame, unless the frame has already repeated five times. */
+/* Paints the page and calls submit_frame, unless the frame has already repeated five times, or a style
+ * sheet that the page's head links has neither arrived nor failed: such a page submits nothing, for 60
+ * paints at most, so that its first frame is styled. */
 OV_API void OvPaintWindow(OvWindow* window);
 /* Has the next five frames submitted even though they repeat: how a host gets the records of an
- * unchanged page again. */
+ * unchanged page again. A page still waiting for its head's style sheets submits nothing yet. */
 OV_API void OvRepaint(OvWindow* window);
 
 OV_API OvWindowInfo* OvGetWindowInfo(OvWindow* window);

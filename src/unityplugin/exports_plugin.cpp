@@ -1,5 +1,6 @@
 // The exports that take no window. Exports are defined outside any namespace: inside one, they would lose
 // the visibility that their declarations give them.
+#include <cstdio>
 #include <cstring>
 
 #include "common/public/Profiler.h"
@@ -105,11 +106,14 @@ void OvUseSourceMap(bool enable) {
 void OvInitVG(OvVectorFlush flush, OvVectorCreateTexture create_texture, OvVectorUpdateTexture update_texture,
               OvVectorDeleteTexture delete_texture, OvVectorTextureSize texture_size,
               OvVectorTextGeometry text_geometry) {
-    when_running([&] {
-        orvane::activity::note();
-        plugin::getVectorCallbacks() = {flush,          create_texture, update_texture,
-                                        delete_texture, texture_size,   text_geometry};
-    });
+    if (!orvane::unityPlugin::is_running()) {
+        // Dropped like every call before OvInitPlugin, but said: without it every canvas stays blank.
+        std::fputs("OvInitVG: called before OvInitPlugin, so canvases stay blank; call it after\n", stderr);
+        return;
+    }
+    orvane::activity::note();
+    plugin::getVectorCallbacks() = {flush,          create_texture, update_texture,
+                                    delete_texture, texture_size,   text_geometry};
 }
 
 void OvInitVideoDelegate(void* a, void* b, void* c, void* d) {

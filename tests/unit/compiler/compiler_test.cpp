@@ -167,7 +167,11 @@ TEST_F(Compiler, AMegabytePassesBothWaysAndAToolThatQuitsEarlyDoesNoHarm) {
 
 TEST_F(Compiler, WithoutTheToolAPageListsWhereItWasSought) {
     const FbsUtil missing({"/one", "/<two>"});
+    const ErrorLog log;
     EXPECT_EQ(missing.compile_script("1"), nullptr);
+    EXPECT_EQ(missing.compile_script("2", true), nullptr);
+    EXPECT_THAT(log.lines, testing::ElementsAre("ofbs not found, so script text does not run: compile it "
+                                                "beforehand with ofbs --js or --mjs."));
     EXPECT_THAT(outline(missing.compile_html("<div/>")),
                 testing::AllOf(HasSubstr("title('ofbs not found')"),
                                HasSubstr("div[id=searchList](text('/one')br()text('/<two>'))")));

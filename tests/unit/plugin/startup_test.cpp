@@ -209,7 +209,9 @@ int call_every_export(OvWindow* window) {
 
 TEST_F(Startup, BeforeInitEveryExportDoesNothing) {
     EXPECT_STREQ(OvGetVersion(), "1.9.13");
-    EXPECT_EXIT(std::_Exit(call_every_export(nullptr)), testing::ExitedWithCode(0), "");
+    // The canvas renderer given too early is the one drop that would pass unseen: it says so.
+    EXPECT_EXIT(std::_Exit(call_every_export(nullptr)), testing::ExitedWithCode(0),
+                HasSubstr("OvInitVG: called before OvInitPlugin"));
     OvHostCallbacks incomplete{};
     EXPECT_EXIT(
         {

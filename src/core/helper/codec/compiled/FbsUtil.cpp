@@ -80,7 +80,12 @@ ObjectPtr<DataStream> FbsUtil::compile_html(std::string_view text) const {
 }
 
 ObjectPtr<DataStream> FbsUtil::compile_script(std::string_view text, bool is_module) const {
-    return run_tool({is_module ? "--mjs" : "--js"}, text);
+    ObjectPtr<DataStream> script = run_tool({is_module ? "--mjs" : "--js"}, text);
+    // Once: a page may hold many scripts, and each would say the same.
+    if (!script && !told_missing_.exchange(true))
+        log::error(
+            "ofbs not found, so script text does not run: compile it beforehand with ofbs --js or --mjs.");
+    return script;
 }
 
 ObjectPtr<DataStream> FbsUtil::run_tool(std::vector<std::string> arguments, std::string_view input) const {

@@ -1,6 +1,7 @@
 // Runs the conversion tool `ofbs` on pages and scripts that were not compiled beforehand.
 #pragma once
 
+#include <atomic>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,7 +21,7 @@ public:
 
     // Never null: without the tool, a built-in page that says where it was looked for.
     ObjectPtr<DataStream> compile_html(std::string_view text) const;
-    // Null without the tool.
+    // Null without the tool, which the first such script logs: script text cannot run without it.
     ObjectPtr<DataStream> compile_script(std::string_view text, bool is_module = false) const;
 
 private:
@@ -28,6 +29,7 @@ private:
     ObjectPtr<DataStream> missing_tool_page() const;
 
     std::vector<std::string> search_list_;
+    mutable std::atomic<bool> told_missing_{false};
 };
 
 }  // namespace orvane
