@@ -39,19 +39,28 @@ struct DeclarationChange {
     bool inherited = false;  // a property that descendants may take over changed
 };
 
-using DeclarationSpan = std::span<const ObjectPtr<H5PropertyValue>>;
-
 // Room for an element's declarations as they were before its cascade; one that has more is taken to have
 // changed. Only one element's are kept at a time.
 constexpr size_t kKeptDeclarations = 64;
+thread_local std::array<const H5PropertyValue*, kKeptDeclarations> kept_declarations;
 
-std::span<ObjectPtr<H5PropertyValue>> kept_declarations() {
-    thread_local std::array<ObjectPtr<H5PropertyValue>, kKeptDeclarations> kept;
+// The declarations, as long as each of them outlives the cascade: held by a rule or the inline style, and
+// not only by the declared style, which lets go of them. A pointer alone could not tell a declaration from a
+// new one made at its address.
+std::optional<std::span<const H5PropertyValue*>> keep_declarations(
+    const H5Style::Declarations& declarations) {
+    if (declarations.size() > kKeptDeclarations) return std::nullopt;
+    const std::span<const H5PropertyValue*> kept = std::span(kept_declarations).first(declarations.size());
+    for (size_t index = 0; index < declarations.size(); ++index) {
+        if (declarations[index]->ref_count() < 2) return std::nullopt;
+        kept[index] = declarations[index].get();
+    }
     return kept;
 }
 
 // Both stores are in ascending order of property. A declaration counts as changed unless it is the same one.
-DeclarationChange compare_declarations(DeclarationSpan before, DeclarationSpan after) {
+DeclarationChange compare_declarations(std::span<const H5PropertyValue* const> before,
+                                       const H5Style::Declarations& after) {
     DeclarationChange change;
     for (size_t old_index = 0, new_index = 0; old_index < before.size() || new_index < after.size();) {
         const bool old_first =
@@ -64,7 +73,7 @@ DeclarationChange compare_declarations(DeclarationSpan before, DeclarationSpan a
             name = before[old_index++]->property();
         } else if (new_first) {
             name = after[new_index++]->property();
-        } else if (before[old_index++] == after[new_index++]) {
+        } else if (before[old_index++] == after[new_index++].get()) {
             continue;
         } else {
             name = after[new_index - 1]->property();
@@ -100,20 +109,15 @@ void H5ElementTag::add_names_to(AncestorFilter& filter) const {
 void H5ElementTag::cascade(const H5StyleSheet& sheet, const AncestorFilter& ancestors, Restyle restyle) {
     if (is_kind(ElementKind::Head)) return;
     OV_PROFILE_ZONE("orvane::H5ElementTag::cascade");
-    // The declarations as they were, to tell what this cascade changes; given back before the children's
-    // turn.
+    // The declarations as they were, to tell what this cascade changes.
     const bool compares = restyle != Restyle::All;
-    std::optional<std::span<ObjectPtr<H5PropertyValue>>> before;
+    std::optional<std::span<const H5PropertyValue*>> before;
     const auto has_pseudo_element = [this] {
         return std::ranges::any_of(children_, [](const auto& child) { return child->is_pseudo_element(); });
     };
     bool had_pseudo_element = false;
     if (compares) {
-        const H5Style::Declarations& declarations = declared_style_.declarations();
-        if (declarations.size() <= kKeptDeclarations) {
-            before = kept_declarations().first(declarations.size());
-            std::ranges::copy(declarations, before->begin());
-        }
+        before = keep_declarations(declared_style_.declarations());
         had_pseudo_element = has_pseudo_element();
     }
 
@@ -138,7 +142,6 @@ void H5ElementTag::cascade(const H5StyleSheet& sheet, const AncestorFilter& ance
         const DeclarationChange change = !before || had_pseudo_element || has_pseudo_element()
                                              ? DeclarationChange{.any = true, .inherited = true}
                                              : compare_declarations(*before, declared_style_.declarations());
-        if (before) std::ranges::for_each(*before, [](ObjectPtr<H5PropertyValue>& kept) { kept.reset(); });
         const bool inherits_changed_value =
             restyle == Restyle::ChangedOrInheriting &&
             std::ranges::any_of(declared_style_.declarations(),
