@@ -42,7 +42,12 @@ struct DeclarationChange {
 // Room for an element's declarations as they were before its cascade; one that has more is taken to have
 // changed. Only one element's are kept at a time.
 constexpr size_t kKeptDeclarations = 64;
-thread_local std::array<const H5PropertyValue*, kKeptDeclarations> kept_declarations;
+
+// Out of line, or the compiler asks the thread's storage for the address again at every use.
+[[gnu::noinline]] std::span<const H5PropertyValue*, kKeptDeclarations> kept_room() {
+    thread_local std::array<const H5PropertyValue*, kKeptDeclarations> room;
+    return room;
+}
 
 // The declarations, as long as each of them outlives the cascade: held by a rule or the inline style, and
 // not only by the declared style, which lets go of them. A pointer alone could not tell a declaration from a
@@ -50,7 +55,7 @@ thread_local std::array<const H5PropertyValue*, kKeptDeclarations> kept_declarat
 std::optional<std::span<const H5PropertyValue*>> keep_declarations(
     const H5Style::Declarations& declarations) {
     if (declarations.size() > kKeptDeclarations) return std::nullopt;
-    const std::span<const H5PropertyValue*> kept = std::span(kept_declarations).first(declarations.size());
+    const std::span<const H5PropertyValue*> kept = kept_room().first(declarations.size());
     for (size_t index = 0; index < declarations.size(); ++index) {
         if (declarations[index]->ref_count() < 2) return std::nullopt;
         kept[index] = declarations[index].get();
