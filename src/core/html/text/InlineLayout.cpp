@@ -17,7 +17,8 @@ namespace {
 class LineBreaker {
 public:
     static constexpr size_t kRunsAtOnce = 16;
-    static constexpr size_t kKeptCharacters = 4096;
+    // Past this many entries, a buffer of the thread's gives its room back.
+    static constexpr size_t kMostKept = 4096;
 
     LineBreaker(InlineLayout& result, const H5ElementTag& field, H5DocumentContainer& container,
                 const InlineStyle& style, float max_width)
@@ -28,7 +29,10 @@ public:
           max_width_(max_width),
           wraps_(style.white_space != WhiteSpace::Nowrap),
           collapses_(style.white_space == WhiteSpace::Normal && field.get_tag_name() != "pre"),
-          font_(field.get_font()) {}
+          font_(field.get_font()) {
+        lines_.clear();
+        if (lines_.capacity() > kMostKept) lines_ = {};
+    }
 
     void run() {
         result_.ellipsis_width = font_ ? 3 * advance(U'.') : 0;
@@ -86,8 +90,8 @@ private:
         for (const TextRun& run : runs) add_run(run.text, run.kind);
         ++segment_;
         // A long text gives its room back rather than holding it for the thread's life.
-        if (text.capacity() > kKeptCharacters) text = {};
-        if (runs.capacity() > kKeptCharacters) runs = {};
+        if (text.capacity() > kMostKept) text = {};
+        if (runs.capacity() > kMostKept) runs = {};
     }
 
     template <class List>
@@ -264,7 +268,12 @@ private:
     H5Element* node_ = nullptr;
     const FontRecord* font_;
 
-    std::vector<Line> lines_;  // The finished ones.
+    // The thread's, for one field at a time, as are the characters and runs of a text.
+    static std::vector<Line>& kept_lines() {
+        thread_local std::vector<Line> lines;
+        return lines;
+    }
+    std::vector<Line>& lines_ = kept_lines();  // The finished ones.
     Point pen_;
     float tallest_item_ = 0;
     size_t line_start_ = 0;
