@@ -151,7 +151,8 @@ void H5ElementTag::cascade(const H5StyleSheet& sheet, const AncestorFilter& ance
             restyle == Restyle::ChangedOrInheriting &&
             std::ranges::any_of(declared_style_.declarations(),
                                 [](const auto& declaration) { return declaration->is_inherit(); });
-        if (change.any || inherits_changed_value) set_dirty(Dirty::Styles);
+        if (change.any || inherits_changed_value || is_dirty(Dirty::Styles))
+            set_dirty(Dirty::Styles | Dirty::ForAncestor);
         if (!change.inherited) {
             below = change.any || inherits_changed_value || restyle == Restyle::ChangedOrInheriting
                         ? Restyle::ChangedOrInheriting
@@ -206,9 +207,13 @@ void H5ElementTag::refresh_styles() {
 void H5ElementTag::refresh_class_styles() {
     OV_PROFILE_ZONE("orvane::H5ElementTag::refresh_class_styles");
     const H5Document* document = get_document();
-    // Only what the new classes change is restyled.
-    if (document && !document->is_building_tree())
-        apply_stylesheet(document->style_sheet(), Restyle::Changed);
+    if (!document || document->is_building_tree()) return;
+    // Only what the new classes change is restyled below; the element itself is restyled whatever they
+    // change, which restarts its transitions.
+    const bool for_ancestor = is_dirty(Dirty::ForAncestor);
+    apply_stylesheet(document->style_sheet(), Restyle::Changed);
+    if (!for_ancestor) clear_dirty(Dirty::ForAncestor);
+    set_dirty(Dirty::Styles);
 }
 
 bool H5ElementTag::find_styles_changes() {
