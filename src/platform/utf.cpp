@@ -1,5 +1,7 @@
 #include "platform/utf.h"
 
+#include <algorithm>
+
 namespace orvane {
 namespace {
 
@@ -51,24 +53,29 @@ std::u32string utf8_to_utf32(std::string_view text) {
 }
 
 void utf8_to_utf32(std::string_view text, std::u32string& result) {
-    result.clear();
-    result.reserve(text.size());
+    // No more characters than bytes: they are written in place, and the string cut to length after.
+    result.resize(text.size());
+    size_t length = 0;
     for (size_t position = 0; position < text.size();) {
         const auto byte = static_cast<unsigned char>(text[position]);
         if (byte < 0x80) {
-            result += byte;
+            result[length++] = byte;
             ++position;
             continue;
         }
         const char32_t code_point = decode_utf8(text, position);
-        if (code_point != kInvalidCodePoint) result += code_point;
+        if (code_point != kInvalidCodePoint) result[length++] = code_point;
     }
+    result.resize(length);
 }
 
 std::string utf32_to_utf8(std::u32string_view text) {
-    std::string result;
-    result.reserve(text.size());
-    for (const char32_t code_point : text) append_utf8(result, code_point);
+    // Most text is ASCII, a byte for each character, up to the first that is not.
+    const auto ascii_end = std::ranges::find_if(text, [](char32_t code_point) { return code_point >= 0x80; });
+    std::string result(static_cast<size_t>(ascii_end - text.begin()), '\0');
+    std::ranges::transform(text.begin(), ascii_end, result.begin(),
+                           [](char32_t code_point) { return static_cast<char>(code_point); });
+    for (auto rest = ascii_end; rest != text.end(); ++rest) append_utf8(result, *rest);
     return result;
 }
 

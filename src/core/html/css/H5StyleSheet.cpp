@@ -55,7 +55,12 @@ void H5StyleSheet::add_selector(const ObjectPtr<H5CssSelector>& selector) {
         index[key].push_back(selector);
         filed = true;
     };
-    if (!selector->right.tag.empty()) file(tag_index_, selector->right.tag);
+    if (selector->right.tag == "*") {
+        universal_selectors_.push_back(selector);
+        filed = true;
+    } else if (!selector->right.tag.empty()) {
+        file(tag_index_, selector->right.tag);
+    }
     for (const H5CssAttributeSelector& condition : selector->right.conditions) {
         if (condition.name_atom == atoms::kClass) file(class_index_, condition.value);
         if (condition.name_atom == atoms::kId) file(id_index_, condition.value);
@@ -70,6 +75,7 @@ void H5StyleSheet::append(const H5StyleSheet& other) {
 
     keyframes_.insert(other.keyframes_.begin(), other.keyframes_.end());
     append_selectors(other_selectors_, other.other_selectors_);
+    append_selectors(universal_selectors_, other.universal_selectors_);
     for (Index H5StyleSheet::*index :
          {&H5StyleSheet::tag_index_, &H5StyleSheet::class_index_, &H5StyleSheet::id_index_}) {
         for (const auto& [key, list] : other.*index) append_selectors((this->*index)[key], list);
@@ -81,6 +87,7 @@ void H5StyleSheet::sort_selectors() {
         for (auto& [key, list] : *index) sort_in_cascade_order(list);
     }
     sort_in_cascade_order(other_selectors_);
+    sort_in_cascade_order(universal_selectors_);
     sort_in_cascade_order(all_selectors_);
 }
 

@@ -45,7 +45,9 @@ public:
     static bool selector_less(const H5CssSelector& a, const H5CssSelector& b);
 
     // The candidates for an element. Keys are case-sensitive, and the universal selector is the tag "*".
-    SelectorSpan selectors_for_tag(std::string_view tag) const { return lookup(tag_index_, tag); }
+    SelectorSpan selectors_for_tag(std::string_view tag) const {
+        return tag == "*" ? SelectorSpan(universal_selectors_) : lookup(tag_index_, tag);
+    }
     SelectorSpan selectors_for_class(std::string_view name) const { return lookup(class_index_, name); }
     SelectorSpan selectors_for_id(std::string_view id) const { return lookup(id_index_, id); }
     // Those filed under no tag, class or id.
@@ -78,6 +80,7 @@ private:
 
     KeyframesByName keyframes_;
     Index tag_index_;
+    Selectors universal_selectors_;  // every element asks for them: no look-up
     Index class_index_;
     Index id_index_;
     Selectors other_selectors_;

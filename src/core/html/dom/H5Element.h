@@ -173,10 +173,19 @@ public:
 
     // ---- Style ----
 
+    // Which of the elements that a cascade reaches go through the style passes again.
+    enum class Restyle : uint8_t {
+        All,
+        // Those whose declarations changed, and every element below one whose change may be inherited.
+        Changed,
+        // As Changed, and those that declare a value "inherit": an element above them changed.
+        ChangedOrInheriting,
+    };
     // Matches the sheet against the node and its subtree.
-    void apply_stylesheet(const H5StyleSheet& sheet);
+    void apply_stylesheet(const H5StyleSheet& sheet, Restyle restyle = Restyle::All);
     // The same, given the names of the elements above the node.
-    virtual void cascade(const H5StyleSheet& /*sheet*/, const AncestorFilter& /*ancestors*/) {}
+    virtual void cascade(const H5StyleSheet& /*sheet*/, const AncestorFilter& /*ancestors*/,
+                         Restyle /*restyle*/) {}
     // Tests the rules that matched last time again; true when that changed the styles.
     virtual bool find_styles_changes() { return false; }
     // True when the node has a z-index, so that its parent must sort its children.

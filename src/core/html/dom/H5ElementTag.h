@@ -191,7 +191,7 @@ public:
 
     // ---- The cascade (style/) ----
 
-    void cascade(const H5StyleSheet& sheet, const AncestorFilter& ancestors) override;
+    void cascade(const H5StyleSheet& sheet, const AncestorFilter& ancestors, Restyle restyle) override;
     void try_select(const H5CssSelector& selector, const AncestorFilter& ancestors);
     // Adds the element's tag, classes and id.
     void add_names_to(AncestorFilter& filter) const;

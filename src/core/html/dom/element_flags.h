@@ -43,6 +43,9 @@ struct Dirty {
         LayoutNode = 0x08,    // setup_yoga_style
         // The child list changed: `update` gives every child a find_styles_changes, once for all insertions.
         SiblingRules = 0x10,
+        // Restyled for a class change above it, as it would be in the pass of the element whose class
+        // changed: it starts no transitions of its own.
+        ForAncestor = 0x20,
         Styles = LayoutStyles | RenderStyles,
     };
 };

@@ -20,9 +20,9 @@ H5ElementAnchor::H5ElementAnchor(H5Document* document) : H5ElementTag(document) 
     get_inline_style().add_property(atoms::kCursor, "pointer");
 }
 
-void H5ElementAnchor::cascade(const H5StyleSheet& sheet, const AncestorFilter& ancestors) {
+void H5ElementAnchor::cascade(const H5StyleSheet& sheet, const AncestorFilter& ancestors, Restyle restyle) {
     set_state("link", hasAttribute(atoms::kHref));
-    H5ElementTag::cascade(sheet, ancestors);
+    H5ElementTag::cascade(sheet, ancestors, restyle);
 }
 
 bool H5ElementAnchor::on_click(H5Element* target, int x, int y) {

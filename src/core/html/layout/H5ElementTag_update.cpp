@@ -1,5 +1,6 @@
 // A tag element's share of a frame: bringing its styles up to date, and taking over the layout's results.
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 #include "common/public/Profiler.h"
@@ -45,11 +46,13 @@ void H5ElementTag::update_styles() {
     tag_flags_.has_transition_name = declared_style_.find(atoms::kTransitionName) ||
                                      std::as_const(*this).get_inline_style().find(atoms::kTransitionName);
     const FlexDirection direction = styles_.flex_direction;
-    const H5CssTransitionScope transitions(*this);
+    const bool for_ancestor = is_dirty(Dirty::ForAncestor);
+    std::optional<H5CssTransitionScope> transitions;
+    if (!for_ancestor) transitions.emplace(*this);
     const bool has_z_index = parse_layout_styles(false);
     parse_render_styles(false);
     if (H5ElementTag* parent = get_parent_element(); parent && has_z_index) parent->sort_children();
-    if (scroll_ && styles_.flex_direction != direction) scroll_->parse_options();
+    if (!for_ancestor && scroll_ && styles_.flex_direction != direction) scroll_->parse_options();
 }
 
 void H5ElementTag::update_children(float dt) {

@@ -1,8 +1,19 @@
 #include "core/html/style/H5CssStyleReader.h"
 
+#include <algorithm>
+
 #include "core/html/document/H5Document.h"
 
 namespace orvane {
+
+bool is_inherited_property(Atom name) {
+    constexpr Atom kInherited[] = {
+        atoms::kColor,          atoms::kTextStrokeWidth, atoms::kTextStrokeColor, atoms::kWhiteSpace,
+        atoms::kFontSize,       atoms::kFontFamily,      atoms::kFontWeight,      atoms::kFontStyle,
+        atoms::kTextDecoration, atoms::kCursor,
+    };
+    return std::ranges::find(kInherited, name) != std::end(kInherited);
+}
 
 H5CssLength H5CssStyleReader::convert_to_pixels(H5CssLength length) const {
     if (const H5Document* document = element_.get_document()) {

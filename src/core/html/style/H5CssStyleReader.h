@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "core/html/dom/H5ElementTag.h"
+#include "platform/compiler.h"
 
 namespace orvane {
 
@@ -12,12 +13,17 @@ namespace orvane {
 // value "inherit" climbs to the parent either way.
 enum class Inherit : bool { No, Yes };
 
+// Whether a style pass may take the property from an ancestor that declares it: every name that is read with
+// Inherit::Yes, and those of the font, which an element otherwise copies from its parent. A change to any
+// other declaration reaches only descendants that declare the value "inherit".
+bool is_inherited_property(Atom name);
+
 class H5CssStyleReader {
 public:
     explicit H5CssStyleReader(const H5ElementTag& element) : element_(element) {}
 
-    // The declaration in force, or null.
-    const H5PropertyValue* find(Atom name, Inherit inherit = Inherit::No) const {
+    // The declaration in force, or null. Every read comes through here, most of them for an absent property.
+    OV_ALWAYS_INLINE const H5PropertyValue* find(Atom name, Inherit inherit = Inherit::No) const {
         const H5PropertyValue* own = element_.get_declared_style().find(name);
         const bool is_settled = own ? !own->is_inherit() : inherit == Inherit::No;
         return is_settled ? own : element_.find_style_property(name, inherit == Inherit::Yes);

@@ -1,12 +1,16 @@
 // The cascade: from the rules of the style sheet to an element's declared style.
 #include <algorithm>
+#include <array>
+#include <optional>
 #include <ranges>
+#include <span>
 
 #include "common/public/Profiler.h"
 #include "core/html/css/H5StyleSheet.h"
 #include "core/html/css/ancestor_filter.h"
 #include "core/html/document/H5Document.h"
 #include "core/html/dom/H5ElementTag.h"
+#include "core/html/style/H5CssStyleReader.h"
 
 namespace orvane {
 namespace {
@@ -30,14 +34,72 @@ bool apply_rule(H5ElementTag& element, const H5CssSelector& selector, MatchFlags
     return true;
 }
 
+struct DeclarationChange {
+    bool any = false;
+    bool inherited = false;  // a property that descendants may take over changed
+};
+
+// Room for an element's declarations as they were before its cascade; one that has more is taken to have
+// changed. Only one element's are kept at a time.
+constexpr size_t kKeptDeclarations = 64;
+
+// Out of line, or the compiler asks the thread's storage for the address again at every use.
+[[gnu::noinline]] std::span<const H5PropertyValue*, kKeptDeclarations> kept_room() {
+    thread_local std::array<const H5PropertyValue*, kKeptDeclarations> room;
+    return room;
+}
+
+// The declarations, as long as each of them outlives the cascade: held by a rule or the inline style, and
+// not only by the declared style, which lets go of them. A pointer alone could not tell a declaration from a
+// new one made at its address.
+std::optional<std::span<const H5PropertyValue*>> keep_declarations(
+    const H5Style::Declarations& declarations) {
+    if (declarations.size() > kKeptDeclarations) return std::nullopt;
+    const std::span<const H5PropertyValue*> kept = kept_room().first(declarations.size());
+    for (size_t index = 0; index < declarations.size(); ++index) {
+        if (declarations[index]->ref_count() < 2) return std::nullopt;
+        kept[index] = declarations[index].get();
+    }
+    return kept;
+}
+
+// Both stores are in ascending order of property. A declaration counts as changed unless it is the same one.
+DeclarationChange compare_declarations(std::span<const H5PropertyValue* const> before,
+                                       const H5Style::Declarations& after) {
+    DeclarationChange change;
+    for (size_t old_index = 0, new_index = 0; old_index < before.size() || new_index < after.size();) {
+        const bool old_first =
+            new_index == after.size() ||
+            (old_index < before.size() && before[old_index]->property() < after[new_index]->property());
+        const bool new_first = !old_first && (old_index == before.size() ||
+                                              after[new_index]->property() < before[old_index]->property());
+        Atom name;
+        if (old_first) {
+            name = before[old_index++]->property();
+        } else if (new_first) {
+            name = after[new_index++]->property();
+        } else if (before[old_index++] == after[new_index++].get()) {
+            continue;
+        } else {
+            name = after[new_index - 1]->property();
+        }
+        change.any = true;
+        if (is_inherited_property(name)) {
+            change.inherited = true;
+            break;
+        }
+    }
+    return change;
+}
+
 }  // namespace
 
-void H5Element::apply_stylesheet(const H5StyleSheet& sheet) {
+void H5Element::apply_stylesheet(const H5StyleSheet& sheet, Restyle restyle) {
     AncestorFilter ancestors;
     for (const H5ElementTag* above = get_parent_element(); above; above = above->get_parent_element()) {
         above->add_names_to(ancestors);
     }
-    cascade(sheet, ancestors);
+    cascade(sheet, ancestors, restyle);
 }
 
 void H5ElementTag::add_names_to(AncestorFilter& filter) const {
@@ -49,9 +111,21 @@ void H5ElementTag::add_names_to(AncestorFilter& filter) const {
     }
 }
 
-void H5ElementTag::cascade(const H5StyleSheet& sheet, const AncestorFilter& ancestors) {
+void H5ElementTag::cascade(const H5StyleSheet& sheet, const AncestorFilter& ancestors, Restyle restyle) {
     if (is_kind(ElementKind::Head)) return;
     OV_PROFILE_ZONE("orvane::H5ElementTag::cascade");
+    // The declarations as they were, to tell what this cascade changes.
+    const bool compares = restyle != Restyle::All;
+    std::optional<std::span<const H5PropertyValue*>> before;
+    const auto has_pseudo_element = [this] {
+        return std::ranges::any_of(children_, [](const auto& child) { return child->is_pseudo_element(); });
+    };
+    bool had_pseudo_element = false;
+    if (compares) {
+        before = keep_declarations(declared_style_.declarations());
+        had_pseudo_element = has_pseudo_element();
+    }
+
     remove_pseudo_elements();
     reset_declared_style();
     used_selectors_.clear();
@@ -65,14 +139,34 @@ void H5ElementTag::cascade(const H5StyleSheet& sheet, const AncestorFilter& ance
     for (const std::string& name : class_list_) offer(sheet.selectors_for_class(name));
     if (!get_id().empty()) offer(sheet.selectors_for_id(get_id()));
     offer(sheet.other_selectors());
+    if (inline_style_) declared_style_.combine(*inline_style_);
+
+    Restyle below = Restyle::All;
+    if (compares) {
+        // Pseudo elements are made anew by every cascade.
+        const DeclarationChange change = !before || had_pseudo_element || has_pseudo_element()
+                                             ? DeclarationChange{.any = true, .inherited = true}
+                                             : compare_declarations(*before, declared_style_.declarations());
+        const bool inherits_changed_value =
+            restyle == Restyle::ChangedOrInheriting &&
+            std::ranges::any_of(declared_style_.declarations(),
+                                [](const auto& declaration) { return declaration->is_inherit(); });
+        if (change.any || inherits_changed_value || is_dirty(Dirty::Styles))
+            set_dirty(Dirty::Styles | Dirty::ForAncestor);
+        if (!change.inherited) {
+            below = change.any || inherits_changed_value || restyle == Restyle::ChangedOrInheriting
+                        ? Restyle::ChangedOrInheriting
+                        : Restyle::Changed;
+        }
+    } else {
+        set_dirty(Dirty::Styles);
+    }
 
     if (!children_.empty()) {
-        AncestorFilter below = ancestors;
-        add_names_to(below);
-        for (const auto& child : children_) child->cascade(sheet, below);
+        AncestorFilter names = ancestors;
+        add_names_to(names);
+        for (const auto& child : children_) child->cascade(sheet, names, below);
     }
-    if (inline_style_) declared_style_.combine(*inline_style_);
-    set_dirty(Dirty::Styles);
 }
 
 void H5ElementTag::try_select(const H5CssSelector& selector, const AncestorFilter& ancestors) {
@@ -113,7 +207,13 @@ void H5ElementTag::refresh_styles() {
 void H5ElementTag::refresh_class_styles() {
     OV_PROFILE_ZONE("orvane::H5ElementTag::refresh_class_styles");
     const H5Document* document = get_document();
-    if (document && !document->is_building_tree()) apply_stylesheet(document->style_sheet());
+    if (!document || document->is_building_tree()) return;
+    // Only what the new classes change is restyled below; the element itself is restyled whatever they
+    // change, which restarts its transitions.
+    const bool for_ancestor = is_dirty(Dirty::ForAncestor);
+    apply_stylesheet(document->style_sheet(), Restyle::Changed);
+    if (!for_ancestor) clear_dirty(Dirty::ForAncestor);
+    set_dirty(Dirty::Styles);
 }
 
 bool H5ElementTag::find_styles_changes() {

@@ -150,6 +150,7 @@ bool H5ElementTag::parse_layout_styles(bool force) {
     if (!document) return false;
     OV_PROFILE_ZONE("orvane::H5ElementTag::parse_layout_styles");
 
+    clear_dirty(Dirty::ForAncestor);
     read_layout_styles(*this, *document);
     update_scroll_container();
     set_z_index(styles_.z_index);

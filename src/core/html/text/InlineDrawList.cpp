@@ -33,7 +33,12 @@ public:
           content_(content),
           container_(container),
           draws_(draws),
-          flows_from_right_(style.is_rtl() && layout.has_complex) {}
+          flows_from_right_(style.is_rtl() && layout.has_complex) {
+        batch_text_.clear();
+        // A long text gives its room back at the next short one.
+        if (batch_text_.capacity() > kKeptCharacters && layout.text.size() <= kKeptCharacters)
+            batch_text_ = {};
+    }
 
     void build() {
         const std::vector<InlineItem>& items = layout_.items;
@@ -185,7 +190,13 @@ private:
 
     // The text items that wait to be drawn together.
     const InlineItem* batch_first_ = nullptr;
-    std::u32string batch_text_;
+    // The thread's, for one field at a time: every field's paint passes through here, and keeps the room.
+    static std::u32string& kept_batch_text() {
+        thread_local std::u32string text;
+        return text;
+    }
+    static constexpr size_t kKeptCharacters = 4096;
+    std::u32string& batch_text_ = kept_batch_text();
     float batch_width_ = 0;
     std::optional<VisualOrder> batch_order_;
 

@@ -17,6 +17,8 @@ namespace {
 class LineBreaker {
 public:
     static constexpr size_t kRunsAtOnce = 16;
+    // Past this many entries, a buffer of the thread's gives its room back.
+    static constexpr size_t kMostKept = 4096;
 
     LineBreaker(InlineLayout& result, const H5ElementTag& field, H5DocumentContainer& container,
                 const InlineStyle& style, float max_width)
@@ -27,7 +29,10 @@ public:
           max_width_(max_width),
           wraps_(style.white_space != WhiteSpace::Nowrap),
           collapses_(style.white_space == WhiteSpace::Normal && field.get_tag_name() != "pre"),
-          font_(field.get_font()) {}
+          font_(field.get_font()) {
+        lines_.clear();
+        if (lines_.capacity() > kMostKept) lines_ = {};
+    }
 
     void run() {
         result_.ellipsis_width = font_ ? 3 * advance(U'.') : 0;
@@ -68,18 +73,25 @@ private:
         node_ = &node;
         font_ = node.get_font();
         line_is_open_ = true;
-        runs_.clear();
         const ComplexTextOptions options{.host_order = container_.get_texture_formats().shapes_text != 0,
                                          .collapse = collapses_};
-        const std::u32string text = utf8_to_utf32(node.get_text_content());
+        // Every layout of every text passes through here, one text at a time: the characters and the list of
+        // runs keep their room from one to the next.
+        thread_local std::u32string text;
+        thread_local std::vector<TextRun> runs;
+        utf8_to_utf32(node.get_text_content(), text);
+        runs.clear();
         // A run holds a character at least: room for the runs of a short text comes in one step.
-        runs_.reserve(std::min(text.size(), kRunsAtOnce));
-        result_.has_complex = split_text_runs(text, runs_, options);
+        runs.reserve(std::min(text.size(), kRunsAtOnce));
+        result_.has_complex = split_text_runs(text, runs, options);
         // Room for the usual case, one item a run, in one step rather than by doubling.
-        reserve_more(result_.items, runs_.size());
+        reserve_more(result_.items, runs.size());
         reserve_more(result_.text, text.size());
-        for (const TextRun& run : runs_) add_run(run.text, run.kind);
+        for (const TextRun& run : runs) add_run(run.text, run.kind);
         ++segment_;
+        // A long text gives its room back rather than holding it for the thread's life.
+        if (text.capacity() > kMostKept) text = {};
+        if (runs.capacity() > kMostKept) runs = {};
     }
 
     template <class List>
@@ -255,9 +267,13 @@ private:
     // The node that is being placed.
     H5Element* node_ = nullptr;
     const FontRecord* font_;
-    std::vector<TextRun> runs_;
 
-    std::vector<Line> lines_;  // The finished ones.
+    // The thread's, for one field at a time, as are the characters and runs of a text.
+    static std::vector<Line>& kept_lines() {
+        thread_local std::vector<Line> lines;
+        return lines;
+    }
+    std::vector<Line>& lines_ = kept_lines();  // The finished ones.
     Point pen_;
     float tallest_item_ = 0;
     size_t line_start_ = 0;
