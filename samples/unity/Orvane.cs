@@ -1,5 +1,7 @@
-// Orvane's C interface for C#: the exports of orvane.h, the host's callback table as delegates, and the draw
-// records, canvas records and window record as structs with the C layout.
+// Orvane's C interface for C#, as orvane.h and the headers that it includes declare it: the exports, the host's
+// callback table as delegates, the draw records, canvas records and window record as structs with the C layout,
+// and the enums and constants. The headers for native extension libraries and video modules are not a host's
+// and are left out.
 //
 // Texts handed to the engine are marshalled as NUL-terminated UTF-8. Texts that the engine hands out, as
 // results or as callback arguments, arrive as IntPtr: they stay the engine's, so read them with Text.FromUtf8
