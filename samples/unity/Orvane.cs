@@ -1,5 +1,7 @@
-// Orvane's C interface for C#: the exports of orvane.h, the host's callback table as delegates, and the draw
-// records, canvas records and window record as structs with the C layout.
+// Orvane's C interface for C#, as orvane.h and the headers that it includes declare it: the exports, the host's
+// callback table as delegates, the draw records, canvas records and window record as structs with the C layout,
+// and the enums and constants. The headers for native extension libraries and video modules are not a host's
+// and are left out.
 //
 // Texts handed to the engine are marshalled as NUL-terminated UTF-8. Texts that the engine hands out, as
 // results or as callback arguments, arrive as IntPtr: they stay the engine's, so read them with Text.FromUtf8
@@ -29,16 +31,46 @@ public enum OvCommandType : uint {
     BoxShadow = 15
 }
 
+public enum OvLineStyle : uint { None, Hidden, Dotted, Dashed, Solid, Double, Groove, Ridge, Inset, Outset }
+public enum OvImageRepeat : uint { Repeat, RepeatX, RepeatY, NoRepeat }
+public enum OvImageAttachment : uint { Scroll, Fixed }
+public enum OvSliceRepeat : uint { Stretch, Repeat, Round }
+public enum OvSliceModel : uint { Fill, BorderOnly }
+
 public enum OvLogLevel { Info, Detail, Warning, Error }
 public enum OvLogChannel { Engine, Script }
 public enum OvTouchPhase { Began, Moved, Stationary, Ended, Cancelled }
 public enum OvKeyboardType { Text, Number, Password, Multiline }
+// What OvOnKeyBoardInput returns.
+public enum OvTextInputResult { Ok = 0, NoPage = -988, NoDocument = -994, NoTarget = -999 }
+
+// The `format` of create_texture; bit n of OvCapabilities.texture_formats stands for format n.
+public enum OvTextureFormat : uint {
+    Rgba8, Rgb8, Etc2Rgb8, Etc2Rgba8, Bc1, Bc3, Bc7, Astc4x4, Astc5x5, Astc6x6, Astc8x8, Astc10x10, Astc12x12
+}
+
+public enum OvVectorCallKind { Fill = 1, ConvexFill, Stroke, Triangles }
+public enum OvBlendFactor {
+    Zero, One, DstColor, SrcColor, OneMinusDstColor, SrcAlpha, OneMinusSrcColor, DstAlpha, OneMinusDstAlpha,
+    SrcAlphaSaturate, OneMinusSrcAlpha
+}
+public enum OvVectorShader { Paint = 0, Stencil = 2, TexturedTriangles = 3 }
+public enum OvGradientKind { Linear, Radial, Conic }
+public enum OvVectorTextureType { TextureAlpha = 1, TextureRgba, RenderTarget }
 
 public static class OvConstants {
     public const uint ButtonPrimary = 1;
     public const int GamepadStickX = 228, GamepadStickY = 229;
     public const byte ModifierAlt = 0x03, ModifierControl = 0x0C, ModifierShift = 0x30, ModifierMeta = 0xC0;
+    // Bits of create_font's `decoration`.
+    public const uint DecorationUnderline = 1, DecorationLineThrough = 2, DecorationOverline = 4;
+    // Flags of create_texture.
     public const uint TextureEngineFreesPixels = 1, TextureStill = 2, TexturePremultiplied = 4;
+    // Bits of OvElementTail.kind_mask.
+    public const ulong KindElement = 0x1, KindTag = 0x2, KindDiv = 0x4, KindBody = 0x10, KindImage = 0x80,
+                       KindText = 0x100, KindVideo = 0x10000, KindTextField = 0x100000, KindCanvas = 0x200000,
+                       KindSlot = 0x800000, KindTextArea = 0x2000000;
+    public const int MaxGradientStops = 8;
 }
 
 // ---- Draw records (draw_records.h) ----
@@ -129,7 +161,7 @@ public struct OvDrawRectBuffer {
 [StructLayout(LayoutKind.Sequential)]
 public struct OvBorderEdge {
     public uint width;
-    public uint style;
+    public uint style; // OvLineStyle
     public OvColor color;
 }
 
@@ -148,7 +180,7 @@ public struct OvDrawLineBuffer {
     public uint element_id;
     public OvMatrix matrix;
     public uint width;
-    public uint style;
+    public uint style; // OvLineStyle
     public OvColor color;
     public OvPoint start, end; // y negated
     public OvElementTail element;
@@ -199,8 +231,8 @@ public struct OvInsets {
 
 [StructLayout(LayoutKind.Sequential)]
 public struct OvNineSlice {
-    public uint repeat;
-    public uint model;
+    public uint repeat; // OvSliceRepeat
+    public uint model;  // OvSliceModel
     public OvInsets slices;
 }
 
@@ -211,8 +243,8 @@ public struct OvDrawImageBuffer {
     public OvMatrix matrix;
     public OvRect destination; // y negated
     public OvRect source;
-    public uint repeat;
-    public uint attachment;
+    public uint repeat;     // OvImageRepeat
+    public uint attachment; // OvImageAttachment
     public OvNineSlice nine_slice;
     public OvColor tint;
     public OvRadii radii;
@@ -418,12 +450,12 @@ public struct OvVectorPath {
 
 [StructLayout(LayoutKind.Sequential)]
 public struct OvVectorBlend {
-    public int source_color, destination_color, source_alpha, destination_alpha;
+    public int source_color, destination_color, source_alpha, destination_alpha; // OvBlendFactor
 }
 
 [StructLayout(LayoutKind.Sequential)]
 public struct OvVectorCall {
-    public int kind;
+    public int kind; // OvVectorCallKind
     public int texture_id;
     public int is_text;
     public int path_first, path_count;
@@ -445,12 +477,13 @@ public struct OvVectorUniforms {
     public float radius, feather;
     public float stroke_multiplier, stroke_threshold;
     public int padding;
-    public int shader;
-    public int gradient_kind;
+    public int shader;        // OvVectorShader
+    public int gradient_kind; // OvGradientKind
     [MarshalAs(UnmanagedType.ByValArray, SizeConst = 6)] public float[] gradient_values;
     public int stop_count;
-    [MarshalAs(UnmanagedType.ByValArray, SizeConst = 8)] public float[] stop_offsets;
-    [MarshalAs(UnmanagedType.ByValArray, SizeConst = 32)] public float[] stop_colors; // 8 colours of 4
+    [MarshalAs(UnmanagedType.ByValArray, SizeConst = OvConstants.MaxGradientStops)] public float[] stop_offsets;
+    // MaxGradientStops colours of four
+    [MarshalAs(UnmanagedType.ByValArray, SizeConst = OvConstants.MaxGradientStops * 4)] public float[] stop_colors;
 }
 
 [StructLayout(LayoutKind.Sequential)]
@@ -622,9 +655,13 @@ public static class Native {
     public static extern bool OvOnGamepadEvent(IntPtr window, uint button, uint gamepad_index, float value,
                                                [MarshalAs(Bool)] bool down);
 
+    // Answers request_load with the bytes of `data`, or with an error: a non-zero error_code and, by the second
+    // form, IntPtr.Zero for `data`.
     [DllImport(Library, CallingConvention = Cdecl)]
     public static extern void OvDispatchCallback(uint loader_id, uint request_id, int error_code,
                                                  ref OvHostBuffer data);
+    [DllImport(Library, CallingConvention = Cdecl)]
+    public static extern void OvDispatchCallback(uint loader_id, uint request_id, int error_code, IntPtr data);
     [DllImport(Library, CallingConvention = Cdecl)]
     public static extern void OvOnSlotAttachmentMounted(IntPtr window, int attachment_id,
                                                         [MarshalAs(Bool)] bool mounted);

@@ -159,6 +159,8 @@ static class Program {
 
     // ---- The callbacks: static, as IL2CPP needs them ----
 
+    // Every entry that must be set, and of the optional ones log_message alone: without it the engine's
+    // warnings and errors would go nowhere. The others stay null.
     static OvHostCallbacks MakeCallbacks() {
         return new OvHostCallbacks {
             host_alloc = HostAlloc, host_free = HostFree,
@@ -170,7 +172,7 @@ static class Program {
             release_texture = IgnoreTexture, submit_frame = SubmitFrame, show_modal = IgnoreSwitch,
             show_input_method = ShowInputMethod, hide_input_method = HideInputMethod, set_cursor = IgnoreText,
             script_created = ScriptCreated, page_loaded = PageLoaded, open_url = OpenUrl,
-            window_notify = WindowNotify, set_window_pass = IgnoreUnsigned, set_window_priority = IgnoreSigned,
+            set_window_pass = IgnoreUnsigned, set_window_priority = IgnoreSigned,
             close_window = IgnoreWindow, alert = IgnoreText, confirm = Confirm, move_by = IgnorePoint,
             move_to = IgnorePoint, resize_by = IgnorePoint, resize_to = IgnorePoint, scroll_by = IgnorePoint,
             scroll_to = IgnorePoint, query_texture_formats = QueryTextureFormats, script_destroyed = IgnoreWindow,
@@ -198,6 +200,9 @@ static class Program {
     [MonoPInvokeCallback(typeof(OvUnloadFileCallback))]
     static void UnloadFile(uint window_id, IntPtr url, int token, ref OvHostBuffer buffer) {}
 
+    // False leaves the load to load_file and the file system. True promises one answer with the same ids:
+    // OvDispatchCallback with the bytes in an OvHostBuffer, or, for a failure, with a non-zero error code and
+    // IntPtr.Zero.
     [MonoPInvokeCallback(typeof(OvRequestLoad))]
     static bool RequestLoad(uint window_id, uint loader_id, uint request_id, IntPtr url) { return false; }
 
@@ -284,7 +289,7 @@ static class Program {
 
     [MonoPInvokeCallback(typeof(OvQueryTextureFormats))]
     static void QueryTextureFormats(ref OvCapabilities capabilities) {
-        capabilities.texture_formats = 1; // RGBA8
+        capabilities.texture_formats = 1u << (int)OvTextureFormat.Rgba8;
     }
 
     [MonoPInvokeCallback(typeof(OvShowInputMethod))]
@@ -296,9 +301,6 @@ static class Program {
 
     [MonoPInvokeCallback(typeof(OvOpenUrl))]
     static long OpenUrl(uint window_id, IntPtr url) { return 0; }
-
-    [MonoPInvokeCallback(typeof(OvWindowNotify))]
-    static long WindowNotify(uint window_id) { return 0; }
 
     [MonoPInvokeCallback(typeof(OvConfirm))]
     static bool Confirm(uint window_id, IntPtr text) { return false; }

@@ -1,6 +1,10 @@
-"""The C# declaration in samples/unity, compiled with mono's compiler: its structs have the size and field
-offsets of the C headers, it imports every export, and its sample host loads a page through the library that
-ORVANE_LIBRARY names, clicks it and hears back. Exits with 77, which CTest counts as skipped, without mono."""
+"""The C# declaration in samples/unity, compiled with mono's compiler, against orvane.h and the headers that it
+includes: its structs have the C sizes and field offsets, its enums and constants the C values, and its imports
+and delegates the C signatures, parameter by parameter as the marshaller passes them. Its sample host loads a
+page through the library that ORVANE_LIBRARY names, clicks it and hears back. Exits with 77, which CTest
+counts as skipped, without mono.
+
+The headers for extension libraries and video modules are not for a host, and nothing of theirs is compared."""
 
 import os
 import shutil
@@ -21,8 +25,15 @@ def compile_program(output, *sources):
 
 
 def layout(lines):
-    """{"struct OvRect": "16", "field OvRect.x": "0", "export OvInitPlugin": ""}"""
-    return {" ".join(line.split()[:2]): " ".join(line.split()[2:]) for line in lines.splitlines()}
+    """{"struct OvRect": "16", "field OvRect.x": "0", "export OvFrameStart": "void()"}; the values of a key that
+    comes more than once, as an export that two overloads import, are joined unless they agree."""
+    found = {}
+    for line in lines.splitlines():
+        key, value = " ".join(line.split()[:2]), " ".join(line.split()[2:])
+        found.setdefault(key, [])
+        if value not in found[key]:
+            found[key].append(value)
+    return {key: " or ".join(values) for key, values in found.items()}
 
 
 class CSharpTest(unittest.TestCase):
@@ -38,12 +49,23 @@ class CSharpTest(unittest.TestCase):
     def tearDownClass(cls):
         shutil.rmtree(cls.directory)
 
-    def test_every_struct_field_and_export_matches_the_headers(self):
+    def test_every_struct_constant_export_and_callback_matches_the_headers(self):
         c_side = layout(subprocess.run([os.environ["ORVANE_C_LAYOUT"]], capture_output=True, text=True,
                                        check=True).stdout)
         csharp = layout(subprocess.run(["mono", str(self.layout)], capture_output=True, text=True, check=True).stdout)
-        self.assertIn("field OvHostCallbacks.request_load_sync", c_side)
-        self.assertIn("export OvLoadFile", c_side)
+        # Read off the headers by hand: the C side has each kind of line, in the form that is compared.
+        samples = {
+            "field OvHostCallbacks.request_load_sync": "384",  # the last of 49 pointers
+            "const OvTextureFormat.ASTC4X4": "7",
+            "const OvTextInputResult.NOPAGE": "-988",
+            "const MODIFIERMETA": "192",
+            "export OvOnKeyEvent": "u8(ptr,u32,u8,u8)",
+            "export OvLoadFile": "i32(ptr,ptr)",
+            "callback OvHostCallbacks.create_font": "i32(u32,ptr,u32,u32,u32,u32,ptr)",
+            "callback OvVectorTextGeometry": "i32(ptr,u64,ptr,ptr)",
+        }
+        self.assertEqual({key: c_side.get(key) for key in samples}, samples)
+        self.assertNotIn("export orvane_register_static_lib", c_side)
         problems = [f"{key}: not in Orvane.cs" for key in sorted(set(c_side) - set(csharp))]
         problems += [f"{key}: not in the headers" for key in sorted(set(csharp) - set(c_side))]
         problems += [f"{key}: C {c_side[key]}, C# {csharp[key]}" for key in sorted(set(c_side) & set(csharp))
