@@ -412,9 +412,12 @@ TEST_F(Images, TheHostWaitsForLottieFramesOnlyWhileTheyRenderFast) {
             auto* animator = dynamic_cast<LottieAnimator*>(element->get_image_resource()->get_animator());
             ASSERT_TRUE(animator);
             if (test.work == Work::slow) {
-                // Far longer than a slow frame, and far shorter than the host's wait.
-                animator->renderer().edit(
-                    [](rlottie::Animation&) { std::this_thread::sleep_for(LottieRenderer::kPaintWait / 5); });
+                // Far longer than a slow frame, and far shorter than the host's wait; it ends only when
+                // released, so that a loaded machine's slower paints cannot see it end early.
+                animator->renderer().edit([released](rlottie::Animation&) {
+                    std::this_thread::sleep_for(LottieRenderer::kPaintWait / 5);
+                    while (!released->load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                });
             } else if (test.work == Work::stuck) {
                 animator->renderer().edit([released](rlottie::Animation&) {
                     while (!released->load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
