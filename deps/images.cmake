@@ -17,8 +17,9 @@ if(WIN32)
     set(lottie_dir "${rlottie_SOURCE_DIR}/src")
     file(GLOB rlottie_sources "${lottie_dir}/lottie/*.cpp" "${lottie_dir}/vector/*.cpp"
         "${lottie_dir}/vector/freetype/*.cpp" "${lottie_dir}/vector/stb/*.cpp" "${lottie_dir}/binding/c/*.cpp")
-    # Without its own threads: the engine draws animations on the main thread, and a pool of rlottie's would
-    # be joined by a static destructor while the library unloads, which never returns on Windows.
+    # Without its own threads: a pool of rlottie's would be joined by a static destructor while the library
+    # unloads, which never returns on Windows. Its rasteriser then keeps one outline and stroker for the
+    # whole process, so the engine renders one animation at a time (ORVANE_RLOTTIE_SINGLE_THREADED).
     set(lottie_generated "${PROJECT_BINARY_DIR}/rlottie-include")
     file(WRITE "${lottie_generated}/config.h" "#define LOTTIE_CACHE_SUPPORT\n")
     orvane_third_party(rlottie SOURCES ${rlottie_sources} INCLUDES "${rlottie_SOURCE_DIR}/inc")
@@ -26,7 +27,7 @@ if(WIN32)
     target_include_directories(rlottie PRIVATE "${lottie_generated}" "${lottie_dir}/lottie" "${lottie_dir}/vector"
         "${lottie_dir}/vector/freetype")
     # Its classes are exported from the plug-in, as on Linux.
-    target_compile_definitions(rlottie PUBLIC LOT_BUILD PRIVATE ulong=unsigned)
+    target_compile_definitions(rlottie PUBLIC LOT_BUILD PRIVATE ulong=unsigned INTERFACE ORVANE_RLOTTIE_SINGLE_THREADED)
     set_source_files_properties("${lottie_dir}/vector/stb/stb_image.cpp" PROPERTIES COMPILE_DEFINITIONS STB_IMAGE_STATIC)
 
     add_library(stb INTERFACE)

@@ -1,6 +1,8 @@
 // What a host sees of images, Lottie animations and slots.
 #include <gmock/gmock.h>
 
+#include <algorithm>
+#include <set>
 #include <thread>
 
 #include "common/public/km_alloc.h"
@@ -403,16 +405,19 @@ TEST_F(Images, ALottieFrameThatNeverFinishesHoldsNeitherTheGameNorTheTeardown) {
         work();
         return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     };
-    const double wait = std::chrono::duration<double>(LottieRenderer::kFrameWait).count();
+    const double wait = std::chrono::duration<double>(LottieRenderer::kPaintWait).count();
 
     hold_renderer();
     window.eval("document.getElementById('a').gotoAndStop(20, true)");
-    // The first frame is waited for a while; after that the host's frames go on without waiting. The
-    // bounds leave room for a loaded machine: ten waits would take ten times as long.
-    EXPECT_LT(seconds_for([&] { host.run_frames(1); }), wait + 5);
-    EXPECT_LT(seconds_for([&] { host.run_frames(10); }), 5 * wait);
-    EXPECT_TRUE(animator->renderer().stalled());
+    host.run_frames(1);
+    // Once the frame has taken too long, the host's frames go on without waiting for it.
+    const uint64_t waits = LottieRenderer::waits().count;
+    ASSERT_TRUE(host.run_until([&] { return animator->renderer().stalled(); }));
+    host.run_frames(1);
+    EXPECT_EQ(LottieRenderer::waits().count, waits);
     EXPECT_THAT(texel(10, 10), ElementsAre(255, 0, 0, half));  // The last frame that finished.
+    EXPECT_THAT(host.take_problems(),
+                ElementsAre(testing::HasSubstr("jump.json has been rendering a frame")));
 
     // A frame that comes late shows at a later paint.
     held->store(false);
@@ -430,6 +435,107 @@ TEST_F(Images, ALottieFrameThatNeverFinishesHoldsNeitherTheGameNorTheTeardown) {
     // Waiting for the thread would never end, since it is let go only after this.
     EXPECT_LT(seconds_for([&] { window.destroy(); }), 5 * wait);
     held->store(false);
+}
+
+// The host's frames wait for the frames of Lottie animations only while these render fast, and all the
+// animations of one host frame share one wait. Work given to each renderer's thread stands for a frame that
+// takes long: it runs where rendering would.
+TEST_F(Images, TheHostWaitsForLottieFramesOnlyWhileTheyRenderFast) {
+    enum class Work { none, slow, stuck };
+    struct Case {
+        const char* name;
+        int animations;
+        Work work;
+    };
+    for (const Case& test :
+         {Case{"fast", 2, Work::none}, Case{"slow", 1, Work::slow}, Case{"stuck", 3, Work::stuck}}) {
+        SCOPED_TRACE(test.name);
+        std::string body;
+        for (int i = 0; i < test.animations; ++i) {
+            const std::string name = test.name + std::to_string(i) + ".json";
+            host.files["unity://ui/" + name] = image_fixture("jump.json");
+            body += "<lottie id=a" + std::to_string(i) + " src='" + name +
+                    "' style='width:40px;height:20px'></lottie>";
+        }
+        std::set<uint32_t> others;
+        for (const auto& [id, texture] : host.textures) others.insert(id);
+        TestWindow& window = host.show(page(body));
+        const H5Document* document =
+            unityPlugin::UnityWindow::from_handle(window.handle)->page()->get_document();
+        std::vector<const TestTexture*> textures;
+        for (const auto& [id, texture] : host.textures) {
+            if (!others.contains(id)) textures.push_back(&texture);
+        }
+        ASSERT_EQ(textures.size(), size_t(test.animations));
+
+        const auto released = std::make_shared<std::atomic<bool>>(false);  // Ends the stuck frames.
+        for (int i = 0; i < test.animations; ++i) {
+            const auto* element =
+                static_cast<const H5ElementImage*>(document->get_element_by_id("a" + std::to_string(i)));
+            auto* animator = dynamic_cast<LottieAnimator*>(element->get_image_resource()->get_animator());
+            ASSERT_TRUE(animator);
+            if (test.work == Work::slow) {
+                // Far longer than a slow frame, and far shorter than the host's wait; it ends only when
+                // released, so that a loaded machine's slower paints cannot see it end early.
+                animator->renderer().edit([released](rlottie::Animation&) {
+                    std::this_thread::sleep_for(LottieRenderer::kPaintWait / 5);
+                    while (!released->load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                });
+            } else if (test.work == Work::stuck) {
+                animator->renderer().edit([released](rlottie::Animation&) {
+                    while (!released->load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                });
+            }
+        }
+        const auto updates = [&] {
+            int count = 0;
+            for (const TestTexture* texture : textures) count += texture->updates;
+            return count;
+        };
+        struct Paint {
+            uint64_t waits;
+            std::chrono::steady_clock::duration waited;
+            int updates;
+        };
+        const auto paint = [&](int frame) {
+            window.eval("for (const a of document.querySelectorAll('lottie')) a.gotoAndStop(" +
+                        std::to_string(frame) + ", true)");
+            const LottieRenderer::Waits before = LottieRenderer::waits();
+            const int updated = updates();
+            host.run_frames(1);
+            return Paint{LottieRenderer::waits().count - before.count,
+                         LottieRenderer::waits().time - before.time, updates() - updated};
+        };
+        const auto shows_right_half = [&] {
+            return std::ranges::all_of(textures, [](const TestTexture* texture) {
+                return pixel_at(texture->pixels, texture->width, 10, 10)[3] == 0 &&
+                       pixel_at(texture->pixels, texture->width, 30, 10)[3] > 0;
+            });
+        };
+
+        const bool fast = test.work == Work::none;
+        const Paint first = paint(3);
+        // Each is waited for until its frame has taken too long, and all of them together for one host
+        // frame's wait at most, however many there are.
+        EXPECT_EQ(first.waits, uint64_t(test.animations));
+        EXPECT_LT(first.waited, 2 * LottieRenderer::kPaintWait);
+        EXPECT_EQ(first.updates, fast ? test.animations : 0);
+        // After that a frame that takes long holds no host frame, and the frames asked for meanwhile show
+        // once it finishes.
+        for (const int frame : {20, 3, 20}) {
+            const Paint later = paint(frame);
+            EXPECT_EQ(later.waits, fast ? uint64_t(test.animations) : 0) << frame;
+            EXPECT_EQ(later.updates, fast ? test.animations : 0) << frame;
+        }
+        released->store(true);
+        EXPECT_TRUE(host.run_until(shows_right_half));
+        host.run_frames(1);
+        // An animation that renders fast again is waited for again.
+        const Paint again = paint(3);
+        EXPECT_EQ(again.waits, uint64_t(test.animations));
+        EXPECT_EQ(again.updates, test.animations);
+        window.destroy();
+    }
 }
 
 TEST_F(Images, ASlotBracketsItsChildrenAndFallsBackOnItsPlaceholder) {

@@ -274,17 +274,17 @@ bool H5ElementLottie::render_frame() {
     LottieRenderer::Client* client = frames();
     if (!client || raster_size_.width == 0 || raster_size_.height == 0) return false;
     client->request(current_frame_, raster_size_.width, raster_size_.height);
-    if (!told_stall_ && client->stalled()) {
-        told_stall_ = true;
-        log::warning(
-            "The Lottie animation %s has been rendering a frame for over %d ms; its elements show "
-            "the last frame that finished until it does",
-            get_src().c_str(), static_cast<int>(LottieRenderer::kFrameWait.count()));
-    }
     return take_frame();
 }
 
 bool H5ElementLottie::take_frame() {
+    if (!told_stall_ && frames_ && frames_->stalled()) {
+        told_stall_ = true;
+        log::warning(
+            "The Lottie animation %s has been rendering a frame for over %d ms; its elements show "
+            "the last frame that finished until it does",
+            get_src().c_str(), static_cast<int>(LottieRenderer::kPaintWait.count()));
+    }
     std::optional<LottieRenderer::Frame> frame = frames_ ? frames_->take() : std::nullopt;
     // One of an older size is dropped: the one of this size has been asked for.
     if (!frame || frame->width != raster_size_.width || frame->height != raster_size_.height) return false;
