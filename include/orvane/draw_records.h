@@ -13,7 +13,14 @@
  * drawn: the records of one element share it, no other living node has it, and script cannot read it.
  * Records are matched to elements by their OvElementTail and by nesting: each text node's records lie
  * inside the group or clip of the element that holds it. An element with no background, border, shadow
- * or content leaves no record. */
+ * or content leaves no record.
+ *
+ * An element's own records (its shadow, background and border, in that order) come first, in the frame
+ * that holds the element. Then, when it has children, its group follows, or its clip when it hides its
+ * overflow: that frame holds only the children's records. An element without children (a text node
+ * counts as one) has no group. Only groups and clips carry page_matrix, so the page position of a leaf's
+ * record is the page_matrix of the innermost open group or clip times the record's matrix with its y flip
+ * undone. */
 #pragma once
 
 #include <stdint.h>

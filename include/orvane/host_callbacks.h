@@ -10,7 +10,13 @@
  *
  * A callback that the page's script causes, such as external_message or close_window, may destroy its
  * window or load another page into it, whichever export ran the script; the script then runs to its end
- * without a page. The font, text, texture and frame callbacks must leave the window and its page in place. */
+ * without a page. The rest of the handler sees `document` as null and timers that it sets never run,
+ * but what it sends with external.sendMessage still arrives under the old id until the export returns.
+ * An error that it throws then, such as reading a property of `document`, is logged as "[jserr] ..." at
+ * OV_LOG_ERROR and reaches neither script_error nor the page's onerror: the page has already left its
+ * window. A host that wants a clean log notes the request in the callback and destroys the window once
+ * the export returns.
+ * The font, text, texture and frame callbacks must leave the window and its page in place. */
 #pragma once
 
 #include <stdbool.h>
@@ -86,12 +92,16 @@ typedef struct OvHostCallbacks {
     void (*host_free)(void* block);
 
     /* Any thread. Reads a resource at once: fill `buffer`, or leave its data null when there is no
-     * such resource. The result is a token that comes back in unload_file. `url` is the text that
-     * request_load was offered. */
+     * such resource; data with size 0 is an empty file. Only `buffer` decides: the result is not read,
+     * and only comes back as `token` in unload_file. `url` is the text that request_load was offered. */
     int32_t (*load_file)(uint32_t window_id, const char* url, OvHostBuffer* buffer);
-    /* Any thread. The engine has copied the bytes that load_file gave. */
+    /* Any thread. The engine has copied the bytes that load_file gave; free them here. Not called when
+     * load_file left the data null. */
     void (*unload_file)(uint32_t window_id, const char* url, int32_t token, OvHostBuffer* buffer);
-    /* Offers a load to the host. True promises one OvDispatchCallback with the two ids; after false
+    /* Offers a load to the host. True promises one OvDispatchCallback with the two ids as they came:
+     * `loader_id` names the engine's loader, the same for every request while the plug-in runs but not a
+     * fixed number, and an answer under another one is ignored. A promise never kept holds the page's
+     * `load` event for good. After false
      * the engine tries request_load_sync, load_file and then the file system. A page comes here as
      * OvLoadUrl was given it, and its sheets, scripts and images resolved against that (a page given
      * as an absolute path asks for "file://" ones); http://, https:// and data: addresses never do.
@@ -110,7 +120,11 @@ typedef struct OvHostCallbacks {
     /* The page called external.luaRPCPost. */
     void (*rpc_post)(const char* text);
 
-    /* Makes a font and fills `metrics`, whose height arrives as 1. `face` is the page's font-family text as
+    /* Makes a font and fills `metrics`, in pixels: `height`, that of one line (CSS line-height may make a
+     * line taller); `baseline`, from the top of the line to the baseline, where text is drawn; `descent`,
+     * how far glyphs reach below the baseline, either sign, which places underlines. They arrive as height 1
+     * and the rest 0, so a host that fills nothing gets lines one pixel high, each on top of the last, with
+     * the baseline at their top. `face` is the page's font-family text as
      * written, quotes and list included, or the default font's name. `size` is in pixels, `weight` as in CSS.
      * Returns a handle, or 0 when there is no font and text is not to be drawn: the engine then lays out such
      * text, outside form fields, as `size` pixels a byte. */
@@ -135,7 +149,8 @@ typedef struct OvHostCallbacks {
     void (*release_texture)(uint32_t window_id, uint32_t texture_id);
 
     /* A frame is ready in the window's OvWindowInfo. Draw or copy it before returning: a frame that
-     * keeps repeating is submitted six times and then no more, until OvRepaint. A new page's first frame
+     * keeps repeating is submitted six times and then no more, until OvRepaint. Before a window's first
+     * page has arrived, up to five frames come with command_count 0. A new page's first frame
      * comes once the style sheets that its head links have arrived or failed (60 paints at most). */
     void (*submit_frame)(uint32_t window_id);
 
@@ -156,9 +171,10 @@ typedef struct OvHostCallbacks {
      * and script with OvDoString. It comes for the error page of a failed load too, whose `load` event
      * then fires as well; page_loaded, which tells the two apart, comes before that event. */
     void (*script_created)(uint32_t window_id);
-    /* A load by URL has ended; `code` is 0, or the failure's code while an error page is shown. The page's
-     * sheets and scripts are still on their way and none of its scripts has run: its `load` handler is the
-     * place to tell the host that it is ready. */
+    /* A load by URL has ended; `code` is 0, or the failure's code while an error page is shown, which
+     * never says that it is ready. The page's sheets and scripts are still on their way and none of its
+     * scripts has run: its `load` handler is the place to tell the host that it is ready. It comes after a
+     * time, not after a number of frames: a host that waits for it counts by the clock. */
     void (*page_loaded)(uint32_t window_id, const char* url, int32_t code);
     /* The page called window.open, or followed a link to "_system". To open a child page, create a
      * window, start its load and return its id; otherwise return 0. */

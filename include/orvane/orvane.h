@@ -45,7 +45,8 @@ OV_API void OvEnterForeground(void);
 OV_API void OvSetHttpCacheEnable(bool enable);
 /* Whether ".map" files beside modules are used to rewrite the stacks of script errors. */
 OV_API void OvUseSourceMap(bool enable);
-/* Registers the canvas renderer for the windows created afterwards; without it canvases stay blank. */
+/* Registers the canvas renderer for the windows created afterwards; without it canvases stay blank.
+ * Nothing but canvas elements uses it: a host whose pages have none may leave it out. */
 OV_API void OvInitVG(OvVectorFlush flush, OvVectorCreateTexture create_texture,
                      OvVectorUpdateTexture update_texture, OvVectorDeleteTexture delete_texture,
                      OvVectorTextureSize texture_size, OvVectorTextGeometry text_geometry);
@@ -65,10 +66,11 @@ OV_API void OvEndProfile(void);
  * two share one table of images. No function finds a window by its id; the host keeps that map. */
 OV_API OvWindow* OvCreateWindow(uint32_t window_id);
 /* Closes the page and returns all of the window's host memory: at once, or, from inside a callback, when
- * the outermost export returns. */
+ * the outermost export returns. host_callbacks.h says what the page's script then sees. */
 OV_API void OvDestroyWindow(OvWindow* window);
 
-/* The size of the pages loaded from now on. */
+/* The size of the pages loaded from now on. Without it a page is 0 by 0: innerWidth and innerHeight
+ * read 0, and the body is only as large as its padding and borders. */
 OV_API void OvSetResolution(OvWindow* window, uint32_t width, uint32_t height);
 /* Resizes the current page only. */
 OV_API void OvUpdateResolution(OvWindow* window, uint32_t width, uint32_t height);
@@ -142,7 +144,10 @@ OV_API void OvSetScriptGlobalBoolean(OvWindow* window, const char* object, const
 
 enum { OV_BUTTON_PRIMARY = 1 };
 
-/* The pointer is at (x, y) in page pixels; the bits of `buttons` (0 for none) went down or up. */
+/* The pointer is at (x, y) in page pixels; the bits of `buttons` went down, or up when `down` is false.
+ * A plain move passes `buttons` 0, and `down` then changes nothing: the engine keeps which buttons are
+ * held. Every call moves the pointer first, so a press and a release at one point click without a move
+ * before them. */
 OV_API bool OvOnMouseEvent(OvWindow* window, int32_t x, int32_t y, int32_t wheel_vertical,
                            int32_t wheel_horizontal, uint32_t buttons, bool down);
 
@@ -191,7 +196,8 @@ OV_API bool OvOnGamepadEvent(OvWindow* window, uint32_t button, uint32_t gamepad
 
 /* ---- Resources ---- */
 
-/* Answers request_load, or request_load_sync on the thread that called it. A non-zero `error_code`
+/* Answers request_load, or request_load_sync on the thread that called it, with the two ids that it was
+ * given. A non-zero `error_code`
  * fails the load and `data` is not read. An answer that no request waits for is ignored. */
 OV_API void OvDispatchCallback(uint32_t loader_id, uint32_t request_id, int32_t error_code,
                                const OvHostBuffer* data);
