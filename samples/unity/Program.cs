@@ -193,7 +193,8 @@ static class Program {
         Marshal.FreeHGlobal(block);
     }
 
-    // Worker threads. A game would serve its packed assets here; 0 leaves the URL to the file system.
+    // Worker threads. A game would serve its packed assets here; leaving the buffer empty leaves the URL to
+    // the file system. The result only comes back as the token of UnloadFile.
     [MonoPInvokeCallback(typeof(OvLoadFileCallback))]
     static int LoadFile(uint window_id, IntPtr url, ref OvHostBuffer buffer) { return 0; }
 
