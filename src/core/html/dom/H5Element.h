@@ -370,14 +370,6 @@ protected:
         bool hits_inside : 1 = false;  // nothing below the node can be hit outside its own box
     };
 
-    Flags flags_;
-
-private:
-    // Beside the flags, where they fill what would be padding.
-    DirtyMask dirty_ = 0;
-    uint32_t source_line_ = 0;
-
-protected:
     std::string text_;
 
 private:
@@ -396,13 +388,21 @@ private:
     Matrix2D local_matrix_;
     Matrix2D global_matrix_;
     Matrix2D inverse_global_matrix_;
-    Point last_hit_point_;  // in the node's own coordinates
+    Point last_hit_point_;      // in the node's own coordinates
+    uint32_t source_line_ = 0;  // where it fills what would be padding
     std::unique_ptr<H5CssLayout> layout_;
 
     std::string tag_name_{kUnnamed};
     std::string id_;
     std::shared_ptr<const std::string> source_;  // shared by the nodes of one file
     std::unique_ptr<MutationRegistrations> registrations_;
+
+protected:
+    // Last, so that a subclass's small members go into the padding that follows them.
+    Flags flags_;
+
+private:
+    DirtyMask dirty_ = 0;
     [[no_unique_address]] InstanceCounter<"H5Element"> element_counter_;
 };
 
