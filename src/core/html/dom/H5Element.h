@@ -368,6 +368,7 @@ protected:
         // below, whose geometry is valid too.
         bool hits_inside_known : 1 = false;
         bool hits_inside : 1 = false;  // nothing below the node can be hit outside its own box
+        uint8_t states : 3 = 0;        // a tag's link, active and hover states (H5ElementTag::has_state)
     };
 
     std::string text_;

@@ -6,6 +6,8 @@
 
 #include <array>
 #include <cfloat>
+#include <memory>
+#include <optional>
 #include <span>
 
 #include "core/html/css/H5Style.h"
@@ -68,10 +70,10 @@ public:
     void detach_from_document() override;
 
     // The tree that the virtual-DOM renderer last rendered into the element; undefined before that.
-    script::ScriptVar get_root_vnode() const { return root_vnode_ ? *root_vnode_ : script::ScriptVar(); }
-    void set_root_vnode(const script::ScriptVar& root) {
-        root_vnode_ = std::make_unique<script::ScriptVar>(root);
+    script::ScriptVar get_root_vnode() const {
+        return rare_ && rare_->root_vnode ? *rare_->root_vnode : script::ScriptVar();
     }
+    void set_root_vnode(const script::ScriptVar& root) { ensure_rare().root_vnode = root; }
 
     // ---- The child list (dom/). A change may run script, and gives null when it was refused. ----
 
@@ -421,12 +423,18 @@ private:
     std::unique_ptr<ElementList> paint_order_children_;
     AttributeMap attributes_;
     std::vector<std::string> class_list_;
-    std::vector<std::string> states_;
     std::vector<UsedSelector> used_selectors_;  // in cascade order
     ObjectPtr<H5Scroll> scroll_;
-    ObjectPtr<DomRect> client_rect_;  // made on first use
     std::unique_ptr<AnimationComponent> animation_;
-    std::unique_ptr<script::ScriptVar> root_vnode_;
+
+    // What few elements use, made on first use.
+    struct Rare {
+        std::optional<script::ScriptVar> root_vnode;
+        ObjectPtr<DomRect> client_rect;
+        std::vector<std::string> states;  // beside those in the flags
+    };
+    Rare& ensure_rare();
+    std::unique_ptr<Rare> rare_;
     [[no_unique_address]] InstanceCounter<"H5ElementTag"> tag_counter_;
 };
 
