@@ -22,7 +22,7 @@ H5ElementTag::~H5ElementTag() {
 }
 
 int H5ElementTag::references_per_child() const {
-    return paint_order_children_ && !paint_order_children_->empty() ? 2 : 1;
+    return rare_ && rare_->paint_order_children && !rare_->paint_order_children->empty() ? 2 : 1;
 }
 
 H5ElementTag::Rare& H5ElementTag::ensure_rare() {

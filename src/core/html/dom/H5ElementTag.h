@@ -318,7 +318,7 @@ public:
     // From now on the children are painted by z-index. The sorting itself waits for the next reader.
     void sort_children() {
         tag_flags_.z_ordered = true;
-        paint_order_children_.reset();
+        forget_paint_order();
     }
     // Sorts them first when the element is z-ordered and the list has been dropped.
     std::span<const ObjectPtr<H5Element>> get_paint_order_children();
@@ -419,8 +419,6 @@ private:
     void take_apart(ElementList& released);
     void apply_attribute(Atom name, std::string_view text);
 
-    // Made when it is asked for, and dropped at every change; most elements never have one.
-    std::unique_ptr<ElementList> paint_order_children_;
     AttributeMap attributes_;
     std::vector<std::string> class_list_;
     std::vector<UsedSelector> used_selectors_;  // in cascade order
@@ -431,9 +429,14 @@ private:
     struct Rare {
         std::optional<script::ScriptVar> root_vnode;
         ObjectPtr<DomRect> client_rect;
+        // Made when it is asked for, and dropped at every change.
+        std::unique_ptr<ElementList> paint_order_children;
         std::vector<std::string> states;  // beside those in the flags
     };
     Rare& ensure_rare();
+    void forget_paint_order() {
+        if (rare_) rare_->paint_order_children.reset();
+    }
     std::unique_ptr<Rare> rare_;
     [[no_unique_address]] InstanceCounter<"H5ElementTag"> tag_counter_;
 };
