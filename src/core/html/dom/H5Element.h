@@ -150,7 +150,7 @@ public:
     bool hasAttribute(Atom name) const { return find_attribute(name).has_value(); }
     void removeAttribute(Atom name) { set_attribute(name, std::nullopt); }
 
-    const std::string& get_id() const { return id_; }
+    const std::string& get_id() const { return id_ ? *id_ : kNoId; }
     void set_id(std::string_view id);
     std::string_view get_class_attribute() const;
     void set_class_attribute(std::string_view classes);
@@ -347,6 +347,8 @@ public:
 protected:
     // The tag name of a node that was never given one.
     static constexpr std::string_view kUnnamed = "H5Element";
+    // The id of an element that has none.
+    static inline const std::string kNoId;
 
     // Each class's constructor adds its own bit.
     void add_kind(uint32_t kind_bit) { kind_mask_ |= kind_bit; }
@@ -394,7 +396,7 @@ private:
     std::unique_ptr<H5CssLayout> layout_;
 
     std::string tag_name_{kUnnamed};
-    std::string id_;
+    std::unique_ptr<std::string> id_;            // null for an element without one, as most are
     std::shared_ptr<const std::string> source_;  // shared by the nodes of one file
     std::unique_ptr<MutationRegistrations> registrations_;
 
