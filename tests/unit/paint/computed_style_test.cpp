@@ -112,4 +112,26 @@ TEST_F(ComputedStyle, ActivatingAnElementRestylesItsAncestors) {
     EXPECT_EQ(element().find_pseudo_element_style("part")->to_text(), "order:1;");
 }
 
+// Each state is on or off by itself, and a change reports whether it changed anything, for the states that
+// the engine sets and for any other name.
+TEST_F(ComputedStyle, StatesChangeOneAtATime) {
+    show("<div id=a></div>");
+    H5ElementTag& tag = element();
+    for (const std::string_view name : {"hover", "active", "link", "checked"}) {
+        SCOPED_TRACE(name);
+        EXPECT_FALSE(tag.has_state(name));
+        EXPECT_FALSE(tag.set_state(name, false));
+        EXPECT_TRUE(tag.set_state(name, true));
+        EXPECT_FALSE(tag.set_state(name, true));
+        EXPECT_TRUE(tag.has_state(name));
+    }
+    EXPECT_TRUE(tag.set_state("active", false));
+    EXPECT_TRUE(tag.set_state("checked", false));
+    EXPECT_FALSE(tag.has_state("active"));
+    EXPECT_FALSE(tag.has_state("checked"));
+    EXPECT_TRUE(tag.has_state("hover"));
+    EXPECT_TRUE(tag.has_state("link"));
+    EXPECT_FALSE(tag.has_state("focus"));
+}
+
 }  // namespace orvane::test

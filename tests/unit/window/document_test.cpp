@@ -128,6 +128,32 @@ TEST(Document, HitTestsFixedElementsFirstWhileTheyAreAttached) {
     EXPECT_EQ(document.element_from_point(20, 20)->get_id(), "plain");
 }
 
+// The document's names follow an element's id as script changes, removes and gives it again.
+TEST(Document, FindsAnElementByItsIdAsTheIdChanges) {
+    RecordingHost host;
+    TestWindow& window = host.show("<body><div id=a></div></body>");
+    H5Document& document = document_of(window);
+    window.eval("var d = document.getElementById('a')");
+    const struct {
+        const char* change;
+        const char* id;
+        bool found_a;
+        bool found_b;
+    } cases[] = {
+        {"d.id = 'b'", "b", false, true},
+        {"d.removeAttribute('id')", "", false, false},
+        {"d.id = 'a'", "a", true, false},
+        {"d.id = ''", "", false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.change);
+        window.eval(c.change);
+        EXPECT_EQ(window.eval("d.id"), c.id);
+        EXPECT_EQ(document.get_element_by_id("a") != nullptr, c.found_a);
+        EXPECT_EQ(document.get_element_by_id("b") != nullptr, c.found_b);
+    }
+}
+
 TEST(Document, FollowsTheHostIntoTheBackground) {
     RecordingHost host;
     TestWindow& window = host.show(R"(<body><script>var seen = [];

@@ -98,21 +98,31 @@ void H5Element::set_style(std::string_view declarations) {
     set_attribute(atoms::kStyle, declarations);
 }
 
+namespace {
+
+std::unique_ptr<std::string> make_id(std::string_view id) {
+    return id.empty() ? nullptr : std::make_unique<std::string>(id);
+}
+
+}  // namespace
+
 void H5Element::apply_id(std::string_view id) {
-    if (id == id_) return;
-    const std::string old_id = std::exchange(id_, std::string(id));
+    if (id == get_id()) return;
+    const std::unique_ptr<std::string> old = std::exchange(id_, make_id(id));
     H5Document* document = get_document();
     if (!document) return;
-    if (id_.empty()) {
+    const std::string_view old_id = old ? *old : kNoId;
+    if (!id_) {
         document->erase_id(old_id, *this);
     } else {
-        document->update_id(old_id, id_, *this);
+        document->update_id(old_id, *id_, *this);
     }
 }
 
 void H5Element::parse_attributes() {
-    id_ = get_attribute(atoms::kId);
-    if (H5Document* document = get_document(); document && !id_.empty()) document->insert_id(id_, *this);
+    const std::string_view id = get_attribute(atoms::kId);
+    if (id != get_id()) id_ = make_id(id);
+    if (H5Document* document = get_document(); document && id_) document->insert_id(*id_, *this);
 }
 
 void H5Element::mark_need_update(bool propagate) {

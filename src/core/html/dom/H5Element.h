@@ -150,7 +150,7 @@ public:
     bool hasAttribute(Atom name) const { return find_attribute(name).has_value(); }
     void removeAttribute(Atom name) { set_attribute(name, std::nullopt); }
 
-    const std::string& get_id() const { return id_; }
+    const std::string& get_id() const { return id_ ? *id_ : kNoId; }
     void set_id(std::string_view id);
     std::string_view get_class_attribute() const;
     void set_class_attribute(std::string_view classes);
@@ -347,6 +347,8 @@ public:
 protected:
     // The tag name of a node that was never given one.
     static constexpr std::string_view kUnnamed = "H5Element";
+    // The id of an element that has none.
+    static inline const std::string kNoId;
 
     // Each class's constructor adds its own bit.
     void add_kind(uint32_t kind_bit) { kind_mask_ |= kind_bit; }
@@ -368,16 +370,9 @@ protected:
         // below, whose geometry is valid too.
         bool hits_inside_known : 1 = false;
         bool hits_inside : 1 = false;  // nothing below the node can be hit outside its own box
+        uint8_t states : 3 = 0;        // a tag's link, active and hover states (H5ElementTag::has_state)
     };
 
-    Flags flags_;
-
-private:
-    // Beside the flags, where they fill what would be padding.
-    DirtyMask dirty_ = 0;
-    uint32_t source_line_ = 0;
-
-protected:
     std::string text_;
 
 private:
@@ -396,13 +391,21 @@ private:
     Matrix2D local_matrix_;
     Matrix2D global_matrix_;
     Matrix2D inverse_global_matrix_;
-    Point last_hit_point_;  // in the node's own coordinates
+    Point last_hit_point_;      // in the node's own coordinates
+    uint32_t source_line_ = 0;  // where it fills what would be padding
     std::unique_ptr<H5CssLayout> layout_;
 
     std::string tag_name_{kUnnamed};
-    std::string id_;
+    std::unique_ptr<std::string> id_;            // null for an element without one, as most are
     std::shared_ptr<const std::string> source_;  // shared by the nodes of one file
     std::unique_ptr<MutationRegistrations> registrations_;
+
+protected:
+    // Last, so that a subclass's small members go into the padding that follows them.
+    Flags flags_;
+
+private:
+    DirtyMask dirty_ = 0;
     [[no_unique_address]] InstanceCounter<"H5Element"> element_counter_;
 };
 

@@ -22,20 +22,25 @@ H5ElementTag::~H5ElementTag() {
 }
 
 int H5ElementTag::references_per_child() const {
-    return paint_order_children_ && !paint_order_children_->empty() ? 2 : 1;
+    return rare_ && rare_->paint_order_children && !rare_->paint_order_children->empty() ? 2 : 1;
+}
+
+H5ElementTag::Rare& H5ElementTag::ensure_rare() {
+    if (!rare_) rare_ = std::make_unique<Rare>();
+    return *rare_;
 }
 
 void H5ElementTag::gc_mark(JSRuntime* runtime, JS_MarkFunc* mark) {
     H5Element::gc_mark(runtime, mark);
-    if (root_vnode_) root_vnode_->mark(runtime, mark);
+    if (rare_ && rare_->root_vnode) rare_->root_vnode->mark(runtime, mark);
     for (const auto& child : children_) child->mark_as_member(runtime, mark, references_per_child());
-    if (client_rect_) client_rect_->mark_as_member(runtime, mark);
+    if (rare_ && rare_->client_rect) rare_->client_rect->mark_as_member(runtime, mark);
 }
 
 // The children that die with the element let go of their handlers now. One that script still holds keeps
 // its own, and its identity.
 void H5ElementTag::detach() {
-    root_vnode_.reset();
+    if (rare_) rare_->root_vnode.reset();
     for (const auto& child : children_) {
         if (static_cast<int>(child->ref_count()) == references_per_child()) child->detach();
     }

@@ -6,6 +6,8 @@
 
 #include <array>
 #include <cfloat>
+#include <memory>
+#include <optional>
 #include <span>
 
 #include "core/html/css/H5Style.h"
@@ -68,10 +70,10 @@ public:
     void detach_from_document() override;
 
     // The tree that the virtual-DOM renderer last rendered into the element; undefined before that.
-    script::ScriptVar get_root_vnode() const { return root_vnode_ ? *root_vnode_ : script::ScriptVar(); }
-    void set_root_vnode(const script::ScriptVar& root) {
-        root_vnode_ = std::make_unique<script::ScriptVar>(root);
+    script::ScriptVar get_root_vnode() const {
+        return rare_ && rare_->root_vnode ? *rare_->root_vnode : script::ScriptVar();
     }
+    void set_root_vnode(const script::ScriptVar& root) { ensure_rare().root_vnode = root; }
 
     // ---- The child list (dom/). A change may run script, and gives null when it was refused. ----
 
@@ -316,7 +318,7 @@ public:
     // From now on the children are painted by z-index. The sorting itself waits for the next reader.
     void sort_children() {
         tag_flags_.z_ordered = true;
-        paint_order_children_.reset();
+        forget_paint_order();
     }
     // Sorts them first when the element is z-ordered and the list has been dropped.
     std::span<const ObjectPtr<H5Element>> get_paint_order_children();
@@ -417,16 +419,25 @@ private:
     void take_apart(ElementList& released);
     void apply_attribute(Atom name, std::string_view text);
 
-    // Made when it is asked for, and dropped at every change; most elements never have one.
-    std::unique_ptr<ElementList> paint_order_children_;
     AttributeMap attributes_;
     std::vector<std::string> class_list_;
-    std::vector<std::string> states_;
     std::vector<UsedSelector> used_selectors_;  // in cascade order
     ObjectPtr<H5Scroll> scroll_;
-    ObjectPtr<DomRect> client_rect_;  // made on first use
     std::unique_ptr<AnimationComponent> animation_;
-    std::unique_ptr<script::ScriptVar> root_vnode_;
+
+    // What few elements use, made on first use.
+    struct Rare {
+        std::optional<script::ScriptVar> root_vnode;
+        ObjectPtr<DomRect> client_rect;
+        // Made when it is asked for, and dropped at every change.
+        std::unique_ptr<ElementList> paint_order_children;
+        std::vector<std::string> states;  // beside those in the flags
+    };
+    Rare& ensure_rare();
+    void forget_paint_order() {
+        if (rare_) rare_->paint_order_children.reset();
+    }
+    std::unique_ptr<Rare> rare_;
     [[no_unique_address]] InstanceCounter<"H5ElementTag"> tag_counter_;
 };
 

@@ -68,14 +68,33 @@ std::string_view H5ElementTag::get_style_attribute() const {
     return get_attribute(atoms::kStyle);
 }
 
+namespace {
+
+// The bit in the flags of each state that the engine sets; other names are kept in a list.
+uint8_t state_bit(std::string_view name) {
+    if (name == "hover") return 4;
+    if (name == "active") return 2;
+    if (name == "link") return 1;
+    return 0;
+}
+
+}  // namespace
+
 bool H5ElementTag::has_state(std::string_view name) const {
-    return std::ranges::find(states_, name) != states_.end();
+    if (flags_.states == 0 && !rare_) return false;
+    if (const uint8_t bit = state_bit(name)) return (flags_.states & bit) != 0;
+    return rare_ && std::ranges::find(rare_->states, name) != rare_->states.end();
 }
 
 bool H5ElementTag::set_state(std::string_view name, bool on) {
-    if (!on) return std::erase(states_, name) != 0;
+    if (const uint8_t bit = state_bit(name)) {
+        const bool was = (flags_.states & bit) != 0;
+        flags_.states = on ? flags_.states | bit : flags_.states & ~bit;
+        return was != on;
+    }
+    if (!on) return rare_ && std::erase(rare_->states, name) != 0;
     if (has_state(name)) return false;
-    states_.emplace_back(name);
+    ensure_rare().states.emplace_back(name);
     return true;
 }
 

@@ -180,7 +180,7 @@ bool H5ElementTag::move_child_up(H5Element& child, H5Element& reference) {
     }
     child.index_hint_ = static_cast<uint32_t>(to);
     child.invalidate_geometry();
-    paint_order_children_.reset();
+    forget_paint_order();
 
     H5CssLayout* layout = get_layout();
     if (layout && layout->move_child_up(child.get_layout(), reference.get_layout(), from)) {
@@ -201,7 +201,7 @@ void H5ElementTag::link_child(H5Element& child, size_t index) {
     // A child whose geometry was already stale does not reach its new ancestors by itself. A child that
     // leaves can only shrink what may be hit, so unlinking forgets nothing.
     forget_hit_bounds();
-    paint_order_children_.reset();
+    forget_paint_order();
 
     for (H5ElementTag* below = child.as_tag(); below && below->parent_; below = below->parent_) {
         uint16_t& bound = below->parent_->height_bound_;
@@ -216,7 +216,7 @@ void H5ElementTag::unlink_child(H5Element& child) {
     children_.erase(children_.begin() + static_cast<ptrdiff_t>(child.get_index_in_parent()));
     child.parent_ = nullptr;
     child.invalidate_geometry();
-    paint_order_children_.reset();
+    forget_paint_order();
     layout_remove_child(child);
 }
 
@@ -226,7 +226,7 @@ ElementList H5ElementTag::unlink_children() {
         child->parent_ = nullptr;
         child->invalidate_geometry();
     }
-    paint_order_children_.reset();
+    forget_paint_order();
     height_bound_ = 0;
     layout_remove_all_children();
     return children;

@@ -74,9 +74,10 @@ ObjectPtr<DomRect> H5ElementTag::getBoundingClientRect() {
     H5Document* document = get_document();
     if (!document) return nullptr;
     document->update_body(0, true);
-    if (!client_rect_) client_rect_ = make_object<DomRect>();
-    client_rect_->set_rect(get_global_rect());
-    return client_rect_;
+    ObjectPtr<DomRect>& rect = ensure_rare().client_rect;
+    if (!rect) rect = make_object<DomRect>();
+    rect->set_rect(get_global_rect());
+    return rect;
 }
 
 Matrix2D H5ElementTag::get_transform_matrix() const {

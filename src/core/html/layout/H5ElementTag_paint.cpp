@@ -43,12 +43,13 @@ bool H5Element::shows_a_child() const {
 
 std::span<const ObjectPtr<H5Element>> H5ElementTag::get_paint_order_children() {
     if (!tag_flags_.z_ordered) return children_;
-    if (!paint_order_children_) {
+    std::unique_ptr<ElementList>& sorted = ensure_rare().paint_order_children;
+    if (!sorted) {
         OV_PROFILE_ZONE("orvane::H5ElementTag::sort_children");
-        paint_order_children_ = std::make_unique<ElementList>(children_.begin(), children_.end());
-        sort_by_z_index(*paint_order_children_);
+        sorted = std::make_unique<ElementList>(children_.begin(), children_.end());
+        sort_by_z_index(*sorted);
     }
-    return *paint_order_children_;
+    return *sorted;
 }
 
 bool H5ElementTag::defer_if_fixed(PaintContext& context) {

@@ -39,10 +39,11 @@ private:
     bool remeasure();
     void invalidate_layout();
 
-    std::unique_ptr<const std::string> display_text_;  // Null while the text is shown as it is written.
+    // The small members first, in the padding that the base leaves.
+    bool is_complex_ = false;  // Its letters join, so it must be measured in one piece.
     Size measured_size_;
-    uint64_t measured_font_ = 0;  // Its host handle.
-    bool is_complex_ = false;     // Its letters join, so it must be measured in one piece.
+    std::unique_ptr<const std::string> display_text_;  // Null while the text is shown as it is written.
+    uint64_t measured_font_ = 0;                       // Its host handle.
     [[no_unique_address]] InstanceCounter<"H5ElementText"> instance_counter_;
 };
 
