@@ -174,7 +174,7 @@ class Pictures(HostTest):
         picture = self.picture(f"""<div style="position:absolute;left:0;top:0">
             <canvas id="c" width="120" height="80"></canvas></div>
             <img id="i" src="{data}/quad.png" style="position:absolute;left:0;top:0;visibility:hidden">
-            <script>{script}</script>""", "--fixed-font", "--frames", "20")
+            <script>{script}</script>""", "--fixed-font", "--frames", "600", "--until", "data:image/png;base64,")
         expected = {(10, 10): RED, (28, 10): LIME, (52, 10): WHITE, (80, 12): BLUE, (80, 17): WHITE,
                     (5, 32): RED, (33, 32): BLUE, (50, 32): (255, 255, 0), (59, 24): BLACK, (84, 32): RED,
                     (66, 32): LIME, (92, 28): RED, (116, 28): LIME, (92, 36): BLUE, (8, 58): BLACK,
@@ -182,7 +182,7 @@ class Pictures(HostTest):
         near = {point: color for point, color in expected.items()
                 if all(abs(a - b) <= 24 for a, b in zip(picture[point], color))}
         self.assertEqual({point: picture[point] for point in expected if point not in near},
-                         {point: color for point, color in expected.items() if point not in near})
+                         {point: color for point, color in expected.items() if point not in near}, self.log)
         self.assertTrue(100 < picture[19, 32][0] < 155 and 100 < picture[19, 32][2] < 155, "half way")
         self.assertTrue(all(abs(a - b) <= 2 for a, b in zip(picture[108, 68], (127, 127, 255))), "faded by the global alpha")
 
