@@ -23,6 +23,7 @@ TEST(Declarations, ParsesBlocks) {
          "text-stroke-width:-x; border-top-left-radius-x:-x; -orvane-box-shadow-blur-radius:-x;"
          "transform-origin:5px -x; background-size:-x; background-position:left -x; font-weight:-x",
          {{"font-size", "9px"}, {"font-weight", "-x"}}},
+        {"background-size:calc(100% - 20px) auto", {{"background-size", "calc(100% - 20px) auto"}}},
         {"font-size:xx-small; line-height:normal; letter-spacing:normal; max-width:none;"
          "background-size:auto",
          {{"font-size", "xx-small"},
@@ -171,6 +172,10 @@ TEST(Shorthands, WriteTheirLonghands) {
         {"font:12px/2 a; font:12px/-x b", "*", "font-size line-height font-family", "12px|2|a"},
         {"background:red 1px; background:blue -x", "background-*", "color position", "red|1px"},
         {"text-stroke:2px red; text-stroke:-x blue", "text-stroke-*", "width color", "2px|red"},
+        // A function's own words are not parts: the rest of the declaration stands, as it did.
+        {"padding:2px calc(50% - 1px)", "padding-*", "top", "2px"},
+        {"margin:calc(10px - 5px) 3px", "margin-*", "left", "3px"},
+        {"background:#ff0000 -webkit-linear-gradient(top, #fff, #000)", "background-*", "color", "#ff0000"},
     };
     for (const auto& row : cases) {
         EXPECT_EQ(longhands(style_of(row.block, "base"), row.names, row.parts), row.expected) << row.block;

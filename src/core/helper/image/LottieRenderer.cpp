@@ -63,6 +63,8 @@ struct LottieRenderer::Client::Slot {
     uint64_t finished = 0;  // That of the last one rendered.
     uint64_t taken = 0;     // That of the last one taken, or dropped for a newer one.
     std::optional<Frame> done;
+    // That of the last frame rendered for this client: clients of one animation may draw it at other sizes.
+    std::optional<std::pair<uint32_t, uint32_t>> size;
 };
 
 // Shared by the renderer, its clients and its thread, which frees it if it is the last to let go.
@@ -71,8 +73,10 @@ struct LottieRenderer::Client::State {
 
     bool busy_for(Clock::duration time) const { return busy && Clock::now() - busy_since > time; }
     bool stalled() const { return busy_for(kPaintWait); }
-    // A frame of this size has been rendered before.
-    bool rendered(const Slot::Job& job) const { return size == std::pair(job.width, job.height); }
+    // A frame of this size has been rendered for the slot's client before.
+    static bool rendered(const Slot& slot, const Slot::Job& job) {
+        return slot.size == std::pair(job.width, job.height);
+    }
     // Waits for the slot's job while the host frame's wait lasts. A frame of a size rendered before is
     // waited for only while the animation renders fast; the first of a size, which has nothing to take the
     // place of and may take the longer, until it has been rendering for kPaintWait.
@@ -90,7 +94,6 @@ struct LottieRenderer::Client::State {
     bool threadless = false;             // No thread could be started: nothing is rendered.
     bool busy = false;                   // Applying edits and rendering the frame after them.
     Clock::time_point busy_since;
-    std::optional<std::pair<uint32_t, uint32_t>> size;  // That of the last frame rendered.
     // The last frame of a size rendered before took longer than kSlowFrame, with the edits before it, or
     // the present work has.
     bool slow = false;
@@ -117,7 +120,7 @@ void LottieRenderer::Client::State::run(const std::shared_ptr<State>& self) {
             slot->queued = false;
             job = std::exchange(slot->wanted, std::nullopt);
         }
-        const bool timed = job && self->rendered(*job);
+        const bool timed = job && rendered(*slot, *job);
         self->busy = true;
         self->busy_since = Clock::now();
         self->changed.notify_all();
@@ -144,7 +147,7 @@ void LottieRenderer::Client::State::run(const std::shared_ptr<State>& self) {
         self->busy = false;
         if (timed) self->slow = Clock::now() - self->busy_since > kSlowFrame;
         if (job) {
-            self->size = std::pair(job->width, job->height);
+            slot->size = std::pair(job->width, job->height);
             slot->done = std::move(frame);
             slot->finished = job->number;
         }
@@ -156,7 +159,7 @@ void LottieRenderer::Client::State::wait(std::unique_lock<std::mutex>& hold, con
                                          const Slot::Job& job) {
     PaintBudget& budget = paint_budget();
     if (const uint32_t frame = TimeMgr::getFrameCount(); budget.frame != frame) budget = {frame, kPaintWait};
-    const Clock::duration patience = rendered(job) ? kSlowFrame : kPaintWait;
+    const Clock::duration patience = rendered(slot, job) ? kSlowFrame : kPaintWait;
     const auto too_long = [&] {
         if (!busy_for(patience)) return false;
         if (patience == kSlowFrame) slow = true;

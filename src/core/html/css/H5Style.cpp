@@ -53,11 +53,18 @@ constexpr Atom kLengthNames[] = {
 constexpr Atom kLengthListNames[] = {atoms::kBackgroundPosition, atoms::kBackgroundSize,
                                      atoms::kTransformOrigin};
 
+// Words inside a function's brackets, such as a calc's "-", are the function's and are not looked at.
 bool has_word_without_digits(std::string_view value) {
     constexpr std::string_view kBlanks = " \t\n";
+    int depth = 0;
     for (size_t begin = value.find_first_not_of(kBlanks); begin != value.npos;) {
         const size_t end = value.find_first_of(kBlanks, begin);
-        if (H5CssLength::is_number_without_digits(css_text::slice(value, begin, end))) return true;
+        const std::string_view word = css_text::slice(value, begin, end);
+        if (depth == 0 && word.find('(') == word.npos && H5CssLength::is_number_without_digits(word))
+            return true;
+        depth +=
+            static_cast<int>(std::ranges::count(word, '(')) - static_cast<int>(std::ranges::count(word, ')'));
+        depth = std::max(depth, 0);
         begin = value.find_first_not_of(kBlanks, end);
     }
     return false;

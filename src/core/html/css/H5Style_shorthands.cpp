@@ -344,8 +344,10 @@ private:
 };
 
 bool H5Style::accepts(Atom name, std::string_view value) {
-    // Most values hold nothing that could begin a number without digits.
-    if (value.find_first_of("+-.") == value.npos) return true;
+    // Most values hold nothing that could begin a number without digits. A function's arguments are split
+    // over the longhands as blank-separated parts (a calc's lone "-", a prefixed gradient), so a value with a
+    // function in it is taken as before.
+    if (value.find_first_of("+-.") == value.npos || value.find('(') != value.npos) return true;
     ShorthandExpander check(nullptr, {}, false);
     check.add(name, value);
     return check.is_valid();
