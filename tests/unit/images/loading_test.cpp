@@ -538,6 +538,33 @@ TEST_F(Images, TheHostWaitsForLottieFramesOnlyWhileTheyRenderFast) {
     }
 }
 
+// Two elements that show one animation at two sizes each have frames of their size rendered before: a frame
+// that takes long is waited for no more than it would be with one element.
+TEST_F(Images, OneLottieAtTwoSizesIsWaitedForOnlyWhileItRendersFast) {
+    TestWindow& window =
+        host.show(page("<lottie id=a src='jump.json' style='width:40px;height:20px'></lottie>"
+                       "<lottie id=b src='jump.json' style='width:80px;height:40px'></lottie>"));
+    const H5Document* document = unityPlugin::UnityWindow::from_handle(window.handle)->page()->get_document();
+    const auto* element = static_cast<const H5ElementImage*>(document->get_element_by_id("a"));
+    auto* animator = dynamic_cast<LottieAnimator*>(element->get_image_resource()->get_animator());
+    ASSERT_TRUE(animator);
+    ASSERT_EQ(animator, dynamic_cast<LottieAnimator*>(
+                            static_cast<const H5ElementImage*>(document->get_element_by_id("b"))
+                                ->get_image_resource()
+                                ->get_animator()));
+    // Each size has been rendered once, at the first paint. Work given to the renderer's thread stands for a
+    // frame that takes far longer than a slow one and far less than the host frame's wait.
+    animator->renderer().edit(
+        [](rlottie::Animation&) { std::this_thread::sleep_for(LottieRenderer::kPaintWait / 5); });
+    window.eval("for (const a of document.querySelectorAll('lottie')) a.gotoAndStop(20, true)");
+    const uint64_t before = LottieRenderer::waits().count;
+    host.run_frames(1);
+    // The first element's frame is waited for until it has taken longer than a slow frame, the second's not
+    // at all. Were the sizes one for both, each would be taken for a new size, and waited for until done.
+    EXPECT_EQ(LottieRenderer::waits().count - before, 1u);
+    window.destroy();
+}
+
 TEST_F(Images, ASlotBracketsItsChildrenAndFallsBackOnItsPlaceholder) {
     TestWindow& window = host.show(
         page("<orvslot id=a src=hero style='width:100px' onload='note(event)' onerror='note(event)'>"
