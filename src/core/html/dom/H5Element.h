@@ -168,7 +168,11 @@ public:
     // For the node and its whole subtree.
     void set_dirty_recursive(DirtyMask mask, bool propagate = true);
 
-    virtual void update(float /*dt*/) { flags_.need_update = false; }
+    // What an update changes is placed in the layout pass that follows.
+    virtual void update(float /*dt*/) {
+        flags_.need_update = false;
+        dirty_ |= Dirty::Placement;
+    }
     virtual void animate(double /*dt*/) {}
 
     // ---- Style ----
@@ -219,7 +223,8 @@ public:
     virtual Size on_measure(float /*width*/, MeasureMode, float /*height*/, MeasureMode) { return {}; }
     virtual float get_font_metric(float /*width*/, float /*height*/) { return 0; }
     virtual void on_layout_dirty() { mark_need_update(false); }
-    // Takes over the result of a layout run.
+    // Takes over the result of a layout run. A tag places only those of its children that may have moved:
+    // see take_placement.
     virtual void apply_layout(float dt);
     // The size against which a transform's percentages resolve. A node without one leaves `size` alone.
     virtual void get_box_size(Size& /*size*/) {}
@@ -380,6 +385,17 @@ private:
 
     void forget_known_hit_bounds();
 
+    // Puts the node where its layout node is, less the parent's scroll offsets.
+    void place_box();
+    // Whether the layout pass must place the node, where `parent_laid_out` tells whether the last layout run
+    // computed the parent's node. It must when the node was updated or asked for an update since it was last
+    // placed, when it has no layout node, and when the run computed its node. What else a box depends on is
+    // not kept but worked out when asked for (its matrices and window box), so a node that the run left
+    // alone, below a parent that it left alone, keeps its box, and so does the whole subtree below it.
+    bool take_placement(bool parent_laid_out);
+    // For a node that a layout run of its own has computed: the pass reaches it through its ancestors.
+    void request_placement();
+
     // A parent owns its children and clears this link when it lets go of them or dies.
     H5ElementTag* parent_ = nullptr;
     WeakPtr<H5Document> document_;
@@ -405,7 +421,7 @@ protected:
     Flags flags_;
 
 private:
-    DirtyMask dirty_ = 0;
+    DirtyMask dirty_ = Dirty::Placement;
     [[no_unique_address]] InstanceCounter<"H5Element"> element_counter_;
 };
 

@@ -368,6 +368,16 @@ Rect H5CssLayout::take_box() {
             applied_size_.height};
 }
 
+bool H5CssLayout::has_new_layout() const {
+    return node_->getHasNewLayout();
+}
+
+bool H5CssLayout::take_new_layout() {
+    if (!node_->getHasNewLayout()) return false;
+    node_->setHasNewLayout(false);
+    return true;
+}
+
 float H5CssLayout::layout_position(Edge edge) const {
     return node_->getLayout().position[to_yoga(kYogaEdge, edge)];
 }
