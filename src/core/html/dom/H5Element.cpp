@@ -171,29 +171,6 @@ void H5Element::enable_measure() {
     if (layout_) layout_->enable_measure();
 }
 
-void H5Element::apply_layout(float) {
-    if (!layout_) return;
-    layout_->take_new_layout();
-    place_box();
-}
-
-void H5Element::place_box() {
-    if (!layout_) return;
-    Rect box = layout_->take_box();
-    if (parent_ && parent_->get_scroll()) parent_->apply_scroll_offset(*this, box);
-    set_layout_rect(box);
-}
-
-bool H5Element::take_placement(bool parent_laid_out) {
-    const bool requested = is_dirty(Dirty::Placement);
-    clear_dirty(Dirty::Placement);
-    return requested || !layout_ || (parent_laid_out && layout_->has_new_layout());
-}
-
-void H5Element::request_placement() {
-    for (H5Element* node = this; node; node = node->parent_) node->dirty_ |= Dirty::Placement;
-}
-
 MutationRegistrations& H5Element::ensure_mutation_registrations() {
     if (!registrations_) registrations_ = std::make_unique<MutationRegistrations>();
     return *registrations_;

@@ -396,25 +396,28 @@ private:
     // For a node that a layout run of its own has computed: the pass reaches it through its ancestors.
     void request_placement();
 
-    // A parent owns its children and clears this link when it lets go of them or dies.
-    H5ElementTag* parent_ = nullptr;
     WeakPtr<H5Document> document_;
-    uint32_t kind_mask_ = kKindBit;
     mutable uint32_t index_hint_ = 0;  // the last known place among the siblings; checked before use
-
-    Rect layout_box_;
-    Rect window_box_;
-    Matrix2D local_matrix_;
-    Matrix2D global_matrix_;
-    Matrix2D inverse_global_matrix_;
-    Point last_hit_point_;      // in the node's own coordinates
-    uint32_t source_line_ = 0;  // where it fills what would be padding
-    std::unique_ptr<H5CssLayout> layout_;
-
+    uint32_t source_line_ = 0;         // where it fills what would be padding
     std::string tag_name_{kUnnamed};
     std::unique_ptr<std::string> id_;            // null for an element without one, as most are
     std::shared_ptr<const std::string> source_;  // shared by the nodes of one file
     std::unique_ptr<MutationRegistrations> registrations_;
+
+    Rect window_box_;
+    Matrix2D local_matrix_;
+    Matrix2D global_matrix_;
+    Point last_hit_point_;  // in the node's own coordinates
+
+    // From here on, and on into a tag's first members, lies what the walks over the tree read of every node
+    // they pass (the hit test, the layout pass, the update and animation passes), close together so that a
+    // walk touches few cache lines for each node.
+    // A parent owns its children and clears this link when it lets go of them or dies.
+    H5ElementTag* parent_ = nullptr;
+    Matrix2D inverse_global_matrix_;
+    uint32_t kind_mask_ = kKindBit;
+    Rect layout_box_;
+    std::unique_ptr<H5CssLayout> layout_;
 
 protected:
     // Last, so that a subclass's small members go into the padding that follows them.

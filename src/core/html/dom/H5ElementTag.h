@@ -380,6 +380,9 @@ protected:
         bool z_ordered : 1 = false;       // a child has had a z-index
     };
 
+    // These first members go on with what the walks over the tree read of every node (see H5Element): the
+    // children, the animations and scroll container that the layout and animation passes test, and the
+    // computed style, which begins with the display, position, visibility and overflow.
     TagFlags tag_flags_;
     int16_t z_index_ = 0;
 
@@ -388,9 +391,15 @@ private:
 
 protected:
     ChildList children_;
+
+private:
+    std::unique_ptr<AnimationComponent> animation_;
+    ObjectPtr<H5Scroll> scroll_;
+
+protected:
+    H5CSSStyles styles_;
     H5Style declared_style_;
     std::unique_ptr<H5Style> inline_style_;  // see get_inline_style
-    H5CSSStyles styles_;
     FontRecord font_;
     ContentBounds content_bounds_;
 
@@ -422,8 +431,6 @@ private:
     AttributeMap attributes_;
     std::vector<std::string> class_list_;
     std::vector<UsedSelector> used_selectors_;  // in cascade order
-    ObjectPtr<H5Scroll> scroll_;
-    std::unique_ptr<AnimationComponent> animation_;
 
     // What few elements use, made on first use.
     struct Rare {
