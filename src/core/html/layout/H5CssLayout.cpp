@@ -245,6 +245,13 @@ void H5CssLayout::append_child(H5CssLayout* child) {
     insert_child(child_count(), child);
 }
 
+void H5CssLayout::reserve_children(size_t count) {
+    if (node_->hasMeasureFunc()) return;
+    drop_left_at_front(node_);
+    // Yoga offers no call for it, and its list of children is an ordinary vector of the node's own.
+    const_cast<YGVector&>(node_->getChildren()).reserve(count);
+}
+
 void H5CssLayout::remove_child(H5CssLayout* child) {
     if (child && child->node_->getOwner() == node_) child->detach();
 }

@@ -43,6 +43,8 @@ public:
     // An index past the end appends.
     void insert_child(uint32_t index, H5CssLayout* child);
     void append_child(H5CssLayout* child);
+    // Makes room for `count` children ahead of appending them; a measured node takes none.
+    void reserve_children(size_t count);
     void remove_child(H5CssLayout* child);
     // Puts `child`, whose index is at most `index_bound`, before an earlier sibling. False, with nothing
     // moved, when either is not a child.
