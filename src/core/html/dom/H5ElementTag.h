@@ -432,6 +432,7 @@ private:
         // Made when it is asked for, and dropped at every change.
         std::unique_ptr<ElementList> paint_order_children;
         std::vector<std::string> states;  // beside those in the flags
+        std::string text_content;         // what get_text_content joined from several children
     };
     Rare& ensure_rare();
     void forget_paint_order() {
