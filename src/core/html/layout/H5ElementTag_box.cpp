@@ -147,7 +147,7 @@ private:
 
 void H5ElementTag::paint_box(PaintContext& context) {
     const BoxPainter painter(context, *this);
-    if (has_shadow(styles_.box_shadow)) painter.paint_shadow(styles_.box_shadow);
+    if (has_shadow(styles_.box_shadow())) painter.paint_shadow(styles_.box_shadow());
     const H5CssBackground* background = styles_.background();
     if (background && (background->color.alpha != 0 || background->image))
         painter.paint_background(*background);

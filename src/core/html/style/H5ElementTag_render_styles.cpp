@@ -29,7 +29,7 @@ ObjectPtr<ImageHandler> read_image(H5ElementTag& element, Atom name) {
 void read_first_paint_values(const H5CssStyleReader& reader, H5CSSStyles& styles) {
     styles.color = reader.read_color(atoms::kColor, WebColor(), Inherit::Yes);
     styles.opacity = reader.read_number(atoms::kOpacity, 1);
-    styles.text_shadow = reader.read<TextShadow>(atoms::kTextShadow);
+    styles.set_effect<&H5CssEffects::text_shadow>(reader.read<TextShadow>(atoms::kTextShadow));
     styles.render_layer =
         reader.read_keyword(atoms::kOrvaneRenderLayer, kRenderLayerKeywords, RenderLayer::None);
 }
@@ -120,9 +120,10 @@ void H5ElementTag::parse_render_styles(bool force) {
     styles_.opacity = clamp_opacity(styles_.opacity);
     styles_.pointer_events =
         reader.read_keyword(atoms::kPointerEvents, kPointerEventsKeywords, PointerEvents::Auto);
-    styles_.box_shadow = reader.read_box_shadow();
-    styles_.text_stroke = {reader.read_number(atoms::kTextStrokeWidth, 0, Inherit::Yes),
-                           reader.read_color(atoms::kTextStrokeColor, WebColor(), Inherit::Yes)};
+    styles_.set_effect<&H5CssEffects::box_shadow>(reader.read_box_shadow());
+    styles_.set_effect<&H5CssEffects::text_stroke>(
+        TextStroke{reader.read_number(atoms::kTextStrokeWidth, 0, Inherit::Yes),
+                   reader.read_color(atoms::kTextStrokeColor, WebColor(), Inherit::Yes)});
     read_background(*this);
     if (H5CssBorder* border = styles_.border()) {
         read_border_paint(reader, *border);
