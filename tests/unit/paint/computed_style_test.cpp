@@ -53,10 +53,10 @@ TEST_F(ComputedStyle, TheBackgroundRecordIsMadeOnDemandAndFallsBackToItsDefaults
 }
 
 TEST_F(ComputedStyle, ABorderImageWithoutASourceKeepsItsModes) {
-    const H5CssBorderImage& image =
-        styled("border-image-source:url(a.png); border-image-slice:3; border-image-model:odd")
-            .border()
-            ->image;
+    const H5CssBorder* border =
+        styled("border-image-source:url(a.png); border-image-slice:3; border-image-model:odd").border();
+    ASSERT_TRUE(border && border->image);
+    const H5CssBorderImage& image = *border->image;
     EXPECT_EQ(image.slices.left, H5CssLength::px(3));
     EXPECT_EQ(image.repeat, BorderImageRepeat::Round);
     EXPECT_EQ(image.model, BorderImageModel::Border);
@@ -88,13 +88,15 @@ TEST_F(ComputedStyle, ASnapshotIsCompleteAndIndependent) {
     EXPECT_EQ(snapshot.box_shadow().offset_y, H5CssLength::px(2));
 }
 
-TEST_F(ComputedStyle, TheEffectsRecordIsMadeOnlyForAnEffect) {
+TEST_F(ComputedStyle, TheEffectsAndBorderImageRecordsAreMadeOnlyForWhatTheyHold) {
     for (const char* plain : {"color:red", "text-shadow:none; box-shadow:none", "text-stroke-width:0"}) {
         EXPECT_EQ(styled(plain).effects(), nullptr) << plain;
     }
     for (const char* effect : {"text-shadow:1px 1px", "box-shadow:1px 2px", "text-stroke:2px blue"}) {
         EXPECT_NE(styled(effect).effects(), nullptr) << effect;
     }
+    EXPECT_EQ(styled("border:1px solid red").border()->image, nullptr);
+    EXPECT_NE(styled("border:1px solid red; border-image-source:url(a.png)").border()->image, nullptr);
 }
 
 TEST_F(ComputedStyle, AChildMadeVisibleShowsInsideAHiddenParent) {

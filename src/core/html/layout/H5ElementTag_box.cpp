@@ -94,7 +94,7 @@ public:
             paint.radii = resolve_radii(border, size_);
             clamp_radii(paint.radii, size_);
         }
-        if (border.image.image) add_border_image(border.image, paint);
+        if (border.image && border.image->image) add_border_image(*border.image, paint);
         context_.container.draw_borders(context_.target, element_.object_id(), element_.getGlobalMatrix(),
                                         paint, element_.get_local_box());
     }

@@ -13,6 +13,9 @@ std::unique_ptr<Record> copy_style_record(const std::unique_ptr<Record>& record)
 
 }  // namespace
 
+H5CssBorder::H5CssBorder(const H5CssBorder& other)
+    : EdgesOf<H5CssBorderEdge>(other), radii(other.radii), image(copy_style_record(other.image)) {}
+
 H5CSSStyles::H5CSSStyles(H5ElementTag* owner) : owner_(owner) {}
 
 H5CSSStyles::H5CSSStyles(const H5CSSStyles& other)

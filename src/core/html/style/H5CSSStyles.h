@@ -44,11 +44,19 @@ struct H5CssBorderImage {
     RectOf<H5CssLength>
         source;  // The part of the image to use; a zero width or height means the image's own.
     WebColor tint = kNoTint;
+
+    friend bool operator==(const H5CssBorderImage&, const H5CssBorderImage&) = default;
 };
 
 struct H5CssBorder : EdgesOf<H5CssBorderEdge> {
+    H5CssBorder() = default;
+    // With an image record of its own.
+    H5CssBorder(const H5CssBorder& other);
+    H5CssBorder& operator=(const H5CssBorder&) = delete;
+
     RadiusLengths radii;
-    H5CssBorderImage image;
+    // Null until the element declares a border image; then it stays.
+    std::unique_ptr<H5CssBorderImage> image;
 };
 
 struct H5CssBackground {
