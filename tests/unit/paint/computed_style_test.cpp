@@ -95,6 +95,10 @@ TEST_F(ComputedStyle, TheEffectsAndBorderImageRecordsAreMadeOnlyForWhatTheyHold)
     for (const char* effect : {"text-shadow:1px 1px", "box-shadow:1px 2px", "text-stroke:2px blue"}) {
         EXPECT_NE(styled(effect).effects(), nullptr) << effect;
     }
+    // The others keep what an element without the record reads.
+    H5CSSStyles shadowed(nullptr);
+    shadowed.set_effect<&H5CssEffects::text_shadow>(TextShadow{1, 1, 0, WebColor(255, 0, 0)});
+    EXPECT_EQ(shadowed.box_shadow(), H5CSSStyles(nullptr).box_shadow());
     EXPECT_EQ(styled("border:1px solid red").border()->image, nullptr);
     EXPECT_NE(styled("border:1px solid red; border-image-source:url(a.png)").border()->image, nullptr);
 }

@@ -150,11 +150,12 @@ public:
     const TextShadow& text_shadow() const { return effect_values().text_shadow; }
     const TextStroke& text_stroke() const { return effect_values().text_stroke; }
     const H5CssBoxShadow& box_shadow() const { return effect_values().box_shadow; }
-    // The record is made by the first value that is not the default; then it stays.
+    // The record is made by the first value that is not the default, with the defaults for the others; then
+    // it stays.
     template <auto Member, typename T>
     void set_effect(const T& value) {
         if (!effects_ && value == kNoEffects.*Member) return;
-        if (!effects_) effects_ = std::make_unique<H5CssEffects>();
+        if (!effects_) effects_ = std::make_unique<H5CssEffects>(kNoEffects);
         effects_.get()->*Member = value;
     }
 
