@@ -90,12 +90,12 @@ public:
     bool is_comment() const { return is_kind(ElementKind::Comment); }
     bool is_pseudo_element() const { return flags_.pseudo_element; }
 
-    const std::string& get_tag_name() const { return tag_name_; }
-    virtual void set_tag_name(std::string_view name) { tag_name_ = name; }
+    const std::string& get_tag_name() const { return *tag_name_; }
+    virtual void set_tag_name(std::string_view name);
 
-    // The view is good until the node or its subtree changes.
-    virtual std::string_view get_text_content() { return text_; }
-    virtual void set_text_content(std::string_view text) { text_ = text; }
+    // The view is good until the node or its subtree changes. Only text, comments and tags hold any.
+    virtual std::string_view get_text_content() { return {}; }
+    virtual void set_text_content(std::string_view /*text*/) {}
 
     // ---- Links. A parent or document that is gone reads as null. ----
 
@@ -376,9 +376,9 @@ protected:
         bool hits_inside_known : 1 = false;
         bool hits_inside : 1 = false;  // nothing below the node can be hit outside its own box
         uint8_t states : 3 = 0;        // a tag's link, active and hover states (H5ElementTag::has_state)
+        // The tag name is the node's own copy, not one that nodes share.
+        bool owns_tag_name : 1 = false;
     };
-
-    std::string text_;
 
 private:
     friend class H5ElementTag;
@@ -399,7 +399,8 @@ private:
     WeakPtr<H5Document> document_;
     mutable uint32_t index_hint_ = 0;  // the last known place among the siblings; checked before use
     uint32_t source_line_ = 0;         // where it fills what would be padding
-    std::string tag_name_{kUnnamed};
+    // Nodes share their names, as a page uses few; see set_tag_name.
+    const std::string* tag_name_ = nullptr;
     std::unique_ptr<std::string> id_;            // null for an element without one, as most are
     std::shared_ptr<const std::string> source_;  // shared by the nodes of one file
     std::unique_ptr<MutationRegistrations> registrations_;

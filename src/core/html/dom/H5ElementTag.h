@@ -261,7 +261,9 @@ public:
     // Inside border and padding, in the element's own coordinates.
     Rect get_content_rect() const;
     // Only kept up to date for an element that scrolls.
-    virtual ContentBounds get_content_bounds() const { return content_bounds_; }
+    virtual ContentBounds get_content_bounds() const {
+        return rare_ ? rare_->content_bounds : ContentBounds();
+    }
     // How far the content reaches.
     virtual Size get_scroll_range() const;
     // Every call refills and returns the same object; null without a document.
@@ -401,7 +403,6 @@ protected:
     H5Style declared_style_;
     std::unique_ptr<H5Style> inline_style_;  // see get_inline_style
     FontRecord font_;
-    ContentBounds content_bounds_;
 
 private:
     AnimationComponent& ensure_animation_component();
@@ -439,6 +440,8 @@ private:
         // Made when it is asked for, and dropped at every change.
         std::unique_ptr<ElementList> paint_order_children;
         std::vector<std::string> states;  // beside those in the flags
+        std::string text_content;         // what get_text_content joined from several children
+        ContentBounds content_bounds;     // see get_content_bounds
     };
     Rare& ensure_rare();
     void forget_paint_order() {

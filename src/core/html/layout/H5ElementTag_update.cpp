@@ -101,9 +101,9 @@ void H5ElementTag::apply_layout(float dt) {
         if (child->take_placement(laid_out) || scroll_) child->apply_layout(dt);
     }
     if (!scroll_) return;
-    const ContentBounds before = std::exchange(content_bounds_, bounds_of(children_));
+    const ContentBounds before = std::exchange(ensure_rare().content_bounds, bounds_of(children_));
     update_scroll_range();
-    if (content_bounds_ != before) scroll_->on_content_bounds_changed();
+    if (rare_->content_bounds != before) scroll_->on_content_bounds_changed();
 }
 
 }  // namespace orvane
