@@ -109,6 +109,7 @@ TEST_F(ChildLists, KeepTheirOrderThroughAnyRemovalsInsertsAndReads) {
         {"all but a few, then read", std::string(kChildren - 3, 'r')},
         {"with reads in between", "mmcrrrrcfcbcmmmmmmmmmmmmmmmmmmmmmmcrrrrrrrrrrrrrrrrrrrrcfffffmmmmbbbbbc"},
         {"with layouts in between", "mmmlrrrrrrrrrrrrrrrrrrrrlfmbrlmmmmmmmmmmmmmmmmmmmmmmmmmmmlrr"},
+        {"appended to with empty slots", "mmmmaaaarrrraaaaFmmmmaaaalbbbbaaaaffffaaaauc"},
         {"with inserts in between", "mmmimmmmmaaarrrrrFrrrrrrrruuummmmfffffiiiirrrrrrrrrrrrrbbbbbbbbb"},
         {"with everything in between", "rrrrcrrrrlaaaarrrrrrrruicrFrrrrmmmmmmmlmmmmaaaacrrrrrrrrrrrrrrrrfbu"},
         {"emptied, then filled again", std::string(kChildren, 'r') + "caaaaarrmaaac"},
