@@ -25,8 +25,9 @@ constexpr char kHelp[] = R"(Usage: orvane-bench [--cards N] [--repeat N] [--inst
 Loads the compiled grid page of N cards (500 or 5000) and times, step by step: the load up to the first
 submitted frame, an idle frame, idle frames after the host forwards the mouse to where it was and after it
 reads OvGetWindowInfo, the mouse within a card and onto another card, new text in one card, a class that
-resizes every card, a frame of animations on every card, and 10,000 rows removed from the front and from
-the back. Beside each it gives the floor: yoga alone, doing the same layout.
+resizes every card, a frame of animations on every card, and 10,000 rows removed from the front, from the
+back, from the middle out and in a random order. Beside each it gives the floor: yoga alone, doing the same
+layout.
 
   --cards N        the page to load (default 500)
   --repeat N       repeats of each step; the median counts (default 11)
@@ -41,18 +42,42 @@ globalThis.onRPCMessage = (text) => {
     const rows = document.getElementById("rows");
     if (text === "compact") grid.className = grid.className === "grid" ? "grid compact" : "grid";
     else if (text === "pulse") grid.className = "grid pulse";
-    else if (text === "rows") addRows();
+    else if (text.startsWith("rows")) addRows(text.slice(5));
     else if (text === "front") { while (rows.firstChild) rows.removeChild(rows.firstChild); document.body.removeChild(rows); }
     else if (text === "back") { while (rows.lastChild) rows.removeChild(rows.lastChild); document.body.removeChild(rows); }
+    else if (text === "ordered") {
+        // Dropped here, so that the rows are freed within the step, as they are from the front and the back.
+        const order = removalOrder;
+        removalOrder = null;
+        for (const row of order) rows.removeChild(row);
+        document.body.removeChild(rows);
+    }
     else document.getElementById("probe").textContent = text;
 };
-// Below the window and out of the flow, so that the grid keeps its layout.
-function addRows() {
+let removalOrder = null;
+// Below the window and out of the flow, so that the grid keeps its layout. With an order, "middle" or
+// "random", the rows are also listed in the order in which "ordered" takes them off.
+function addRows(order) {
     const rows = document.body.appendChild(document.createElement("div"));
     rows.id = "rows";
     rows.style.cssText = "position: absolute; left: 0px; top: 1080px; width: 200px";
     for (let index = 0; index < 10000; ++index) {
         rows.appendChild(document.createElement("div")).textContent = "row " + index;
+    }
+    if (!order) return;
+    const all = Array.from(rows.children);
+    if (order === "middle") {
+        // Always the middle one of those that are left: the middle, then one to each side in turn.
+        const middle = all.length >> 1;
+        removalOrder = all.map((_, step) => all[step % 2 ? middle - (step + 1) / 2 : middle + step / 2]);
+    } else {
+        let seed = 12345;
+        const next = () => (seed = (Math.imul(seed, 1103515245) + 12345) >>> 0) / 4294967296;
+        for (let index = all.length - 1; index > 0; --index) {
+            const other = Math.floor(next() * (index + 1));
+            [all[index], all[other]] = [all[other], all[index]];
+        }
+        removalOrder = all;
     }
 }
 )";
@@ -223,14 +248,20 @@ public:
                      for (int i = 0; i < 5; ++i) host_.frame();
                  },
              .work = [this](int) { host_.frame(); }},
-            removal("10,000 rows removed by script from the first to the last, and its frame", "front"),
-            removal("10,000 rows removed by script from the last to the first, and its frame", "back"),
+            removal("10,000 rows removed by script from the first to the last, and its frame", "rows",
+                    "front"),
+            removal("10,000 rows removed by script from the last to the first, and its frame", "rows",
+                    "back"),
+            removal("10,000 rows removed by script from the middle out, and its frame", "rows middle",
+                    "ordered"),
+            removal("10,000 rows removed by script in a random order with a fixed seed, and its frame",
+                    "rows random", "ordered"),
         };
     }
 
-    // The page's list of 10,000 rows, made before each repeat, and emptied in the order that `message` asks
-    // for. The grid stops animating first.
-    Step removal(const char* name, const char* message) {
+    // The page's list of 10,000 rows, made before each repeat by `make`, and emptied in the order that
+    // `message` asks for. The grid stops animating first.
+    Step removal(const char* name, const char* make, const char* message) {
         return {.name = name,
                 .setup =
                     [this] {
@@ -238,8 +269,8 @@ public:
                         host_.settle();
                     },
                 .prepare =
-                    [this] {
-                        host_.send_rpc("rows");
+                    [this, make] {
+                        host_.send_rpc(make);
                         host_.frame();
                     },
                 .work =

@@ -1,9 +1,11 @@
-// The children of an element, in order. Taking a child off the front costs as little as taking one off the
-// back: the list keeps the room that the first children leave, and a child in the middle moves the shorter
-// side of the list.
+// The children of an element, in order. Taking a child off costs the same wherever it stands: the list keeps
+// the room that its first children leave, pops its last child, and leaves the slot of any other empty. The
+// empty slots are closed in one pass once they are as many as the children, or before the list is next read
+// in place (an iterator, a span, an index), so that every reader sees the children and nothing else.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <iterator>
 #include <span>
 #include <vector>
@@ -24,43 +26,58 @@ public:
     ChildList(const ChildList&) = delete;
     ChildList& operator=(const ChildList&) = delete;
 
-    iterator begin() { return first_; }
-    iterator end() { return items_.data() + items_.size(); }
-    const_iterator begin() const { return first_; }
-    const_iterator end() const { return items_.data() + items_.size(); }
+    iterator begin() { return close_holes(), first_; }
+    iterator end() { return close_holes(), items_.data() + items_.size(); }
+    const_iterator begin() const { return close_holes(), first_; }
+    const_iterator end() const { return close_holes(), items_.data() + items_.size(); }
     reverse_iterator rbegin() { return reverse_iterator(end()); }
     reverse_iterator rend() { return reverse_iterator(begin()); }
     const_reverse_iterator rbegin() const { return const_reverse_iterator(end()); }
     const_reverse_iterator rend() const { return const_reverse_iterator(begin()); }
 
-    size_t size() const { return static_cast<size_t>(end() - begin()); }
-    bool empty() const { return begin() == end(); }
-    const value_type& operator[](size_t index) const { return first_[index]; }
-    value_type& operator[](size_t index) { return first_[index]; }
+    // These four read no slot in between, and so leave the empty ones as they are.
+    size_t size() const { return static_cast<size_t>(items_.data() + items_.size() - first_) - holes_; }
+    bool empty() const { return first_ == items_.data() + items_.size(); }
     const value_type& front() const { return *first_; }
     const value_type& back() const { return items_.back(); }
-    operator std::span<const value_type>() const { return {begin(), size()}; }
+
+    const value_type& operator[](size_t index) const { return close_holes(), first_[index]; }
+    value_type& operator[](size_t index) { return close_holes(), first_[index]; }
+    operator std::span<const value_type>() const { return close_holes(), std::span(first_, size()); }
 
     void reserve(size_t count);
-    // Appending, the usual case, stays inline.
-    iterator insert(const_iterator position, H5Element* child) {
-        if (position != end()) return insert_before(position, child);
+    // Appending, the usual case, stays inline and leaves empty slots where they are.
+    void insert(size_t index, H5Element* child) {
+        if (index < size()) return insert_before(index, child);
         const size_t start = room();
+        child->index_hint_ = static_cast<uint32_t>(items_.size());
         items_.emplace_back(child);
         first_ = items_.data() + start;
-        return end() - 1;
     }
-    iterator erase(const_iterator position);
+    // `child` must be in the list; the caller keeps it alive.
+    void erase(const H5Element& child);
+    // Puts the child at `from` at `to`, which comes before it, and moves those between on by one.
+    void move_up(size_t from, size_t to);
+    // The place of `child`, which must be in the list.
+    size_t index_of(const H5Element& child) const;
     // Leaves the list empty.
     std::vector<value_type> take();
 
 private:
     size_t room() const { return static_cast<size_t>(first_ - items_.data()); }
-    iterator insert_before(const_iterator position, H5Element* child);
-    void compact();
+    void close_holes() const {
+        if (holes_ != 0) [[unlikely]]
+            compact();
+    }
+    void insert_before(size_t index, H5Element* child);
+    size_t slot_of(const H5Element& child) const;
+    void compact() const;
 
-    std::vector<value_type> items_;
-    value_type* first_ = nullptr;  // into items_; those before it hold nothing
+    // Reading closes the empty slots, which a const list does too.
+    mutable std::vector<value_type> items_;
+    mutable value_type* first_ =
+        nullptr;                // into items_; those before it are empty, and it and the last are not
+    mutable size_t holes_ = 0;  // the empty slots after first_
 };
 
 }  // namespace orvane

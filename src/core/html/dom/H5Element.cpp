@@ -86,14 +86,7 @@ H5Window* H5Element::get_window() const {
 }
 
 size_t H5Element::get_index_in_parent() const {
-    if (!parent_) return 0;
-    const ChildList& siblings = parent_->get_children();
-    // Children that are taken off the front one by one would each have the rest renumbered.
-    if (siblings.front() == this) return 0;
-    if (parent_->get_child_at(index_hint_) != this) {
-        for (uint32_t index = 0; index < siblings.size(); ++index) siblings[index]->index_hint_ = index;
-    }
-    return index_hint_;
+    return parent_ ? parent_->get_children().index_of(*this) : 0;
 }
 
 H5Element* H5Element::get_previous_sibling() const {

@@ -104,7 +104,8 @@ public:
     H5DocumentContainer* get_container() const;
     H5Window* get_window() const;
 
-    // Every kind of node counts as a sibling. All three take amortised constant time.
+    // Every kind of node counts as a sibling. All three take constant time, but for the first after a child
+    // left the middle of the parent's list, which closes the list in one pass.
     size_t get_index_in_parent() const;  // 0 without a parent
     H5Element* get_previous_sibling() const;
     H5Element* get_next_sibling() const;
@@ -382,6 +383,7 @@ protected:
 
 private:
     friend class H5ElementTag;
+    friend class ChildList;
 
     void forget_known_hit_bounds();
 
@@ -397,7 +399,7 @@ private:
     void request_placement();
 
     WeakPtr<H5Document> document_;
-    mutable uint32_t index_hint_ = 0;  // the last known place among the siblings; checked before use
+    mutable uint32_t index_hint_ = 0;  // the last known slot in the parent's list; checked before use
     uint32_t source_line_ = 0;         // where it fills what would be padding
     // Nodes share their names, as a page uses few; see set_tag_name.
     const std::string* tag_name_ = nullptr;

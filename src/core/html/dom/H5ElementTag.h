@@ -89,7 +89,7 @@ public:
     bool is_last_child(const H5Element& child) const override;
     // Also true without children.
     bool has_only_text_children() const;
-    H5Element* get_first_child() const { return get_child_at(0); }
+    H5Element* get_first_child() const { return children_.empty() ? nullptr : children_.front().get(); }
     H5Element* get_last_child() const { return children_.empty() ? nullptr : children_.back().get(); }
     H5ElementTag* get_first_element_child() const;
 
@@ -105,10 +105,11 @@ public:
         // Most elements have few children: their copy stays on the stack.
         constexpr size_t kCopiedOnStack = 4;
         if (children_.empty()) return;
-        if (children_.size() > kCopiedOnStack) return walk(ElementList(children_.begin(), children_.end()));
+        const std::span<const ObjectPtr<H5Element>> children = children_;
+        if (children.size() > kCopiedOnStack) return walk(ElementList(children.begin(), children.end()));
         std::array<ObjectPtr<H5Element>, kCopiedOnStack> copy;
-        std::ranges::copy(children_, copy.begin());
-        walk(std::span(copy).first(children_.size()));
+        std::ranges::copy(children, copy.begin());
+        walk(std::span(copy).first(children.size()));
     }
 
     // A fragment hands over its children instead, and the result is null.

@@ -173,12 +173,7 @@ bool H5ElementTag::move_child_up(H5Element& child, H5Element& reference) {
 
     add_transient_observers(child);
     const size_t from = child.get_index_in_parent();
-    const size_t to = reference.get_index_in_parent();
-    for (size_t index = from; index > to; --index) {
-        children_[index].swap(children_[index - 1]);
-        children_[index]->index_hint_ = static_cast<uint32_t>(index);
-    }
-    child.index_hint_ = static_cast<uint32_t>(to);
+    children_.move_up(from, reference.get_index_in_parent());
     child.invalidate_geometry();
     forget_paint_order();
 
@@ -194,9 +189,8 @@ bool H5ElementTag::move_child_up(H5Element& child, H5Element& reference) {
 }
 
 void H5ElementTag::link_child(H5Element& child, size_t index) {
-    children_.insert(children_.begin() + static_cast<ptrdiff_t>(index), &child);
+    children_.insert(index, &child);
     child.parent_ = this;
-    child.index_hint_ = static_cast<uint32_t>(index);
     child.invalidate_geometry();
     // A child whose geometry was already stale does not reach its new ancestors by itself. A child that
     // leaves can only shrink what may be hit, so unlinking forgets nothing.
@@ -213,7 +207,7 @@ void H5ElementTag::link_child(H5Element& child, size_t index) {
 
 // The caller holds a reference to the child.
 void H5ElementTag::unlink_child(H5Element& child) {
-    children_.erase(children_.begin() + static_cast<ptrdiff_t>(child.get_index_in_parent()));
+    children_.erase(child);
     child.parent_ = nullptr;
     child.invalidate_geometry();
     forget_paint_order();
@@ -243,10 +237,10 @@ void H5ElementTag::layout_insert_child(H5Element& child) {
     if (!layout) return;
 
     // Comments, scripts and fixed elements have no node here, so the next sibling that has one gives the
-    // place.
+    // place. A child that was appended has none, and reads no index, which would close the empty slots.
     uint32_t place = H5CssLayout::kNotAChild;
-    for (size_t i = child.get_index_in_parent() + 1; i < children_.size() && place == H5CssLayout::kNotAChild;
-         ++i) {
+    const size_t after = children_.back() == &child ? children_.size() : child.get_index_in_parent() + 1;
+    for (size_t i = after; i < children_.size() && place == H5CssLayout::kNotAChild; ++i) {
         const H5CssLayout* sibling = children_[i]->get_layout();
         if (sibling && sibling->has_parent()) place = layout->index_of_child(sibling);
     }
@@ -289,10 +283,12 @@ ObjectPtr<H5ElementTag> H5ElementTag::get_after_element() {
 
 void H5ElementTag::remove_pseudo_elements() {
     // Not only at the two ends: children added since the last cascade may have pushed them inwards.
-    for (size_t index = children_.size(); index-- > 0;) {
-        if (!children_[index]->is_pseudo_element()) continue;
-        const ObjectPtr<H5Element> pseudo = children_[index];
+    std::span<const ObjectPtr<H5Element>> children = children_;
+    for (size_t index = children.size(); index-- > 0;) {
+        if (!children[index]->is_pseudo_element()) continue;
+        const ObjectPtr<H5Element> pseudo = children[index];
         unlink_child(*pseudo);
+        children = children_;
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "common/public/string_util.h"
@@ -44,6 +45,11 @@ H5Element& element_of(YGNodeRef node) {
     return *static_cast<H5Element*>(node->getContext());
 }
 
+// Every node of the tree is an element's own.
+H5CssLayout& layout_of(YGNodeRef node) {
+    return *element_of(node).get_layout();
+}
+
 YGSize measure_element(YGNodeRef node, float width, YGMeasureMode width_mode, float height,
                        YGMeasureMode height_mode) {
     const Size size =
@@ -51,39 +57,9 @@ YGSize measure_element(YGNodeRef node, float width, YGMeasureMode width_mode, fl
     return {size.width, size.height};
 }
 
-// Yoga moves the rest of a node's list for each child taken off its front, which would make emptying a list
-// from its start quadratic. Such children stay where they are, counted here, until the list is next read, and
-// then leave it all at once. They no longer name the node as their owner and may already be freed: only
-// their number is read. Host thread only, like all layout.
-struct LeftAtFront {
-    YGNodeRef owner;
-    uint32_t count;
-};
-std::vector<LeftAtFront> left_at_front;
-
-LeftAtFront* find_left_at_front(YGNodeRef owner) {
-    if (left_at_front.empty()) return nullptr;
-    const auto found = std::ranges::find(left_at_front, owner, &LeftAtFront::owner);
-    return found == left_at_front.end() ? nullptr : &*found;
-}
-
-void drop_found_left_at_front(YGNodeRef owner) {
-    const auto found = std::ranges::find(left_at_front, owner, &LeftAtFront::owner);
-    if (found == left_at_front.end()) return;
-    const YGVector& children = owner->getChildren();
-    owner->setChildren(YGVector(children.begin() + found->count, children.end()));
-    left_at_front.erase(found);
-}
-
-// Before the list of `owner` is read or changed in any other way.
-inline void drop_left_at_front(YGNodeRef owner) {
-    if (!left_at_front.empty()) drop_found_left_at_front(owner);
-}
-
-// Before a layout, which reads the lists of all the nodes below its root.
-void drop_all_left_at_front() {
-    while (!left_at_front.empty()) drop_left_at_front(left_at_front.back().owner);
-}
+// The nodes whose lists may hold empty slots, closed all together before a layout. Host thread only, like all
+// layout.
+std::vector<H5CssLayout*> with_empty_slots;
 
 YGNodeRef new_unrounded_node() {
     YGConfigSetPointScaleFactor(YGConfigGetDefault(), 0);
@@ -214,7 +190,9 @@ H5CssLayout::H5CssLayout(H5Element& element) : node_(new_unrounded_node()) {
 }
 
 H5CssLayout::~H5CssLayout() {
-    drop_left_at_front(node_);
+    // Yoga frees a node by walking its list.
+    close_empty_slots();
+    if (listed_) std::erase(with_empty_slots, this);
     YGNodeFree(node_);
 }
 
@@ -236,18 +214,21 @@ void H5CssLayout::enable_measure(Remeasure remeasure) {
 void H5CssLayout::insert_child(uint32_t index, H5CssLayout* child) {
     if (!child) return;
     child->detach();
-    drop_left_at_front(node_);
     // Yoga aborts when a measured node gets a child, so a canvas's fallback content stays outside the tree.
-    if (!node_->hasMeasureFunc()) YGNodeInsertChild(node_, child->node_, std::min(index, child_count()));
+    if (node_->hasMeasureFunc()) return;
+    // An index counts children, not slots; appending leaves the empty slots where they are.
+    if (index != kNotAChild) close_empty_slots();
+    child->slot_ = std::min(index, static_cast<uint32_t>(node_->getChildren().size()));
+    YGNodeInsertChild(node_, child->node_, child->slot_);
 }
 
 void H5CssLayout::append_child(H5CssLayout* child) {
-    insert_child(child_count(), child);
+    insert_child(kNotAChild, child);
 }
 
 void H5CssLayout::reserve_children(size_t count) {
     if (node_->hasMeasureFunc()) return;
-    drop_left_at_front(node_);
+    close_empty_slots();
     // Yoga offers no call for it, and its list of children is an ordinary vector of the node's own.
     const_cast<YGVector&>(node_->getChildren()).reserve(count);
 }
@@ -258,7 +239,7 @@ void H5CssLayout::remove_child(H5CssLayout* child) {
 
 bool H5CssLayout::move_child_up(const H5CssLayout* child, const H5CssLayout* sibling, size_t index_bound) {
     if (!child || !sibling) return false;
-    drop_left_at_front(node_);
+    close_empty_slots();
     const YGVector& nodes = node_->getChildren();
     const auto start = nodes.rend() - static_cast<ptrdiff_t>(std::min(index_bound + 1, nodes.size()));
     const auto from = std::find(start, nodes.rend(), child->node_);
@@ -273,19 +254,19 @@ bool H5CssLayout::move_child_up(const H5CssLayout* child, const H5CssLayout* sib
 }
 
 void H5CssLayout::remove_all_children() {
-    drop_left_at_front(node_);
+    close_empty_slots();
     YGNodeRemoveAllChildren(node_);
 }
 
 uint32_t H5CssLayout::index_of_child(const H5CssLayout* child) const {
     if (!child || child->node_->getOwner() != node_) return kNotAChild;
-    drop_left_at_front(node_);
+    close_empty_slots();
     const YGVector& children = node_->getChildren();
     return static_cast<uint32_t>(std::ranges::find(children, child->node_) - children.begin());
 }
 
 uint32_t H5CssLayout::child_count() const {
-    drop_left_at_front(node_);
+    close_empty_slots();
     return YGNodeGetChildCount(node_);
 }
 
@@ -293,28 +274,60 @@ bool H5CssLayout::has_parent() const {
     return node_->getOwner() != nullptr;
 }
 
+// Yoga would search the list from the front and move the rest of it, for each child that leaves. The last
+// child leaves it, with the empty slots before it; any other leaves its slot empty.
 void H5CssLayout::detach() {
     const YGNodeRef owner = node_->getOwner();
     if (!owner) return;
     const YGVector& children = owner->getChildren();
-    if (children.back() == node_) {
-        // Yoga searches from the front, which would make emptying a list from its end quadratic.
-        owner->removeChild(static_cast<uint32_t>(children.size() - 1));
-    } else if (!leave_at_front(owner)) {
-        drop_left_at_front(owner);
-        return YGNodeRemoveChild(owner, node_);
+    const uint32_t slot = slot_in(*owner);
+    if (slot + 1 == children.size()) {
+        owner->removeChild(slot);
+        while (!children.empty() && !children.back())
+            owner->removeChild(static_cast<uint32_t>(children.size() - 1));
+    } else {
+        owner->replaceChild(static_cast<YGNodeRef>(nullptr), slot);
+        H5CssLayout& parent = layout_of(owner);
+        parent.empty_slots_ = true;
+        if (!std::exchange(parent.listed_, true)) with_empty_slots.push_back(&parent);
     }
     node_->setLayout({});
     node_->setOwner(nullptr);
     owner->markDirtyAndPropogate();
 }
 
-bool H5CssLayout::leave_at_front(YGNode* owner) {
-    LeftAtFront* left = find_left_at_front(owner);
-    if (owner->getChildren()[left ? left->count : 0] != node_) return false;
-    if (!left) left = &left_at_front.emplace_back(LeftAtFront{owner, 0});
-    ++left->count;
-    return true;
+// The slot is written when the node is put into the list, and only a move of the others makes it stale. Then
+// every node of the list is told its slot again, which costs as much as that move did.
+uint32_t H5CssLayout::slot_in(const YGNode& owner) const {
+    const YGVector& children = owner.getChildren();
+    if (slot_ < children.size() && children[slot_] == node_) return slot_;
+    for (uint32_t slot = 0; slot < children.size(); ++slot) {
+        if (children[slot]) layout_of(children[slot]).slot_ = slot;
+    }
+    return slot_;
+}
+
+// Before the node's own list is read or changed in any other way.
+void H5CssLayout::close_empty_slots() const {
+    if (!std::exchange(empty_slots_, false)) return;
+    const YGVector& children = node_->getChildren();
+    uint32_t kept = 0;
+    for (uint32_t slot = 0; slot < children.size(); ++slot) {
+        if (!children[slot]) continue;
+        if (slot != kept) node_->replaceChild(children[slot], kept);
+        ++kept;
+    }
+    if (kept == 0) return node_->clearChildren();
+    while (children.size() > kept) node_->removeChild(static_cast<uint32_t>(children.size() - 1));
+}
+
+// Before a layout, which reads the lists of all the nodes below its root.
+void H5CssLayout::close_all_empty_slots() {
+    for (H5CssLayout* layout : with_empty_slots) {
+        layout->close_empty_slots();
+        layout->listed_ = false;
+    }
+    with_empty_slots.clear();
 }
 
 // ---- Style ----
@@ -359,7 +372,7 @@ Size H5CssLayout::fixed_size(const H5ElementTag& element) {
 void H5CssLayout::calculate(float width, float height) {
     const Size available{width, height};
     if (std::exchange(available_size_, available) != available) mark_dirty();
-    drop_all_left_at_front();
+    close_all_empty_slots();
     if (is_dirty()) YGNodeCalculateLayout(node_, width, height, YGDirectionLTR);
 }
 

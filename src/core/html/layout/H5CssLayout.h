@@ -117,8 +117,9 @@ public:
     std::string_view position_type_text() const;
 
 private:
-    // Takes the node off the front of its owner's list, where it is the first child that is still there.
-    bool leave_at_front(YGNode* owner);
+    uint32_t slot_in(const YGNode& owner) const;
+    void close_empty_slots() const;
+    static void close_all_empty_slots();
     H5Element& element() const;
 
     YGNode* node_;
@@ -127,6 +128,11 @@ private:
     // Out of line: a layout node is made for nearly every element, and hardly any has these settings.
     std::unique_ptr<H5CssDisplayTransition> display_transition_;
     Remeasure remeasure_ = Remeasure::OnRequest;
+    // A child that leaves a list but at its end leaves its slot empty, until the list is next read, changed
+    // in another way, laid out or freed.
+    mutable bool empty_slots_ = false;  // in the node's own list
+    bool listed_ = false;               // among the nodes to be closed before a layout
+    mutable uint32_t slot_ = 0;         // the last known slot in the owner's list; checked before use
 };
 
 }  // namespace orvane
