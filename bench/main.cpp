@@ -177,8 +177,12 @@ public:
                      host_.frame();
                  }},
             {.name = "the mouse moved within the card that it is on, and its frame",
+             // The first hit test after a change walks every card, and the second builds the grid's index
+             // of its cards by place: both come before the steady moves that the step measures.
              .setup =
                  [this] {
+                     host_.move_mouse(kInCardX + 2, kInCardY);
+                     host_.settle();
                      host_.move_mouse(kInCardX, kInCardY);
                      host_.settle();
                  },

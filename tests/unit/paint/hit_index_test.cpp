@@ -135,6 +135,10 @@ TEST_F(HitIndex, FindsWhatThePlainWalkFinds) {
         show(layout);
         expect_same_as_plain_walk(layout);
     }
+    // A matrix that script sets stands for layout and transform alike.
+    show(container("width:400px;height:300px", children(40, [](int) { return std::string("margin:2px"); })));
+    run("$('c3').setGlobalMatrix([2, 0, 0, 2, 300, 200]); $('c5').setGlobalMatrix([0, 1, -1, 0, 150, 150])");
+    expect_same_as_plain_walk("with matrices set by script");
 }
 
 // Each change would leave an index made before it with a wrong hit, at the point given.

@@ -445,11 +445,11 @@ private:
         std::vector<std::string> states;  // beside those in the flags
     };
     Rare& ensure_rare();
+    // Also forgets the hit index, which holds the children by their places in paint order.
     void forget_paint_order() {
-        if (!rare_) return;
-        rare_->paint_order_children.reset();
-        forget_hit_index();
+        if (rare_) forget_rare_paint_order();
     }
+    void forget_rare_paint_order();
     void forget_hit_index() {
         if (rare_ && rare_->hit_index) rare_->hit_index->forget();
     }

@@ -8,6 +8,7 @@
 #include "core/html/document/H5Document.h"
 #include "core/html/dom/DomRect.h"
 #include "core/html/dom/H5ElementTag.h"
+#include "platform/compiler.h"
 
 namespace orvane {
 namespace {
@@ -128,7 +129,7 @@ Rect widened(const Rect& box, float by) {
 }
 
 // What one child gives the walk over its siblings, from the topmost down: the element hit, or null to go on.
-H5ElementTag* hit_test_child(H5Element& node, int x, int y) {
+OV_ALWAYS_INLINE H5ElementTag* hit_test_child(H5Element& node, int x, int y) {
     H5ElementTag* child = node.as_tag();
     // A subtree that cannot hold the point goes first: it is the cheapest test, and most children of a long
     // list fail it. "pointer-events: none" takes the child's whole subtree out.
@@ -156,7 +157,8 @@ bool H5ElementTag::keeps_hits_inside() {
 }
 
 std::optional<Rect> H5ElementTag::get_hit_bounds() {
-    if (!keeps_hits_inside()) return std::nullopt;
+    // A matrix that script set is not inverted for passes_over again: only the walk agrees with it.
+    if (!keeps_hits_inside() || flags_.matrix_fixed) return std::nullopt;
     // passes_over maps the point into the element's box; these bounds map the box out into the window. The
     // two agree, but for rounding, while the matrix can be inverted and stretches no direction much more
     // than another.
