@@ -177,14 +177,14 @@ public:
                      host_.frame();
                  }},
             {.name = "the mouse moved within the card that it is on, and its frame",
-             // The first hit test after a change walks every card, and the second builds the grid's index
-             // of its cards by place: both come before the steady moves that the step measures.
+             // The first hit tests after a change walk every card, and the ninth builds the grid's index of
+             // its cards by place: they all come before the steady moves that the step measures.
              .setup =
                  [this] {
-                     host_.move_mouse(kInCardX + 2, kInCardY);
-                     host_.settle();
-                     host_.move_mouse(kInCardX, kInCardY);
-                     host_.settle();
+                     for (int move = 0; move < 10; ++move) {
+                         host_.move_mouse(kInCardX + (move % 2 ? 0 : 2), kInCardY);
+                         host_.settle();
+                     }
                  },
              .work =
                  [this](int repeat) {

@@ -234,9 +234,11 @@ TEST_F(HitIndex, AHitTestAfterTheFirstAllocatesNothing) {
     show(container("display:flex;flex-wrap:wrap;width:400px;height:200px;overflow:hidden",
                    children(400, [](int) { return std::string("width:18px;height:18px"); })));
     H5ElementTag& root = *document().get_root();
-    // The first hit test walks every child, and the second builds the index.
-    EXPECT_EQ(name_of(root.hit_test(5, 5)), "c0");
-    EXPECT_FALSE(container_element().has_hit_index());
+    // The first hit tests walk every child, and the next one builds the index.
+    for (uint32_t walk = 0; walk < ChildHitIndex::kWalksBeforeBuilding; ++walk) {
+        EXPECT_EQ(name_of(root.hit_test(5, 5)), "c0");
+        EXPECT_FALSE(container_element().has_hit_index());
+    }
     EXPECT_EQ(name_of(root.hit_test(6, 5)), "c0");
     EXPECT_TRUE(container_element().has_hit_index());
     const auto allocations = count_heap_allocations([&] {

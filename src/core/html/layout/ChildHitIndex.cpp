@@ -31,7 +31,7 @@ void ChildHitIndex::clear() {
     boxes_.clear();
     anywhere_.clear();
     columns_ = rows_ = 0;
-    valid_ = wanted_ = false;
+    valid_ = false;
 }
 
 void ChildHitIndex::add_within(uint32_t child, const Rect& bounds) {

@@ -17,13 +17,23 @@ public:
     // The number of children from which an element keeps an index: below it, the plain walk costs less.
     static constexpr size_t kFewestChildren = 32;
 
+    // Building the index costs about as much as this many walks over every child. A hit test that finds the
+    // index forgotten walks, and only once as many walks have been paid for since the index was last
+    // forgotten is it built: what changes at every frame or two, as an animation or the hover that restyles,
+    // is walked as before, and what stays costs at most twice what the walks alone would have.
+    static constexpr uint32_t kWalksBeforeBuilding = 8;
+
     bool is_valid() const { return valid_; }
-    void forget() { valid_ = wanted_ = false; }
-    // A hit test that finds the index forgotten walks every child and asks for it; the next one, while
-    // nothing has been forgotten since, builds it. What changes at every frame, as an animation or the hover
-    // that restyles, is then walked as before, and not indexed for one hit test.
-    bool is_wanted() const { return wanted_; }
-    void want() { wanted_ = true; }
+    void forget() {
+        valid_ = false;
+        walks_ = 0;
+    }
+    // True for the walks that come first, and counts each.
+    bool walk_instead() {
+        if (walks_ == kWalksBeforeBuilding) return false;
+        ++walks_;
+        return true;
+    }
 
     // Starts a build, keeping the room of the last one. Children are added in paint order, each by its
     // place in that order.
@@ -75,8 +85,8 @@ private:
     float rows_per_unit_ = 0;
     uint32_t columns_ = 0;
     uint32_t rows_ = 0;
+    uint32_t walks_ = 0;  // since the index was last forgotten
     bool valid_ = false;
-    bool wanted_ = false;
 };
 
 }  // namespace orvane

@@ -188,10 +188,7 @@ const ChildHitIndex* H5ElementTag::ready_hit_index() {
     std::unique_ptr<ChildHitIndex>& index = ensure_rare().hit_index;
     if (!index) index = std::make_unique<ChildHitIndex>();
     if (index->is_valid()) return index.get();
-    if (!index->is_wanted()) {
-        index->want();
-        return nullptr;
-    }
+    if (index->walk_instead()) return nullptr;
 
     const std::span<const ObjectPtr<H5Element>> children = get_paint_order_children();
     index->clear();
