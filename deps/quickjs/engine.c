@@ -13,6 +13,8 @@
 
 #include "slots.inc"
 
+#include "accessors.inc"
+
 #include "values.inc"
 
 #include "modules.inc"

@@ -61,6 +61,14 @@ static struct JSProperty* hook_new_properties(JSContext* ctx, JSObject* p, BOOL 
 static struct JSProperty* hook_resize_properties(JSContext* ctx, JSObject* p, int old_size, int new_size);
 static void hook_free_properties(JSRuntime* rt, JSObject* p);
 
+/* An accessor of a function list is made on first use: TRUE when the property now waits for it. The
+ * instantiation gives 0, or -1 and leaves the property waiting when there is no memory. */
+struct JSShapeProperty;
+static BOOL hook_define_accessor(JSContext* ctx, JSValueConst obj, JSAtom atom, const JSCFunctionListEntry* e,
+                                 int prop_flags);
+static int hook_instantiate_accessor(JSContext* ctx, JSContext* realm, struct JSProperty* pr,
+                                     struct JSShapeProperty* prs);
+
 /* These are called only while `debugging` is set; those that return int fail the instruction with -1. */
 static void debug_host_call(JSContext* ctx);
 static int debug_function_entered(JSContext* ctx);

@@ -33,13 +33,15 @@ EventTarget::~EventTarget() {
 }
 
 const EventTarget::ListenerEntry* EventTarget::find_entry(std::string_view key) const {
-    const auto entry = std::ranges::find(entries_, key, &ListenerEntry::key);
-    return entry == entries_.end() ? nullptr : &*entry;
+    if (!entries_) return nullptr;
+    const auto entry = std::ranges::find(*entries_, key, &ListenerEntry::key);
+    return entry == entries_->end() ? nullptr : &*entry;
 }
 
 EventTarget::ListenerEntry& EventTarget::entry_for(std::string_view key) {
-    const auto entry = std::ranges::find(entries_, key, &ListenerEntry::key);
-    return entry == entries_.end() ? entries_.emplace_back(ListenerEntry{std::string(key)}) : *entry;
+    if (!entries_) entries_ = std::make_unique<std::vector<ListenerEntry>>();
+    const auto entry = std::ranges::find(*entries_, key, &ListenerEntry::key);
+    return entry == entries_->end() ? entries_->emplace_back(ListenerEntry{std::string(key)}) : *entry;
 }
 
 void EventTarget::add_listener(std::string_view type, script::ScriptVar listener) {
@@ -110,7 +112,8 @@ void EventTarget::detach() {
 }
 
 void EventTarget::gc_mark(JSRuntime* runtime, JS_MarkFunc* mark) {
-    for (const ListenerEntry& entry : entries_) {
+    if (!entries_) return;
+    for (const ListenerEntry& entry : *entries_) {
         entry.handler.mark(runtime, mark);
         for (const script::ScriptVar& listener : entry.listeners) listener.mark(runtime, mark);
     }

@@ -2,6 +2,7 @@
 // listeners that addEventListener added.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -59,7 +60,8 @@ private:
     void call_handler(const script::ScriptVar& function, ElementEvent& event);
 
     // A target has a handful of types at most, so a list beats a map in both time and size.
-    std::vector<ListenerEntry> entries_;
+    // Made for the first handler or listener: most targets never have one.
+    std::unique_ptr<std::vector<ListenerEntry>> entries_;
 };
 
 }  // namespace orvane

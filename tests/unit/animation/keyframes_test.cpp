@@ -47,9 +47,9 @@ TEST_F(Keyframes, EveryValueTypeBlendsByItsOwnRule) {
     EXPECT_EQ(styles().transform_origin, (H5CssTransformOrigin{kHalf, px(4)}));
     EXPECT_EQ(styles().background()->position, (H5CssBackgroundPosition{px(4), kHalf}));
     EXPECT_EQ(styles().background()->size, (H5CssBackgroundSize{px(6), px(12)}));
-    EXPECT_EQ(styles().text_shadow, (TextShadow{1, 1, 2, kPurple}));
-    EXPECT_EQ(styles().text_stroke, (TextStroke{2, kPurple}));
-    EXPECT_EQ(styles().box_shadow, (H5CssBoxShadow{true, px(2), px(2), px(4), px(1), kPurple}));
+    EXPECT_EQ(styles().text_shadow(), (TextShadow{1, 1, 2, kPurple}));
+    EXPECT_EQ(styles().text_stroke(), (TextStroke{2, kPurple}));
+    EXPECT_EQ(styles().box_shadow(), (H5CssBoxShadow{true, px(2), px(2), px(4), px(1), kPurple}));
 }
 
 TEST_F(Keyframes, TheLonghandsOfAGroupMoveTheirOwnHalf) {
@@ -62,7 +62,7 @@ TEST_F(Keyframes, TheLonghandsOfAGroupMoveTheirOwnHalf) {
     advance(0.5f);
     EXPECT_EQ(styles().background()->position,
               (H5CssBackgroundPosition{H5CssLength::px(4), H5CssLength::px(20)}));
-    EXPECT_EQ(styles().text_stroke, (TextStroke{2, WebColor(127, 127, 127, 254)}));
+    EXPECT_EQ(styles().text_stroke(), (TextStroke{2, WebColor(127, 127, 127, 254)}));
 }
 
 TEST_F(Keyframes, EveryLayoutLengthLandsWhereTheDeclarationWould) {

@@ -30,9 +30,9 @@ TEST_F(ComputedStyle, OnlySomeValuesAreInherited) {
         "<div style='white-space:nowrap; text-stroke:2px blue; text-shadow:1px 1px; pointer-events:none;"
         "cursor:move'><span id=a></span></div>");
     EXPECT_EQ(styles().white_space, WhiteSpace::Nowrap);
-    EXPECT_EQ(styles().text_stroke, (TextStroke{2, WebColor(0, 0, 255)}));
+    EXPECT_EQ(styles().text_stroke(), (TextStroke{2, WebColor(0, 0, 255)}));
     EXPECT_EQ(element().get_cursor(), "move");
-    EXPECT_FALSE(styles().text_shadow.is_visible());
+    EXPECT_FALSE(styles().text_shadow().is_visible());
     EXPECT_EQ(styles().pointer_events, PointerEvents::Auto);
 }
 
@@ -53,10 +53,10 @@ TEST_F(ComputedStyle, TheBackgroundRecordIsMadeOnDemandAndFallsBackToItsDefaults
 }
 
 TEST_F(ComputedStyle, ABorderImageWithoutASourceKeepsItsModes) {
-    const H5CssBorderImage& image =
-        styled("border-image-source:url(a.png); border-image-slice:3; border-image-model:odd")
-            .border()
-            ->image;
+    const H5CssBorder* border =
+        styled("border-image-source:url(a.png); border-image-slice:3; border-image-model:odd").border();
+    ASSERT_TRUE(border && border->image);
+    const H5CssBorderImage& image = *border->image;
     EXPECT_EQ(image.slices.left, H5CssLength::px(3));
     EXPECT_EQ(image.repeat, BorderImageRepeat::Round);
     EXPECT_EQ(image.model, BorderImageModel::Border);
@@ -72,7 +72,7 @@ TEST_F(ComputedStyle, DirectWritesArriveBeforeTheNextUpdate) {
         "var style = document.getElementById('a').style; style.borderRightColor = 'blue';"
         "style.boxShadow = 'inset 1em 2px lime'; style.bottom = '2em'; style.opacity = 'nan';");
     EXPECT_EQ(styles().border()->right.color, WebColor(0, 0, 255));
-    EXPECT_EQ(styles().box_shadow, H5CssBoxShadow::from_string("10px 2px lime"));
+    EXPECT_EQ(styles().box_shadow(), H5CssBoxShadow::from_string("10px 2px lime"));
     EXPECT_EQ(styles().offsets.bottom, H5CssLength::px(20));
     EXPECT_EQ(styles().opacity, 0);
 }
@@ -82,9 +82,25 @@ TEST_F(ComputedStyle, ASnapshotIsCompleteAndIndependent) {
         styled("border:1px solid red; background:red; background-size:4px; box-shadow:1px 2px");
     const H5CSSStyles snapshot(original);
     original.border()->left.color = WebColor();
+    original.set_box_shadow({});
     EXPECT_EQ(snapshot.border()->left.color, WebColor(255, 0, 0));
     EXPECT_EQ(snapshot.background()->size.width, H5CssLength::px(4));
-    EXPECT_EQ(snapshot.box_shadow.offset_y, H5CssLength::px(2));
+    EXPECT_EQ(snapshot.box_shadow().offset_y, H5CssLength::px(2));
+}
+
+TEST_F(ComputedStyle, TheEffectsAndBorderImageRecordsAreMadeOnlyForWhatTheyHold) {
+    for (const char* plain : {"color:red", "text-shadow:none; box-shadow:none", "text-stroke-width:0"}) {
+        EXPECT_EQ(styled(plain).effects(), nullptr) << plain;
+    }
+    for (const char* effect : {"text-shadow:1px 1px", "box-shadow:1px 2px", "text-stroke:2px blue"}) {
+        EXPECT_NE(styled(effect).effects(), nullptr) << effect;
+    }
+    // The others keep what an element without the record reads.
+    H5CSSStyles shadowed(nullptr);
+    shadowed.set_effect<&H5CssEffects::text_shadow>(TextShadow{1, 1, 0, WebColor(255, 0, 0)});
+    EXPECT_EQ(shadowed.box_shadow(), H5CSSStyles(nullptr).box_shadow());
+    EXPECT_EQ(styled("border:1px solid red").border()->image, nullptr);
+    EXPECT_NE(styled("border:1px solid red; border-image-source:url(a.png)").border()->image, nullptr);
 }
 
 TEST_F(ComputedStyle, AChildMadeVisibleShowsInsideAHiddenParent) {

@@ -178,6 +178,28 @@ TEST(Window, CannotCancelAnotherWindowsTimers) {
     EXPECT_EQ(owner.eval("runs"), "2");
 }
 
+TEST(Window, SharesNoPrototypeNorAccessorWithAnotherWindow) {
+    RecordingHost host;
+    // The prototype that holds a property itself, and the getter there.
+    const std::string page = page_with(
+        "var a = document.getElementById('a');"
+        "var holder = (o, n) => Object.getOwnPropertyDescriptor(o, n) ? o : holder(o.__proto__, n);"
+        "var getter = (n) => Object.getOwnPropertyDescriptor(holder(a, n), n).get;",
+        "<div id=a class=c>text</div>");
+    TestWindow& first = host.show(page);
+    TestWindow& second = host.show(page);
+    // Neither page has read className; the first reads textContent before it changes its getter.
+    first.eval(
+        "a.textContent; getter('textContent').marker = 'first'; getter('id').marker = 'first';"
+        "Object.defineProperty(holder(a, 'className'), 'className', {get: () => 'patched'});"
+        "Object.getPrototypeOf(a).added = 1; holder(a, 'id').shared = 1");
+    const std::string read =
+        "[a.className, a.textContent, a.id, typeof a.added, typeof a.shared,"
+        " typeof getter('textContent').marker, typeof getter('id').marker]";
+    EXPECT_EQ(second.eval(read), "c,text,a,undefined,undefined,undefined,undefined");
+    EXPECT_EQ(first.eval(read), "patched,text,a,number,number,string,string");
+}
+
 TEST(Window, ReachesItsOpenerWhileThatLives) {
     RecordingHost host;
     TestWindow& opener = host.show(page_with("var got; onmessage = (e) => got = e.data;"));

@@ -18,10 +18,26 @@ struct StyleField {
     static void store(H5CSSStyles& styles, const T& value) {
         if constexpr (std::is_same_v<T, H5CssLength>) {
             styles.set_length((styles.*....*Path), value);
-        } else if constexpr (std::is_same_v<T, H5CssBoxShadow>) {
-            styles.set_box_shadow(value);
         } else {
             (styles.*....*Path) = value;
+        }
+    }
+};
+
+// `Member` is one of the effects, `Part` a member of it. The record is made by the first value that is not
+// the default.
+template <auto Member, auto... Part>
+struct EffectField {
+    static auto read(const H5CSSStyles& styles) { return ((styles.effect_values().*Member).*....*Part); }
+
+    template <typename T>
+    static void store(H5CSSStyles& styles, const T& value) {
+        auto effect = styles.effect_values().*Member;
+        (effect.*....*Part) = value;
+        if constexpr (std::is_same_v<decltype(effect), H5CssBoxShadow>) {
+            styles.set_box_shadow(effect);
+        } else {
+            styles.set_effect<Member>(effect);
         }
     }
 };
@@ -113,6 +129,7 @@ constexpr auto make_animatable_table() {
     using Values = ComputedValues;
     using Sides = LengthEdges;
     using Background = H5CssBackground;
+    using Effects = H5CssEffects;
     using Position = H5CssBackgroundPosition;
     constexpr Position kOrigin{H5CssLength::percent(0), H5CssLength::percent(0)};
 
@@ -151,12 +168,12 @@ constexpr auto make_animatable_table() {
         animatable<BackgroundField<H5CssBackgroundSize{}, &Background::size>>(kBackgroundSize, "auto", Paint),
         animatable<StyleField<&Values::transform>>(kTransform, "none", Geometry),
         animatable<StyleField<&Values::transform_origin>>(kTransformOrigin, "50% 50%", Geometry),
-        animatable<StyleField<&Values::text_shadow>>(kTextShadow, "none", Paint),
+        animatable<EffectField<&Effects::text_shadow>>(kTextShadow, "none", Paint),
         animatable<StyleField<&Values::z_index>>(kZIndex, "0", Paint),
-        animatable<StyleField<&Values::box_shadow>>(kBoxShadow, "none", Paint),
-        animatable<StyleField<&Values::text_stroke>>(kTextStroke, "0 black", Paint),
-        animatable<StyleField<&Values::text_stroke, &TextStroke::width>>(kTextStrokeWidth, "0", Paint),
-        animatable<StyleField<&Values::text_stroke, &TextStroke::color>>(kTextStrokeColor, "black", Paint),
+        animatable<EffectField<&Effects::box_shadow>>(kBoxShadow, "none", Paint),
+        animatable<EffectField<&Effects::text_stroke>>(kTextStroke, "0 black", Paint),
+        animatable<EffectField<&Effects::text_stroke, &TextStroke::width>>(kTextStrokeWidth, "0", Paint),
+        animatable<EffectField<&Effects::text_stroke, &TextStroke::color>>(kTextStrokeColor, "black", Paint),
     });
     // clang-format on
 }

@@ -7,6 +7,7 @@
 #include "core/html/document/H5Document.h"
 #include "core/html/document/H5DocumentContainer.h"
 #include "core/html/dom/H5ElementTag.h"
+#include "core/html/layout/H5CssLayout.h"
 
 namespace orvane {
 namespace {
@@ -26,6 +27,7 @@ ObjectPtr<H5Element> build_node(H5Document& document, const fbsgen::Element& nod
     }
     if (H5ElementTag* parent = element->as_tag(); parent && node.children()) {
         parent->reserve_children(node.children()->size());
+        if (H5CssLayout* layout = parent->get_layout()) layout->reserve_children(node.children()->size());
         for (const fbsgen::Element* child : *node.children()) {
             if (const ObjectPtr<H5Element> built = build_node(document, *child, source)) {
                 parent->appendChild(built.get());

@@ -41,6 +41,7 @@ private:
     void on_file_loaded(ObjectPtr<DataStream> stream, std::string_view url);
 
     std::string src_;
+    std::string text_;         // the inline code, taken from the text child
     std::string source_name_;  // What errors call this code.
     ObjectPtr<DataStream> file_;
     bool attributes_parsed_ = false;

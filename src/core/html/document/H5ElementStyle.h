@@ -21,6 +21,7 @@ public:
     bool paint(PaintContext&) override { return false; }
 
 private:
+    std::string text_;
     std::string registered_text_;
 };
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <algorithm>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -19,34 +20,66 @@ public:
         std::string value;
     };
 
-    auto begin() const { return entries_.begin(); }
-    auto end() const { return entries_.end(); }
-    size_t size() const { return entries_.size(); }
+    AttributeMap() = default;
+    AttributeMap(const AttributeMap& other) { *this = other; }
+    AttributeMap& operator=(const AttributeMap& other) {
+        if (this == &other) return *this;
+        one_ = other.one_;
+        has_one_ = other.has_one_;
+        many_ = other.many_ ? std::make_unique<std::vector<Entry>>(*other.many_) : nullptr;
+        return *this;
+    }
+
+    const Entry* begin() const { return many_ ? many_->data() : &one_; }
+    const Entry* end() const { return begin() + size(); }
+    size_t size() const { return many_ ? many_->size() : has_one_; }
 
     const std::string* find(Atom name) const {
-        const auto place = std::ranges::find(entries_, name, &Entry::name);
-        return place == entries_.end() ? nullptr : &place->value;
+        if (!many_) return has_one_ && one_.name == name ? &one_.value : nullptr;
+        const auto place = std::ranges::find(*many_, name, &Entry::name);
+        return place == many_->end() ? nullptr : &place->value;
     }
 
     // Returns the text that was there before; empty for a new attribute.
     std::string set(Atom name, std::string value) {
+        if (!many_) {
+            if (!has_one_ || one_.name == name) {
+                has_one_ = true;
+                one_.name = name;
+                return std::exchange(one_.value, std::move(value));
+            }
+            // A second attribute moves the first into the list.
+            many_ = std::make_unique<std::vector<Entry>>();
+            many_->reserve(2);
+            many_->push_back(std::exchange(one_, {}));
+            has_one_ = false;
+        }
         auto place =
-            std::ranges::find_if(entries_, [name](const Entry& entry) { return !(entry.name < name); });
-        if (place == entries_.end() || place->name != name) place = entries_.insert(place, {name, {}});
+            std::ranges::find_if(*many_, [name](const Entry& entry) { return !(entry.name < name); });
+        if (place == many_->end() || place->name != name) place = many_->insert(place, {name, {}});
         return std::exchange(place->value, std::move(value));
     }
 
     // Returns the text of the attribute, or nothing when there was none.
     std::optional<std::string> remove(Atom name) {
-        const auto place = std::ranges::find(entries_, name, &Entry::name);
-        if (place == entries_.end()) return std::nullopt;
+        if (!many_) {
+            if (!has_one_ || one_.name != name) return std::nullopt;
+            has_one_ = false;
+            return std::exchange(one_, {}).value;
+        }
+        const auto place = std::ranges::find(*many_, name, &Entry::name);
+        if (place == many_->end()) return std::nullopt;
         std::string value = std::move(place->value);
-        entries_.erase(place);
+        many_->erase(place);
         return value;
     }
 
 private:
-    std::vector<Entry> entries_;
+    // Most elements have one attribute or none: that one is kept here, and only more take a list, which
+    // then holds them all.
+    Entry one_;
+    std::unique_ptr<std::vector<Entry>> many_;
+    bool has_one_ = false;
 };
 
 }  // namespace orvane

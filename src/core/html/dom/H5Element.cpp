@@ -1,20 +1,73 @@
 // A node's construction, links, attribute helpers and update requests.
 #include "core/html/dom/H5Element.h"
 
+#include <array>
+#include <mutex>
+#include <unordered_set>
+
+#include "common/public/NeverDestroyed.h"
 #include "common/public/Profiler.h"
 #include "common/public/number_util.h"
+#include "common/public/string_util.h"
 #include "core/html/document/H5Document.h"
 #include "core/html/dom/H5ElementTag.h"
 #include "core/html/layout/H5CssLayout.h"
 
 namespace orvane {
+namespace {
+
+// The tag names that nodes share, for the life of the process. A page can make ever new names, so past
+// the bound a node keeps a copy of its own.
+constexpr size_t kMaxSharedTagNames = 4096;
+
+struct TagNames {
+    std::mutex lock;
+    std::unordered_set<std::string, StringHash, std::equal_to<>> names;
+};
+
+// Null when the table is full and does not hold the name. Safe on any thread.
+const std::string* find_shared_tag_name(std::string_view name) {
+    // A page's elements take turns among a few names, which the thread finds here without the lock. The
+    // table never lets go of a name.
+    constexpr size_t kRecent = 4;
+    thread_local std::array<const std::string*, kRecent> recent{};
+    thread_local size_t next_recent = 0;
+    for (const std::string* shared : recent) {
+        if (shared && *shared == name) return shared;
+    }
+
+    static NeverDestroyed<TagNames> table;
+    const std::lock_guard guard(table->lock);
+    auto found = table->names.find(name);
+    if (found == table->names.end()) {
+        if (table->names.size() >= kMaxSharedTagNames) return nullptr;
+        found = table->names.emplace(name).first;
+    }
+    recent[next_recent++ % kRecent] = &*found;
+    return &*found;
+}
+
+}  // namespace
 
 H5Element::H5Element(H5Document* document, WithLayout with_layout) : document_(document) {
+    // Kept apart from the table, which may be full by the time it is first asked for.
+    static const std::string* const unnamed = new std::string(kUnnamed);
+    tag_name_ = unnamed;
     if (with_layout == WithLayout::Yes) layout_ = std::make_unique<H5CssLayout>(*this);
     flags_.layout_on_demand = with_layout == WithLayout::OnDemand;
 }
 
-H5Element::~H5Element() = default;
+H5Element::~H5Element() {
+    if (flags_.owns_tag_name) delete tag_name_;
+}
+
+void H5Element::set_tag_name(std::string_view name) {
+    if (name == *tag_name_) return;
+    if (flags_.owns_tag_name) delete tag_name_;
+    const std::string* shared = find_shared_tag_name(name);
+    flags_.owns_tag_name = shared == nullptr;
+    tag_name_ = shared ? shared : new std::string(name);
+}
 
 NodeType H5Element::get_node_type() const {
     if (is_kind(ElementKind::Text)) return NodeType::Text;
@@ -127,8 +180,12 @@ void H5Element::parse_attributes() {
 
 void H5Element::mark_need_update(bool propagate) {
     flags_.need_update = true;
+    dirty_ |= Dirty::Placement;
     if (!propagate) return;
-    for (H5Element* node = parent_; node; node = node->parent_) node->flags_.need_update = true;
+    for (H5Element* node = parent_; node; node = node->parent_) {
+        node->flags_.need_update = true;
+        node->dirty_ |= Dirty::Placement;
+    }
 }
 
 void H5Element::set_dirty(DirtyMask mask) {
@@ -165,13 +222,6 @@ H5CssLayout* H5Element::ensure_layout() {
 void H5Element::enable_measure() {
     flags_.measured = true;
     if (layout_) layout_->enable_measure();
-}
-
-void H5Element::apply_layout(float) {
-    if (!layout_) return;
-    Rect box = layout_->take_box();
-    if (parent_ && parent_->get_scroll()) parent_->apply_scroll_offset(*this, box);
-    set_layout_rect(box);
 }
 
 MutationRegistrations& H5Element::ensure_mutation_registrations() {

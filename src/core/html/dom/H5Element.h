@@ -90,12 +90,12 @@ public:
     bool is_comment() const { return is_kind(ElementKind::Comment); }
     bool is_pseudo_element() const { return flags_.pseudo_element; }
 
-    const std::string& get_tag_name() const { return tag_name_; }
-    virtual void set_tag_name(std::string_view name) { tag_name_ = name; }
+    const std::string& get_tag_name() const { return *tag_name_; }
+    virtual void set_tag_name(std::string_view name);
 
-    // The view is good until the node or its subtree changes.
-    virtual std::string_view get_text_content() { return text_; }
-    virtual void set_text_content(std::string_view text) { text_ = text; }
+    // The view is good until the node or its subtree changes. Only text, comments and tags hold any.
+    virtual std::string_view get_text_content() { return {}; }
+    virtual void set_text_content(std::string_view /*text*/) {}
 
     // ---- Links. A parent or document that is gone reads as null. ----
 
@@ -168,7 +168,11 @@ public:
     // For the node and its whole subtree.
     void set_dirty_recursive(DirtyMask mask, bool propagate = true);
 
-    virtual void update(float /*dt*/) { flags_.need_update = false; }
+    // What an update changes is placed in the layout pass that follows.
+    virtual void update(float /*dt*/) {
+        flags_.need_update = false;
+        dirty_ |= Dirty::Placement;
+    }
     virtual void animate(double /*dt*/) {}
 
     // ---- Style ----
@@ -219,7 +223,8 @@ public:
     virtual Size on_measure(float /*width*/, MeasureMode, float /*height*/, MeasureMode) { return {}; }
     virtual float get_font_metric(float /*width*/, float /*height*/) { return 0; }
     virtual void on_layout_dirty() { mark_need_update(false); }
-    // Takes over the result of a layout run.
+    // Takes over the result of a layout run. A tag places only those of its children that may have moved:
+    // see take_placement.
     virtual void apply_layout(float dt);
     // The size against which a transform's percentages resolve. A node without one leaves `size` alone.
     virtual void get_box_size(Size& /*size*/) {}
@@ -371,41 +376,56 @@ protected:
         bool hits_inside_known : 1 = false;
         bool hits_inside : 1 = false;  // nothing below the node can be hit outside its own box
         uint8_t states : 3 = 0;        // a tag's link, active and hover states (H5ElementTag::has_state)
+        // The tag name is the node's own copy, not one that nodes share.
+        bool owns_tag_name : 1 = false;
     };
-
-    std::string text_;
 
 private:
     friend class H5ElementTag;
 
     void forget_known_hit_bounds();
 
-    // A parent owns its children and clears this link when it lets go of them or dies.
-    H5ElementTag* parent_ = nullptr;
+    // Puts the node where its layout node is, less the parent's scroll offsets.
+    void place_box();
+    // Whether the layout pass must place the node, where `parent_laid_out` tells whether the last layout run
+    // computed the parent's node. It must when the node was updated or asked for an update since it was last
+    // placed, when it has no layout node, and when the run computed its node. What else a box depends on is
+    // not kept but worked out when asked for (its matrices and window box), so a node that the run left
+    // alone, below a parent that it left alone, keeps its box, and so does the whole subtree below it.
+    bool take_placement(bool parent_laid_out);
+    // For a node that a layout run of its own has computed: the pass reaches it through its ancestors.
+    void request_placement();
+
     WeakPtr<H5Document> document_;
-    uint32_t kind_mask_ = kKindBit;
     mutable uint32_t index_hint_ = 0;  // the last known place among the siblings; checked before use
-
-    Rect layout_box_;
-    Rect window_box_;
-    Matrix2D local_matrix_;
-    Matrix2D global_matrix_;
-    Matrix2D inverse_global_matrix_;
-    Point last_hit_point_;      // in the node's own coordinates
-    uint32_t source_line_ = 0;  // where it fills what would be padding
-    std::unique_ptr<H5CssLayout> layout_;
-
-    std::string tag_name_{kUnnamed};
+    uint32_t source_line_ = 0;         // where it fills what would be padding
+    // Nodes share their names, as a page uses few; see set_tag_name.
+    const std::string* tag_name_ = nullptr;
     std::unique_ptr<std::string> id_;            // null for an element without one, as most are
     std::shared_ptr<const std::string> source_;  // shared by the nodes of one file
     std::unique_ptr<MutationRegistrations> registrations_;
+
+    Rect window_box_;
+    Matrix2D local_matrix_;
+    Matrix2D global_matrix_;
+    Point last_hit_point_;  // in the node's own coordinates
+
+    // From here on, and on into a tag's first members, lies what the walks over the tree read of every node
+    // they pass (the hit test, the layout pass, the update and animation passes), close together so that a
+    // walk touches few cache lines for each node.
+    // A parent owns its children and clears this link when it lets go of them or dies.
+    H5ElementTag* parent_ = nullptr;
+    Matrix2D inverse_global_matrix_;
+    uint32_t kind_mask_ = kKindBit;
+    Rect layout_box_;
+    std::unique_ptr<H5CssLayout> layout_;
 
 protected:
     // Last, so that a subclass's small members go into the padding that follows them.
     Flags flags_;
 
 private:
-    DirtyMask dirty_ = 0;
+    DirtyMask dirty_ = Dirty::Placement;
     [[no_unique_address]] InstanceCounter<"H5Element"> element_counter_;
 };
 

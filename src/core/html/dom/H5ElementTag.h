@@ -262,7 +262,9 @@ public:
     // Inside border and padding, in the element's own coordinates.
     Rect get_content_rect() const;
     // Only kept up to date for an element that scrolls.
-    virtual ContentBounds get_content_bounds() const { return content_bounds_; }
+    virtual ContentBounds get_content_bounds() const {
+        return rare_ ? rare_->content_bounds : ContentBounds();
+    }
     // How far the content reaches.
     virtual Size get_scroll_range() const;
     // Every call refills and returns the same object; null without a document.
@@ -388,6 +390,9 @@ protected:
         bool z_ordered : 1 = false;       // a child has had a z-index
     };
 
+    // These first members go on with what the walks over the tree read of every node (see H5Element): the
+    // children, the animations and scroll container that the layout and animation passes test, and the
+    // computed style, which begins with the display, position, visibility and overflow.
     TagFlags tag_flags_;
     int16_t z_index_ = 0;
 
@@ -396,11 +401,16 @@ private:
 
 protected:
     ChildList children_;
+
+private:
+    std::unique_ptr<AnimationComponent> animation_;
+    ObjectPtr<H5Scroll> scroll_;
+
+protected:
+    H5CSSStyles styles_;
     H5Style declared_style_;
     std::unique_ptr<H5Style> inline_style_;  // see get_inline_style
-    H5CSSStyles styles_;
     FontRecord font_;
-    ContentBounds content_bounds_;
 
 private:
     AnimationComponent& ensure_animation_component();
@@ -430,8 +440,6 @@ private:
     AttributeMap attributes_;
     std::vector<std::string> class_list_;
     std::vector<UsedSelector> used_selectors_;  // in cascade order
-    ObjectPtr<H5Scroll> scroll_;
-    std::unique_ptr<AnimationComponent> animation_;
 
     // What few elements use, made on first use.
     struct Rare {
@@ -443,6 +451,8 @@ private:
         // places in paint order, and is forgotten with the paint order and the hit bounds.
         std::unique_ptr<ChildHitIndex> hit_index;
         std::vector<std::string> states;  // beside those in the flags
+        std::string text_content;         // what get_text_content joined from several children
+        ContentBounds content_bounds;     // see get_content_bounds
     };
     Rare& ensure_rare();
     // Also forgets the hit index, which holds the children by their places in paint order.

@@ -56,19 +56,22 @@ ObjectPtr<H5Element> build_markup_node(H5Document& document, const html_parse::N
 }  // namespace
 
 std::string_view H5ElementTag::get_text_content() {
-    text_.clear();
+    if (rare_) rare_->text_content.clear();
+    if (!has_children()) return {};
     if (H5Element* text = get_only_text_child()) return text->get_text_content();
-    append_shown_text(text_, *this);
-    return text_;
+    std::string& joined = ensure_rare().text_content;
+    append_shown_text(joined, *this);
+    return joined;
 }
 
-void H5ElementTag::set_text_content(std::string_view text) {
-    text_ = text;
-    if (H5Element* child = get_only_text_child()) return child->set_text_content(text_);
+void H5ElementTag::set_text_content(std::string_view view) {
+    // The view may point into the children that this replaces.
+    const std::string text(view);
+    if (H5Element* child = get_only_text_child()) return child->set_text_content(text);
 
     const ObjectPtr<H5ElementTag> self(this);
     H5Document* document = get_document();
-    const ObjectPtr<H5Element> node = document && !text_.empty() ? document->createTextNode(text_) : nullptr;
+    const ObjectPtr<H5Element> node = document && !text.empty() ? document->createTextNode(text) : nullptr;
     const ChildListMutationScope scope(*this);
     remove_children();
     if (node) appendChild(node.get());

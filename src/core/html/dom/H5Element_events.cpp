@@ -75,7 +75,7 @@ void H5Element::set_source_location(std::string_view source, uint32_t line) {
 std::string H5Element::get_handler_source_name(std::string_view event) const {
     std::string name(get_source());
     name += name.find('?', 1) == std::string::npos ? '?' : '&';
-    name += "line=" + std::to_string(source_line_) + "&tag=" + tag_name_;
+    name += "line=" + std::to_string(source_line_) + "&tag=" + *tag_name_;
     if (!event.empty()) name.append("&event=").append(event);
     return name;
 }

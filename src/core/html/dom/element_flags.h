@@ -38,6 +38,9 @@ struct ElementKind {
 // What the next update must redo. Each bit is cleared by the pass that does the work.
 struct Dirty {
     enum : uint8_t {
+        // The layout pass places the node again: it has been updated, or has asked for an update, since it
+        // was last placed.
+        Placement = 0x01,
         LayoutStyles = 0x02,  // parse_layout_styles
         RenderStyles = 0x04,  // parse_render_styles
         LayoutNode = 0x08,    // setup_yoga_style

@@ -39,7 +39,7 @@ bool H5ElementAnchor::on_click(H5Element* target, int x, int y) {
 
 void H5ElementDiv::reset_declared_style() {
     H5ElementTag::reset_declared_style();
-    if (const AttributeValue align = find_attribute(atoms::kAlign)) {
+    if (const std::string* align = get_attribute_map().find(atoms::kAlign)) {
         declared_style_.add_parsed_property(atoms::kTextAlign, *align);
     }
 }

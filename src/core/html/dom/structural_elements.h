@@ -73,6 +73,12 @@ public:
     OV_SCRIPT_CLASS(H5ElementComment);
 
     H5ElementComment(std::string_view text, H5Document* document);
+
+    std::string_view get_text_content() override { return text_; }
+    void set_text_content(std::string_view text) override { text_ = text; }
+
+private:
+    std::string text_;
 };
 
 class H5ElementFragment final : public H5ElementTag {

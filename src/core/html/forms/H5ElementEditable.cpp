@@ -191,7 +191,7 @@ void H5ElementEditable::draw_label(const PaintContext& context, const Label& lab
     text.color = faded(color, context.opacity);
     const Matrix2D matrix = getGlobalMatrix().translated(origin);
     if (shadow != Shadow::None) {
-        TextShadow declared = styles_.text_shadow;
+        TextShadow declared = styles_.text_shadow();
         if (shadow == Shadow::Sharp) declared.blur = 0;
         paint_text_shadow(context, object_id(), matrix, label.utf8, text, declared);
     }

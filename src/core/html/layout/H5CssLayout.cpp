@@ -245,6 +245,13 @@ void H5CssLayout::append_child(H5CssLayout* child) {
     insert_child(child_count(), child);
 }
 
+void H5CssLayout::reserve_children(size_t count) {
+    if (node_->hasMeasureFunc()) return;
+    drop_left_at_front(node_);
+    // Yoga offers no call for it, and its list of children is an ordinary vector of the node's own.
+    const_cast<YGVector&>(node_->getChildren()).reserve(count);
+}
+
 void H5CssLayout::remove_child(H5CssLayout* child) {
     if (child && child->node_->getOwner() == node_) child->detach();
 }
@@ -366,6 +373,16 @@ Rect H5CssLayout::take_box() {
     if (const float height = layout_size(Axis::Height); !std::isnan(height)) applied_size_.height = height;
     return {layout_position(Edge::Left), layout_position(Edge::Top), applied_size_.width,
             applied_size_.height};
+}
+
+bool H5CssLayout::has_new_layout() const {
+    return node_->getHasNewLayout();
+}
+
+bool H5CssLayout::take_new_layout() {
+    if (!node_->getHasNewLayout()) return false;
+    node_->setHasNewLayout(false);
+    return true;
 }
 
 float H5CssLayout::layout_position(Edge edge) const {

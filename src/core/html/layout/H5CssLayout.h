@@ -43,6 +43,8 @@ public:
     // An index past the end appends.
     void insert_child(uint32_t index, H5CssLayout* child);
     void append_child(H5CssLayout* child);
+    // Makes room for `count` children ahead of appending them; a measured node takes none.
+    void reserve_children(size_t count);
     void remove_child(H5CssLayout* child);
     // Puts `child`, whose index is at most `index_bound`, before an earlier sibling. False, with nothing
     // moved, when either is not a child.
@@ -86,6 +88,11 @@ public:
     void keep_far_edge_anchor(Size laid_out, Size target);
     // The computed box, relative to the parent's. A size that was never computed keeps its previous value.
     Rect take_box();
+    // Whether a layout run has computed the node since the last take_new_layout; a new node counts as
+    // computed. A run that computes a node also computes its parent's, so a node whose flag is clear has no
+    // node below it with the flag set.
+    bool has_new_layout() const;
+    bool take_new_layout();
 
     float layout_position(Edge edge) const;
     float layout_size(Axis axis) const;

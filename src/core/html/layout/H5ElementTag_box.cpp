@@ -94,7 +94,7 @@ public:
             paint.radii = resolve_radii(border, size_);
             clamp_radii(paint.radii, size_);
         }
-        if (border.image.image) add_border_image(border.image, paint);
+        if (border.image && border.image->image) add_border_image(*border.image, paint);
         context_.container.draw_borders(context_.target, element_.object_id(), element_.getGlobalMatrix(),
                                         paint, element_.get_local_box());
     }
@@ -147,7 +147,7 @@ private:
 
 void H5ElementTag::paint_box(PaintContext& context) {
     const BoxPainter painter(context, *this);
-    if (has_shadow(styles_.box_shadow)) painter.paint_shadow(styles_.box_shadow);
+    if (has_shadow(styles_.box_shadow())) painter.paint_shadow(styles_.box_shadow());
     const H5CssBackground* background = styles_.background();
     if (background && (background->color.alpha != 0 || background->image))
         painter.paint_background(*background);

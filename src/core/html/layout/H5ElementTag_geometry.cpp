@@ -63,11 +63,12 @@ void H5ElementTag::get_box_size(Size& size) {
 }
 
 Size H5ElementTag::get_scroll_range() const {
-    if (content_bounds_.is_empty()) return {};
+    const ContentBounds bounds = H5ElementTag::get_content_bounds();
+    if (bounds.is_empty()) return {};
     // Reversed content grows past the top or left edge.
-    Size range{content_bounds_.max.x, content_bounds_.max.y};
-    if (styles_.flex_direction == FlexDirection::RowReverse) range.width -= content_bounds_.min.x;
-    if (styles_.flex_direction == FlexDirection::ColumnReverse) range.height -= content_bounds_.min.y;
+    Size range{bounds.max.x, bounds.max.y};
+    if (styles_.flex_direction == FlexDirection::RowReverse) range.width -= bounds.min.x;
+    if (styles_.flex_direction == FlexDirection::ColumnReverse) range.height -= bounds.min.y;
     return range;
 }
 

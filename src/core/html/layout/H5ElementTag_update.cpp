@@ -68,11 +68,13 @@ void H5ElementTag::update_children(float dt) {
 }
 
 // A fixed element is a layout root of its own. Its descendants get their boxes with the rest of the tree.
-void H5ElementTag::lay_out_fixed(float dt) {
+void H5ElementTag::lay_out_fixed(float) {
     OV_PROFILE_ZONE("orvane::H5ElementTag::update", "fixed layout");
     const Size size = H5CssLayout::fixed_size(*this);
     calculate_layout(size.width, size.height);
-    H5Element::apply_layout(dt);
+    place_box();
+    // Its children are placed in the document's pass, which must come down to it.
+    request_placement();
 }
 
 void H5ElementTag::calculate_layout(float width, float height) {
@@ -87,16 +89,21 @@ void H5ElementTag::calculate_layout(float width, float height) {
 }
 
 void H5ElementTag::apply_layout(float dt) {
-    if (!is_fixed_position()) H5Element::apply_layout(dt);
+    H5CssLayout* layout = get_layout();
+    const bool laid_out = !layout || layout->take_new_layout();
+    if (!is_fixed_position()) place_box();
     if (scroll_) {
         update_scroll_range();
         scroll_->update_after_layout();
     }
-    for (const ObjectPtr<H5Element>& child : children_) child->apply_layout(dt);
+    // The offsets of a scroll container move every child.
+    for (const ObjectPtr<H5Element>& child : children_) {
+        if (child->take_placement(laid_out) || scroll_) child->apply_layout(dt);
+    }
     if (!scroll_) return;
-    const ContentBounds before = std::exchange(content_bounds_, bounds_of(children_));
+    const ContentBounds before = std::exchange(ensure_rare().content_bounds, bounds_of(children_));
     update_scroll_range();
-    if (content_bounds_ != before) scroll_->on_content_bounds_changed();
+    if (rare_->content_bounds != before) scroll_->on_content_bounds_changed();
 }
 
 }  // namespace orvane

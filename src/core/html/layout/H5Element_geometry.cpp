@@ -1,8 +1,9 @@
-// Where a node is in the window, and which points fall into it.
+// Where a node is placed after a layout pass, where it is in the window, and which points fall into it.
 #include <algorithm>
 
 #include "common/public/number_util.h"
 #include "core/html/dom/H5ElementTag.h"
+#include "core/html/layout/H5CssLayout.h"
 
 namespace orvane {
 namespace {
@@ -17,6 +18,29 @@ Point window_point(int x, int y) {
 }
 
 }  // namespace
+
+void H5Element::apply_layout(float) {
+    if (!layout_) return;
+    layout_->take_new_layout();
+    place_box();
+}
+
+void H5Element::place_box() {
+    if (!layout_) return;
+    Rect box = layout_->take_box();
+    if (parent_ && parent_->get_scroll()) parent_->apply_scroll_offset(*this, box);
+    set_layout_rect(box);
+}
+
+bool H5Element::take_placement(bool parent_laid_out) {
+    const bool requested = is_dirty(Dirty::Placement);
+    clear_dirty(Dirty::Placement);
+    return requested || !layout_ || (parent_laid_out && layout_->has_new_layout());
+}
+
+void H5Element::request_placement() {
+    for (H5Element* node = this; node; node = node->parent_) node->dirty_ |= Dirty::Placement;
+}
 
 void H5Element::set_layout_rect(const Rect& box) {
     if (box == layout_box_) return;

@@ -13,13 +13,17 @@ std::unique_ptr<Record> copy_style_record(const std::unique_ptr<Record>& record)
 
 }  // namespace
 
+H5CssBorder::H5CssBorder(const H5CssBorder& other)
+    : EdgesOf<H5CssBorderEdge>(other), radii(other.radii), image(copy_style_record(other.image)) {}
+
 H5CSSStyles::H5CSSStyles(H5ElementTag* owner) : owner_(owner) {}
 
 H5CSSStyles::H5CSSStyles(const H5CSSStyles& other)
     : ComputedValues(other),
       owner_(other.owner_),
       border_(copy_style_record(other.border_)),
-      background_(copy_style_record(other.background_)) {}
+      background_(copy_style_record(other.background_)),
+      effects_(copy_style_record(other.effects_)) {}
 
 H5CSSStyles::~H5CSSStyles() = default;
 
@@ -38,11 +42,11 @@ void H5CSSStyles::set_length(H5CssLength& field, const H5CssLength& length) {
 }
 
 void H5CSSStyles::set_box_shadow(const H5CssBoxShadow& shadow) {
-    box_shadow = shadow;
-    for (H5CssLength* length :
-         {&box_shadow.offset_x, &box_shadow.offset_y, &box_shadow.blur, &box_shadow.spread}) {
+    H5CssBoxShadow stored = shadow;
+    for (H5CssLength* length : {&stored.offset_x, &stored.offset_y, &stored.blur, &stored.spread}) {
         set_length(*length, *length);
     }
+    set_effect<&H5CssEffects::box_shadow>(stored);
 }
 
 void H5CSSStyles::set_transform(const H5CssTransform& value) {

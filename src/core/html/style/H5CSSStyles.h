@@ -44,11 +44,19 @@ struct H5CssBorderImage {
     RectOf<H5CssLength>
         source;  // The part of the image to use; a zero width or height means the image's own.
     WebColor tint = kNoTint;
+
+    friend bool operator==(const H5CssBorderImage&, const H5CssBorderImage&) = default;
 };
 
 struct H5CssBorder : EdgesOf<H5CssBorderEdge> {
+    H5CssBorder() = default;
+    // With an image record of its own.
+    H5CssBorder(const H5CssBorder& other);
+    H5CssBorder& operator=(const H5CssBorder&) = delete;
+
     RadiusLengths radii;
-    H5CssBorderImage image;
+    // Null until the element declares a border image; then it stays.
+    std::unique_ptr<H5CssBorderImage> image;
 };
 
 struct H5CssBackground {
@@ -60,6 +68,15 @@ struct H5CssBackground {
     BackgroundRepeat repeat = BackgroundRepeat::Repeat;
     BackgroundBox clip = BackgroundBox::BorderBox;
     BackgroundBox origin = BackgroundBox::PaddingBox;
+};
+
+// What few elements paint: without any, an element has no record of them.
+struct H5CssEffects {
+    TextShadow text_shadow;
+    TextStroke text_stroke;
+    H5CssBoxShadow box_shadow;
+
+    friend bool operator==(const H5CssEffects&, const H5CssEffects&) = default;
 };
 
 // The part of a computed style that is plain data. Absolute and font-relative lengths are held as pixels;
@@ -102,9 +119,6 @@ struct ComputedValues {
     RenderLayer render_layer = RenderLayer::None;
     WebColor color;
     float opacity = 1;
-    TextShadow text_shadow;
-    TextStroke text_stroke;
-    H5CssBoxShadow box_shadow;
 };
 
 // Not-a-number gives 0.
@@ -129,11 +143,28 @@ public:
     H5CssBorder& ensure_border();
     H5CssBackground& ensure_background();
 
+    // Null until the element first has an effect; then it stays.
+    const H5CssEffects* effects() const { return effects_.get(); }
+    // The element's effects, or the defaults.
+    const H5CssEffects& effect_values() const { return effects_ ? *effects_ : kNoEffects; }
+    const TextShadow& text_shadow() const { return effect_values().text_shadow; }
+    const TextStroke& text_stroke() const { return effect_values().text_stroke; }
+    const H5CssBoxShadow& box_shadow() const { return effect_values().box_shadow; }
+    // The record is made by the first value that is not the default, with the defaults for the others; then
+    // it stays.
+    template <auto Member, typename T>
+    void set_effect(const T& value) {
+        if (!effects_ && value == kNoEffects.*Member) return;
+        if (!effects_) effects_ = std::make_unique<H5CssEffects>(kNoEffects);
+        effects_.get()->*Member = value;
+    }
+
     // Stores `length` in `field`, which is one of this record's lengths, as pixels where the unit allows.
     // Without an owner in a live document it is stored as it is.
     void set_length(H5CssLength& field, const H5CssLength& length);
     void set_width(const H5CssLength& length) { set_length(width, length); }
     void set_height(const H5CssLength& length) { set_length(height, length); }
+    // Stores the shadow's lengths as pixels, as set_length does.
     void set_box_shadow(const H5CssBoxShadow& shadow);
     // A change invalidates the owner's geometry.
     void set_transform(const H5CssTransform& value);
@@ -149,6 +180,16 @@ private:
     H5ElementTag* owner_;
     std::unique_ptr<H5CssBorder> border_;
     std::unique_ptr<H5CssBackground> background_;
+    std::unique_ptr<H5CssEffects> effects_;
+
+    // What the style passes give an element that declares none of them.
+    static constexpr H5CssEffects kNoEffects{
+        .box_shadow = {.offset_x = css_length_none,
+                       .offset_y = css_length_none,
+                       .blur = css_length_none,
+                       .spread = css_length_none,
+                       .color = web_color_zero},
+    };
 };
 
 }  // namespace orvane

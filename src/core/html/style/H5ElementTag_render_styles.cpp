@@ -29,7 +29,7 @@ ObjectPtr<ImageHandler> read_image(H5ElementTag& element, Atom name) {
 void read_first_paint_values(const H5CssStyleReader& reader, H5CSSStyles& styles) {
     styles.color = reader.read_color(atoms::kColor, WebColor(), Inherit::Yes);
     styles.opacity = reader.read_number(atoms::kOpacity, 1);
-    styles.text_shadow = reader.read<TextShadow>(atoms::kTextShadow);
+    styles.set_effect<&H5CssEffects::text_shadow>(reader.read<TextShadow>(atoms::kTextShadow));
     styles.render_layer =
         reader.read_keyword(atoms::kOrvaneRenderLayer, kRenderLayerKeywords, RenderLayer::None);
 }
@@ -48,20 +48,35 @@ void read_border_paint(const H5CssStyleReader& reader, H5CssBorder& border) {
     }
 }
 
-void read_border_image(H5ElementTag& element, H5CssBorderImage& image) {
+// What an element that declares no border image reads.
+H5CssBorderImage undeclared_border_image() {
+    H5CssBorderImage image;
+    image.source = H5CssBorderImagePosition().region;
+    image.slices = H5CssBorderImageSlice().edges;
+    return image;
+}
+
+// Without a source the modes stay as they were. The record is made by the first image that differs from
+// what an element without one reads.
+void read_border_image(H5ElementTag& element, H5CssBorder& border) {
     OV_PROFILE_ZONE("orvane::H5ElementTag::parse_render_styles", "parse_borderimage");
+    static const H5CssBorderImage undeclared = undeclared_border_image();
     const H5CssStyleReader reader(element);
+    H5CssBorderImage image = border.image ? *border.image : undeclared;
     image.image = read_image(element, atoms::kBorderImageSource);
     image.source = reader.read<H5CssBorderImagePosition>(atoms::kBorderImagePosition).region;
     if (reader.read_text(atoms::kBorderImageSource, {}).empty()) {
         image.slices = H5CssBorderImageSlice().edges;
-        return;
+    } else {
+        image.slices = reader.read<H5CssBorderImageSlice>(atoms::kBorderImageSlice).edges;
+        image.model = reader.read_keyword(atoms::kBorderImageModel, kBorderImageModelNames,
+                                          BorderImageModel::Fill, BorderImageModel::Border);
+        image.repeat = reader.read_keyword(atoms::kBorderImageRepeat, kBorderImageRepeatNames,
+                                           BorderImageRepeat::Round, BorderImageRepeat::Repeat);
     }
-    image.slices = reader.read<H5CssBorderImageSlice>(atoms::kBorderImageSlice).edges;
-    image.model = reader.read_keyword(atoms::kBorderImageModel, kBorderImageModelNames,
-                                      BorderImageModel::Fill, BorderImageModel::Border);
-    image.repeat = reader.read_keyword(atoms::kBorderImageRepeat, kBorderImageRepeatNames,
-                                       BorderImageRepeat::Round, BorderImageRepeat::Repeat);
+    if (!border.image && image == undeclared) return;
+    if (!border.image) border.image = std::make_unique<H5CssBorderImage>();
+    *border.image = std::move(image);
 }
 
 void read_background(H5ElementTag& element) {
@@ -120,13 +135,14 @@ void H5ElementTag::parse_render_styles(bool force) {
     styles_.opacity = clamp_opacity(styles_.opacity);
     styles_.pointer_events =
         reader.read_keyword(atoms::kPointerEvents, kPointerEventsKeywords, PointerEvents::Auto);
-    styles_.box_shadow = reader.read_box_shadow();
-    styles_.text_stroke = {reader.read_number(atoms::kTextStrokeWidth, 0, Inherit::Yes),
-                           reader.read_color(atoms::kTextStrokeColor, WebColor(), Inherit::Yes)};
+    styles_.set_effect<&H5CssEffects::box_shadow>(reader.read_box_shadow());
+    styles_.set_effect<&H5CssEffects::text_stroke>(
+        TextStroke{reader.read_number(atoms::kTextStrokeWidth, 0, Inherit::Yes),
+                   reader.read_color(atoms::kTextStrokeColor, WebColor(), Inherit::Yes)});
     read_background(*this);
     if (H5CssBorder* border = styles_.border()) {
         read_border_paint(reader, *border);
-        read_border_image(*this, border->image);
+        read_border_image(*this, *border);
     }
     parse_animation();
 

@@ -132,7 +132,7 @@ void write_border_color(H5ElementTag& element, std::string_view value) {
 }
 
 void write_box_shadow(H5ElementTag& element, std::string_view) {
-    element.get_styles().box_shadow = H5CssStyleReader(element).read_box_shadow();
+    element.get_styles().set_effect<&H5CssEffects::box_shadow>(H5CssStyleReader(element).read_box_shadow());
     element.set_dirty(Dirty::RenderStyles);
 }
 

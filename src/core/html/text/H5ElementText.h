@@ -16,6 +16,7 @@ public:
     OV_SCRIPT_CLASS(H5ElementText);
 
     ObjectPtr<H5Element> cloneNode(bool deep) override;
+    std::string_view get_text_content() override { return text_; }
     void set_text_content(std::string_view text) override;
 
     bool parse_layout_styles(bool force) override;
@@ -44,6 +45,7 @@ private:
     Size measured_size_;
     std::unique_ptr<const std::string> display_text_;  // Null while the text is shown as it is written.
     uint64_t measured_font_ = 0;                       // Its host handle.
+    std::string text_;
     [[no_unique_address]] InstanceCounter<"H5ElementText"> instance_counter_;
 };
 

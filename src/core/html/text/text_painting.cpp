@@ -30,8 +30,8 @@ TextPaint text_paint_of(const PaintContext& context, const H5ElementTag& styled)
     const FontRecord* font = styled.get_font();
     return {.font = font ? font->handle : 0,
             .color = faded(styles.color, context.opacity),
-            .stroke_width = styles.text_stroke.width,
-            .stroke_color = faded(styles.text_stroke.color, context.opacity)};
+            .stroke_width = styles.text_stroke().width,
+            .stroke_color = faded(styles.text_stroke().color, context.opacity)};
 }
 
 void paint_text_shadow(const PaintContext& context, DrawId id, const Matrix2D& matrix, std::string_view text,
@@ -51,7 +51,7 @@ void paint_text(const PaintContext& context, const H5ElementTag& styled, DrawId 
     paint.box = {0, 0, size.width, size.height};
     paint.letter_spacing = letter_spacing;
 
-    paint_text_shadow(context, id, matrix, text, paint, styled.get_styles().text_shadow);
+    paint_text_shadow(context, id, matrix, text, paint, styled.get_styles().text_shadow());
     context.container.draw_text(context.target, id, matrix, text, paint);
     if (const FontRecord* font = styled.get_font()) paint_decorations(context, id, matrix, *font, paint);
 }
