@@ -177,11 +177,11 @@ public:
                      host_.frame();
                  }},
             {.name = "the mouse moved within the card that it is on, and its frame",
-             // The first hit tests after a change walk every card, and the ninth builds the grid's index of
-             // its cards by place: they all come before the steady moves that the step measures.
+             // The first eight hit tests after a change walk every card, and the next builds the grid's
+             // index of its cards by place: all come before the steady moves that the step measures.
              .setup =
                  [this] {
-                     for (int move = 0; move < 10; ++move) {
+                     for (int move = 0; move < 12; ++move) {
                          host_.move_mouse(kInCardX + (move % 2 ? 0 : 2), kInCardY);
                          host_.settle();
                      }

@@ -51,6 +51,8 @@ protected:
     static constexpr size_t kThreshold = ChildHitIndex::kFewestChildren;
 };
 
+namespace {
+
 using Numbered = std::function<std::string(int)>;
 
 // Children c0, c1, ..., each with the style and the content that the functions give it.
@@ -66,6 +68,8 @@ std::string children(int count, const Numbered& style, const Numbered& content =
 std::string container(const std::string& style, const std::string& content) {
     return "<div id=p style='" + style + "'>" + content + "</div>";
 }
+
+}  // namespace
 
 TEST_F(HitIndex, FindsWhatThePlainWalkFinds) {
     const std::string layouts[] = {
