@@ -202,10 +202,14 @@ public:
                      host_.frame();
                  }},
             {.name = "the mouse moved within the card that it is on, and its frame",
+             // The first eight hit tests after a change walk every card, and the next builds the grid's
+             // index of its cards by place: all come before the steady moves that the step measures.
              .setup =
                  [this] {
-                     host_.move_mouse(kInCardX, kInCardY);
-                     host_.settle();
+                     for (int move = 0; move < 12; ++move) {
+                         host_.move_mouse(kInCardX + (move % 2 ? 0 : 2), kInCardY);
+                         host_.settle();
+                     }
                  },
              .work =
                  [this](int repeat) {
@@ -361,6 +365,11 @@ std::string format_number(std::optional<double> value, const char* format) {
     return text;
 }
 
+// Steps that cost under a tenth of a million keep two more digits, so that they can be told apart.
+std::string format_instructions(std::optional<double> millions) {
+    return format_number(millions, millions && *millions < 0.1 ? "%.4f" : "%.2f");
+}
+
 void print_table(const Options& options, const std::vector<Step>& steps, const std::vector<Figures>& figures,
                  double bytes_an_element) {
     const double scale = options.cards > 500 ? 12 : 1;
@@ -378,7 +387,7 @@ void print_table(const Options& options, const std::vector<Step>& steps, const s
             step.limit > 0 ? std::optional(step.limit * (step.same_limit ? 1 : scale)) : std::nullopt;
         std::printf("| %s | %s%s | %.3f | %s | %llu | %s | %s | %s |\n", step.name,
                     format_number(limit, "%.1f").c_str(), step.no_allocation ? ", no allocation" : "",
-                    own.milliseconds, format_number(own.instructions, "%.2f").c_str(),
+                    own.milliseconds, format_instructions(own.instructions).c_str(),
                     static_cast<unsigned long long>(own.allocations),
                     has_floor ? format_number(floor.milliseconds, "%.3f").c_str() : "-",
                     has_floor ? format_number(floor.instructions, "%.2f").c_str() : "-",

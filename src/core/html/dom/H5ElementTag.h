@@ -14,6 +14,7 @@
 #include "core/html/dom/AttributeMap.h"
 #include "core/html/dom/ChildList.h"
 #include "core/html/dom/H5Element.h"
+#include "core/html/layout/ChildHitIndex.h"
 #include "core/html/style/H5CSSStyles.h"
 
 namespace orvane {
@@ -284,6 +285,13 @@ public:
     bool keeps_hits_inside();
     // True when nothing below the element, nor the element, can be hit at this point of the window.
     bool passes_over(int x, int y);
+    // The number of children from which hit_test_children looks them up by place; the tests that compare
+    // the lookup with the plain walk set it out of reach.
+    static inline size_t hit_index_threshold = ChildHitIndex::kFewestChildren;
+    // Whether the next hit test looks the children up by place without building the index first.
+    bool has_hit_index() const {
+        return flags_.hits_inside_known && rare_ && rare_->hit_index && rare_->hit_index->is_valid();
+    }
 
     // ---- Scrolling (scroll/) ----
 
@@ -440,14 +448,27 @@ private:
         ObjectPtr<DomRect> client_rect;
         // Made when it is asked for, and dropped at every change.
         std::unique_ptr<ElementList> paint_order_children;
+        // Kept, with its room, by an element with many children once a hit test has asked; it holds their
+        // places in paint order, and is forgotten with the paint order and the hit bounds.
+        std::unique_ptr<ChildHitIndex> hit_index;
         std::vector<std::string> states;  // beside those in the flags
         std::string text_content;         // what get_text_content joined from several children
         ContentBounds content_bounds;     // see get_content_bounds
     };
     Rare& ensure_rare();
+    // Also forgets the hit index, which holds the children by their places in paint order.
     void forget_paint_order() {
-        if (rare_) rare_->paint_order_children.reset();
+        if (rare_) forget_rare_paint_order();
     }
+    void forget_rare_paint_order();
+    void forget_hit_index() {
+        if (rare_ && rare_->hit_index) rare_->hit_index->forget();
+    }
+    // Null for an element with few children; otherwise valid for the children in paint order.
+    const ChildHitIndex* ready_hit_index();
+    // Where the element and everything below it can be hit, in window coordinates, with room for rounding;
+    // none when some of it may lie outside its box, or its matrix maps too unevenly for such bounds to hold.
+    std::optional<Rect> get_hit_bounds();
     std::unique_ptr<Rare> rare_;
     [[no_unique_address]] InstanceCounter<"H5ElementTag"> tag_counter_;
 };

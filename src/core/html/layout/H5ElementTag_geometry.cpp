@@ -8,6 +8,7 @@
 #include "core/html/document/H5Document.h"
 #include "core/html/dom/DomRect.h"
 #include "core/html/dom/H5ElementTag.h"
+#include "platform/compiler.h"
 
 namespace orvane {
 namespace {
@@ -124,6 +125,25 @@ bool holds_rect(const Rect& outer, const Rect& inner) {
            inner.bottom() <= outer.bottom();
 }
 
+Rect widened(const Rect& box, float by) {
+    return {box.x - by, box.y - by, box.width + 2 * by, box.height + 2 * by};
+}
+
+// What one child gives the walk over its siblings, from the topmost down: the element hit, or null to go on.
+OV_ALWAYS_INLINE H5ElementTag* hit_test_child(H5Element& node, int x, int y) {
+    H5ElementTag* child = node.as_tag();
+    // A subtree that cannot hold the point goes first: it is the cheapest test, and most children of a long
+    // list fail it. "pointer-events: none" takes the child's whole subtree out.
+    if (!child || child->is_pseudo_element() || child->passes_over(x, y) ||
+        !child->pointer_events_enabled() || !child->is_hittable()) {
+        return nullptr;
+    }
+    const bool inside = child->contains_point(x, y);
+    if (!inside && child->is_clipped_at(x, y)) return nullptr;
+    if (H5ElementTag* descendant = child->hit_test_children(x, y)) return descendant;
+    return inside ? child : nullptr;
+}
+
 }  // namespace
 
 bool H5ElementTag::keeps_hits_inside() {
@@ -131,8 +151,60 @@ bool H5ElementTag::keeps_hits_inside() {
         update_geometry();
         flags_.hits_inside = children_stay_inside(get_local_box());
         flags_.hits_inside_known = true;
+        // The index was made from the bounds that have just been forgotten.
+        forget_hit_index();
     }
     return flags_.hits_inside;
+}
+
+std::optional<Rect> H5ElementTag::get_hit_bounds() {
+    // A matrix that script set is not inverted for passes_over again: only the walk agrees with it.
+    if (!keeps_hits_inside() || flags_.matrix_fixed) return std::nullopt;
+    // passes_over maps the point into the element's box; these bounds map the box out into the window. The
+    // two agree, but for rounding, while the matrix can be inverted and stretches no direction much more
+    // than another.
+    const Matrix2D& matrix = getGlobalMatrix();
+    const float spread =
+        matrix.a * matrix.a + matrix.b * matrix.b + matrix.c * matrix.c + matrix.d * matrix.d;
+    if (!(std::abs(matrix.determinant()) >= spread / 100) ||
+        get_inverse_global_matrix() == Matrix2D::scaling(0, 0)) {
+        return std::nullopt;
+    }
+    const Rect bounds = matrix.map_bounds(widened(get_local_box(), kHitSlack));
+    if (!std::isfinite(bounds.x) || !std::isfinite(bounds.y) || !std::isfinite(bounds.width) ||
+        !std::isfinite(bounds.height)) {
+        return std::nullopt;
+    }
+    // Far more than a float loses in mapping a point there and back.
+    const float magnitude =
+        std::abs(bounds.x) + std::abs(bounds.y) + std::abs(bounds.right()) + std::abs(bounds.bottom());
+    return widened(bounds, 0.25f + magnitude / 10000);
+}
+
+const ChildHitIndex* H5ElementTag::ready_hit_index() {
+    if (children_.size() < hit_index_threshold) return nullptr;
+    // The index holds while the hit bounds are known, which this makes sure of, and is forgotten when they
+    // are worked out again.
+    keeps_hits_inside();
+    std::unique_ptr<ChildHitIndex>& index = ensure_rare().hit_index;
+    if (!index) index = std::make_unique<ChildHitIndex>();
+    if (index->is_valid()) return index.get();
+    if (index->walk_instead()) return nullptr;
+
+    const std::span<const ObjectPtr<H5Element>> children = get_paint_order_children();
+    index->clear();
+    for (uint32_t place = 0; place < children.size(); ++place) {
+        H5ElementTag* child = children[place]->as_tag();
+        // The walk passes over the rest.
+        if (!child || child->is_pseudo_element()) continue;
+        if (const std::optional<Rect> bounds = child->get_hit_bounds()) {
+            index->add_within(place, *bounds);
+        } else {
+            index->add_anywhere(place);
+        }
+    }
+    index->finish();
+    return index.get();
 }
 
 bool H5ElementTag::children_stay_inside(const Rect& box) {
@@ -153,10 +225,7 @@ bool H5ElementTag::children_stay_inside(const Rect& box) {
 bool H5ElementTag::passes_over(int x, int y) {
     if (!keeps_hits_inside()) return false;
     const Point local = get_inverse_global_matrix().map({static_cast<float>(x), static_cast<float>(y)});
-    const Rect box = get_local_box();
-    return !holds_rect(
-        {box.x - kHitSlack, box.y - kHitSlack, box.width + 2 * kHitSlack, box.height + 2 * kHitSlack},
-        {local.x, local.y, 0, 0});
+    return !holds_rect(widened(get_local_box(), kHitSlack), {local.x, local.y, 0, 0});
 }
 
 H5ElementTag* H5ElementTag::hit_test(int x, int y) {
@@ -168,20 +237,14 @@ H5ElementTag* H5ElementTag::hit_test(int x, int y) {
 H5ElementTag* H5ElementTag::hit_test_children(int x, int y) {
     if (styles_.overflow != Overflow::Visible && !contains_point(x, y)) return nullptr;
 
-    const auto& children = get_paint_order_children();
+    const ChildHitIndex* index = ready_hit_index();
+    const std::span<const ObjectPtr<H5Element>> children = get_paint_order_children();
+    if (index) {
+        const Point point{static_cast<float>(x), static_cast<float>(y)};
+        return index->find(point, [&](uint32_t place) { return hit_test_child(*children[place], x, y); });
+    }
     for (auto it = children.rbegin(); it != children.rend(); ++it) {
-        const ObjectPtr<H5Element>& node = *it;
-        H5ElementTag* child = node->as_tag();
-        // A subtree that cannot hold the point goes first: it is the cheapest test, and most children of a
-        // long list fail it. "pointer-events: none" takes the child's whole subtree out.
-        if (!child || child->is_pseudo_element() || child->passes_over(x, y) ||
-            !child->pointer_events_enabled() || !child->is_hittable()) {
-            continue;
-        }
-        const bool inside = child->contains_point(x, y);
-        if (!inside && child->is_clipped_at(x, y)) continue;
-        if (H5ElementTag* descendant = child->hit_test_children(x, y)) return descendant;
-        if (inside) return child;
+        if (H5ElementTag* hit = hit_test_child(**it, x, y)) return hit;
     }
     return nullptr;
 }

@@ -41,6 +41,11 @@ bool H5Element::shows_a_child() const {
     return has_visible_child() && get_display() != Display::None;
 }
 
+void H5ElementTag::forget_rare_paint_order() {
+    rare_->paint_order_children.reset();
+    forget_hit_index();
+}
+
 std::span<const ObjectPtr<H5Element>> H5ElementTag::get_paint_order_children() {
     if (!tag_flags_.z_ordered) return children_;
     std::unique_ptr<ElementList>& sorted = ensure_rare().paint_order_children;
