@@ -181,11 +181,28 @@ void H5Element::parse_attributes() {
 void H5Element::mark_need_update(bool propagate) {
     flags_.need_update = true;
     dirty_ |= Dirty::Placement;
+    flags_.paint_stale = true;
     if (!propagate) return;
     for (H5Element* node = parent_; node; node = node->parent_) {
         node->flags_.need_update = true;
         node->dirty_ |= Dirty::Placement;
+        node->flags_.paint_stale = true;
     }
+}
+
+void H5Element::forget_hit_bounds() {
+    // A parent whose geometry has just gone stale has marked its ancestors already.
+    if (parent_ && !parent_->flags_.geometry_valid && parent_->flags_.paint_stale) {
+        flags_.paint_stale = true;
+    } else {
+        note_paint_change();
+    }
+    if (flags_.hits_inside_known) forget_known_hit_bounds();
+}
+
+// The climb does not stop at a stale ancestor: a paint clears the ancestor but not a child that it culled.
+void H5Element::note_paint_change() {
+    for (H5Element* node = this; node; node = node->parent_) node->flags_.paint_stale = true;
 }
 
 void H5Element::set_dirty(DirtyMask mask) {

@@ -11,6 +11,7 @@
 #include <span>
 
 #include "core/html/css/H5Style.h"
+#include "core/html/document/paint_types.h"
 #include "core/html/dom/AttributeMap.h"
 #include "core/html/dom/ChildList.h"
 #include "core/html/dom/H5Element.h"
@@ -428,8 +429,14 @@ private:
     void join_document(H5Element& child);
     void take_apart(ElementList& released);
     void apply_attribute(Atom name, std::string_view text);
+    // Paints the element, or takes what it painted from the last frame when nothing in its subtree has
+    // changed since and it is painted under the same context.
+    void paint_or_repeat(PaintContext& context);
+    [[gnu::noinline]] void repeat_or_paint(PaintContext& context);
+    void keep_stale_after_paint();
 
     AttributeMap attributes_;
+    RecordRun paint_run_;  // What the subtree painted in the last frame that painted it.
     std::vector<std::string> class_list_;
     std::vector<UsedSelector> used_selectors_;  // in cascade order
 
