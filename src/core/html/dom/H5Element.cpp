@@ -190,16 +190,6 @@ void H5Element::mark_need_update(bool propagate) {
     }
 }
 
-void H5Element::forget_hit_bounds() {
-    // A parent whose geometry has just gone stale has marked its ancestors already.
-    if (parent_ && !parent_->flags_.geometry_valid && parent_->flags_.paint_stale) {
-        flags_.paint_stale = true;
-    } else {
-        note_paint_change();
-    }
-    if (flags_.hits_inside_known) forget_known_hit_bounds();
-}
-
 // The climb does not stop at a stale ancestor: a paint clears the ancestor but not a child that it culled.
 void H5Element::note_paint_change() {
     for (H5Element* node = this; node; node = node->parent_) node->flags_.paint_stale = true;

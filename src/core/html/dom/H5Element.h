@@ -270,6 +270,7 @@ public:
     bool is_clipped_at(int x, int y);
     // What the node's subtree may be hit at has changed: its hit bounds, and those of its ancestors, are
     // worked out again when next asked for. Where it lies has changed too, so what they paint is stale.
+    // Defined in H5ElementTag.h.
     void forget_hit_bounds();
     Point get_last_hit_point() const { return last_hit_point_; }
 

@@ -458,6 +458,16 @@ private:
     [[no_unique_address]] InstanceCounter<"H5ElementTag"> tag_counter_;
 };
 
+// Inline, as invalidating a subtree's geometry calls it for each node. The climb stops at a stale node:
+// every ancestor whose records show that node is stale too, and a move below a node changes no choice of
+// its ancestors' whether to paint it.
+inline void H5Element::forget_hit_bounds() {
+    for (H5Element* node = this; node && !node->flags_.paint_stale; node = node->parent_) {
+        node->flags_.paint_stale = true;
+    }
+    if (flags_.hits_inside_known) forget_known_hit_bounds();
+}
+
 inline H5ElementTag* H5Element::as_tag() {
     return as<H5ElementTag>();
 }
