@@ -51,26 +51,9 @@ void CommandRecorder::end_run(RecordRun& run, const RunStart& start) {
            start.context};
 }
 
-bool CommandRecorder::repeat_run(RecordRun& run, uint32_t context) {
-    const size_t position = commands_.size();
-    if (!in_step_ || run.frame == 0 || run.frame + 1 != frame_serial_ || run.start != position ||
-        position + run.count > commands_.capacity() || run.context != (context ^ frame_digest())) {
-        return false;
-    }
-    // The frame inverses need no care: a run's pushes and pops are balanced.
-    for (uint32_t index = 0; index < run.count; ++index) {
-        const auto slot = commands_.acquire_slot();
-        skip_record(slot.record.type);
-        frame_hash_ = fold_hash(frame_hash_, slot.memo);
-    }
-    run.frame = frame_serial_;
-    repeated_records_ += run.count;
-    return true;
-}
-
-void CommandRecorder::skip_record(uint32_t type) {
+inline void CommandRecorder::skip_record(uint32_t type) {
     const auto skip = [this]<class Record>(std::type_identity<Record>) {
-        std::get<ObjectPool<Record>>(pools_).acquire_slot();
+        std::get<ObjectPool<Record>>(pools_).skip();
     };
     switch (type) {
         case OV_CMD_PUSH_GROUP:
@@ -90,6 +73,23 @@ void CommandRecorder::skip_record(uint32_t type) {
         case OV_CMD_LINE: return skip(std::type_identity<OvDrawLineBuffer>());
         default: return;
     }
+}
+
+bool CommandRecorder::repeat_run(RecordRun& run, uint32_t context) {
+    const size_t position = commands_.size();
+    if (!in_step_ || run.frame == 0 || run.frame + 1 != frame_serial_ || run.start != position ||
+        position + run.count > commands_.capacity() || run.context != (context ^ frame_digest())) {
+        return false;
+    }
+    // The frame inverses need no care: a run's pushes and pops are balanced.
+    for (size_t index = position; index < position + run.count; ++index) {
+        skip_record(commands_.held(index).type);
+        frame_hash_ = fold_hash(frame_hash_, commands_.held_memo(index));
+    }
+    commands_.skip(run.count);
+    run.frame = frame_serial_;
+    repeated_records_ += run.count;
+    return true;
 }
 
 template <class Record>

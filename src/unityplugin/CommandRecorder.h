@@ -112,7 +112,7 @@ private:
         frame_hash_ = fold_hash(frame_hash_, call_hash);
     }
     // Uses the next record of the pool of a command of this type as it is.
-    void skip_record(uint32_t type);
+    [[gnu::always_inline]] void skip_record(uint32_t type);
     // Adds `hash_record()`, which must depend on the record alone. Most of a steady frame repeats the last
     // one record by record, and a record that holds the same bytes as before keeps its hash.
     template <class Record, class Hash>
