@@ -164,7 +164,6 @@ public:
     void mark_need_update(bool propagate = true);
     // What the node paints may have changed, and so has what its ancestors paint.
     void note_paint_change();
-    bool is_paint_stale() const { return flags_.paint_stale; }
 
     bool is_dirty(DirtyMask mask) const { return (dirty_ & mask) != 0; }
     void clear_dirty(DirtyMask mask) { dirty_ &= static_cast<DirtyMask>(~mask); }
@@ -381,9 +380,6 @@ protected:
         uint8_t states : 3 = 0;        // a tag's link, active and hover states (H5ElementTag::has_state)
         // The tag name is the node's own copy, not one that nodes share.
         bool owns_tag_name : 1 = false;
-        // What the node or its subtree paints may have changed since the node was last painted. Set on the
-        // node and all its ancestors; only a paint clears it.
-        bool paint_stale : 1 = true;
     };
 
 private:
@@ -431,7 +427,7 @@ protected:
     Flags flags_;
 
 private:
-    DirtyMask dirty_ = Dirty::Placement;
+    DirtyMask dirty_ = Dirty::Placement | Dirty::Paint;
     [[no_unique_address]] InstanceCounter<"H5Element"> element_counter_;
 };
 

@@ -462,8 +462,8 @@ private:
 // every ancestor whose records show that node is stale too, and a move below a node changes no choice of
 // its ancestors' whether to paint it.
 inline void H5Element::forget_hit_bounds() {
-    for (H5Element* node = this; node && !node->flags_.paint_stale; node = node->parent_) {
-        node->flags_.paint_stale = true;
+    for (H5Element* node = this; node && !(node->dirty_ & Dirty::Paint); node = node->parent_) {
+        node->dirty_ |= Dirty::Paint;
     }
     if (flags_.hits_inside_known) forget_known_hit_bounds();
 }

@@ -107,8 +107,8 @@ bool H5ElementTag::paint(PaintContext& context) {
 // Most elements that a paint reaches have either changed or lie below one that has.
 inline void H5ElementTag::paint_or_repeat(PaintContext& context) {
     // Cleared before the paint, so that what marks the subtree while it is painted keeps it marked.
-    const bool stale = flags_.paint_stale;
-    flags_.paint_stale = false;
+    const bool stale = is_dirty(Dirty::Paint);
+    clear_dirty(Dirty::Paint);
     // A subtree that has just changed keeps no run: most that change once change again, as animations
     // do, and would only pay for the digest. The run it had names an earlier frame than the last.
     if (stale || !context.repeats || (get_kind_mask() & kPaintsByItself)) [[likely]] {
@@ -129,7 +129,7 @@ void H5ElementTag::repeat_or_paint(PaintContext& context) {
     paint(context);
     keep_stale_after_paint();
     // A fixed element below is painted in the second pass, outside the run.
-    if (flags_.paint_stale || context.document.deferred_paint_count() != deferred) {
+    if (is_dirty(Dirty::Paint) || context.document.deferred_paint_count() != deferred) {
         paint_run_ = {};
     } else {
         container.end_run(paint_run_, start);
@@ -139,8 +139,8 @@ void H5ElementTag::repeat_or_paint(PaintContext& context) {
 // An update still to come may change what was painted, and a node whose geometry stays stale hears of no
 // move until it has been worked out again. Its parent, painted first, learns of it here.
 inline void H5ElementTag::keep_stale_after_paint() {
-    if (needs_update() || !flags_.geometry_valid) flags_.paint_stale = true;
-    if (flags_.paint_stale && parent_) parent_->flags_.paint_stale = true;
+    if (needs_update() || !flags_.geometry_valid) dirty_ |= Dirty::Paint;
+    if (is_dirty(Dirty::Paint) && parent_) parent_->dirty_ |= Dirty::Paint;
 }
 
 void H5ElementTag::paint_children(PaintContext& context) {
