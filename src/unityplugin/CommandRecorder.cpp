@@ -1,5 +1,6 @@
 #include "unityplugin/CommandRecorder.h"
 
+#include <bit>
 #include <cstring>
 #include <type_traits>
 
@@ -24,13 +25,77 @@ void CommandRecorder::start_frame(const H5DocumentContainer* painter) {
     painter_ = painter;
     tail_element_ = nullptr;
     frame_hash_ = kHashSeed;
+    ++frame_serial_;
+    unsteady_ = 0;
+    in_step_ = true;
     plain_frame_ = true;
+}
+
+uint32_t CommandRecorder::frame_digest() const {
+    const Matrix2D& inverse = frame_inverses_.back();
+    return hash_of(std::bit_cast<uint32_t>(inverse.a), std::bit_cast<uint32_t>(inverse.b),
+                   std::bit_cast<uint32_t>(inverse.c), std::bit_cast<uint32_t>(inverse.d),
+                   std::bit_cast<uint32_t>(inverse.tx), std::bit_cast<uint32_t>(inverse.ty));
+}
+
+RunStart CommandRecorder::start_run(uint32_t context) {
+    return {static_cast<uint32_t>(commands_.size()), unsteady_, context ^ frame_digest()};
+}
+
+void CommandRecorder::end_run(RecordRun& run, const RunStart& start) {
+    if (unsteady_ != start.unsteady) {
+        run = {};
+        return;
+    }
+    run = {frame_serial_, start.position, static_cast<uint32_t>(commands_.size()) - start.position,
+           start.context};
+}
+
+inline void CommandRecorder::skip_record(uint32_t type) {
+    const auto skip = [this]<class Record>(std::type_identity<Record>) {
+        std::get<ObjectPool<Record>>(pools_).skip();
+    };
+    switch (type) {
+        case OV_CMD_PUSH_GROUP:
+        case OV_CMD_PUSH_LAYER: return skip(std::type_identity<OvPushGroupBuffer>());
+        case OV_CMD_PUSH_CLIP: return skip(std::type_identity<OvPushClipBuffer>());
+        case OV_CMD_PUSH_SLOT: return skip(std::type_identity<OvPushSlotCmd>());
+        case OV_CMD_POP_GROUP:
+        case OV_CMD_POP_CLIP:
+        case OV_CMD_POP_LAYER:
+        case OV_CMD_POP_SLOT: return skip(std::type_identity<OvPopBuffer>());
+        case OV_CMD_RECT: return skip(std::type_identity<OvDrawRectBuffer>());
+        case OV_CMD_BORDER: return skip(std::type_identity<OvDrawBorderBuffer>());
+        case OV_CMD_BOX_SHADOW: return skip(std::type_identity<OvDrawBoxShadowBuffer>());
+        case OV_CMD_IMAGE: return skip(std::type_identity<OvDrawImageBuffer>());
+        case OV_CMD_TEXT: return skip(std::type_identity<OvDrawTextBuffer>());
+        case OV_CMD_TEXT_SHADOW: return skip(std::type_identity<OvDrawTextShadowBuffer>());
+        case OV_CMD_LINE: return skip(std::type_identity<OvDrawLineBuffer>());
+        default: return;
+    }
+}
+
+bool CommandRecorder::repeat_run(RecordRun& run, uint32_t context) {
+    const size_t position = commands_.size();
+    if (!in_step_ || run.frame == 0 || run.frame + 1 != frame_serial_ || run.start != position ||
+        position + run.count > commands_.capacity() || run.context != (context ^ frame_digest())) {
+        return false;
+    }
+    // The frame inverses need no care: a run's pushes and pops are balanced.
+    for (size_t index = position; index < position + run.count; ++index) {
+        skip_record(commands_.held(index).type);
+        frame_hash_ = fold_hash(frame_hash_, commands_.held_memo(index));
+    }
+    commands_.skip(run.count);
+    run.frame = frame_serial_;
+    repeated_records_ += run.count;
+    return true;
 }
 
 template <class Record>
 Record& CommandRecorder::append(OvCommandType type) {
     Record& record = std::get<ObjectPool<Record>>(pools_).acquire();
-    commands_.acquire() = {type, &record};
+    place_command(type, &record);
     return record;
 }
 
@@ -52,7 +117,7 @@ template <class Record>
 inline CommandRecorder::Recording<Record> CommandRecorder::append_recording(OvCommandType type, DrawId id,
                                                                             const Matrix2D& matrix) {
     const auto slot = std::get<ObjectPool<Record>>(pools_).acquire_slot();
-    commands_.acquire() = {type, &slot.record};
+    place_command(type, &slot.record);
     Recording<Record> recording{slot.record, slot.memo, slot.is_new};
     recording.set(slot.record.element_id, id);
     recording.set(slot.record.matrix, to_host_flipped(frame_inverses_.back() * matrix));
@@ -133,6 +198,7 @@ void CommandRecorder::push_clip(PaintTarget, DrawId id, const Matrix2D& matrix, 
 void CommandRecorder::push_slot(PaintTarget, DrawId id, const Matrix2D& matrix, const Handler& attachment,
                                 const Rect& rect) {
     plain_frame_ = false;
+    note_unsteady();
     auto& record = append<OvPushSlotCmd>(OV_CMD_PUSH_SLOT, id, matrix);
     record.attachment_id = static_cast<uint32_t>(attachment.getId());
     record.rect = to_host(rect);
@@ -212,6 +278,7 @@ void CommandRecorder::draw_render_target(uint32_t texture_id, const Matrix2D& ma
 void CommandRecorder::record_image(DrawId id, uint32_t texture_id, const Matrix2D& matrix,
                                    const ImageDraw& image) {
     plain_frame_ = false;
+    note_unsteady();
     auto& record = append<OvDrawImageBuffer>(OV_CMD_IMAGE, id, matrix);
     record.texture_id = texture_id;
     record.destination = to_host_flipped(image.destination);

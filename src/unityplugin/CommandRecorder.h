@@ -55,6 +55,15 @@ public:
     // Shows the whole of a canvas's render target in the page.
     void draw_render_target(uint32_t texture_id, const Matrix2D& matrix, const Rect& destination, Size size);
 
+    // A run is taken again in place only: each pool then holds its records where the last frame had them,
+    // which is true while every record of this frame so far has the type and the record that its place had.
+    RunStart start_run(uint32_t context) override;
+    void end_run(RecordRun& run, const RunStart& start) override;
+    bool repeat_run(RecordRun& run, uint32_t context) override;
+    void note_unsteady() override { ++unsteady_; }
+    // How many records runs have taken again, over the recorder's life.
+    uint64_t repeated_records() const { return repeated_records_; }
+
 protected:
     ~CommandRecorder() = default;
 
@@ -87,7 +96,23 @@ private:
     template <class Record>
     [[gnu::always_inline]] Recording<Record> append_recording(OvCommandType type, DrawId id,
                                                               const Matrix2D& matrix);
-    void add_to_hash(uint32_t call_hash) { frame_hash_ = fold_hash(frame_hash_, call_hash); }
+    // Fills in the next entry of the frame's list.
+    void place_command(OvCommandType type, void* record) {
+        OvCmdBufferItem& item = commands_.acquire();
+        if (item.type == type && item.record == record) [[likely]]
+            return;
+        in_step_ = false;
+        item = {type, record};
+    }
+    // What a run's context includes of the innermost open frame.
+    uint32_t frame_digest() const;
+    // Each call follows the placing of one command, whose hash it keeps for a frame that takes it again.
+    void add_to_hash(uint32_t call_hash) {
+        commands_.last_memo() = call_hash;
+        frame_hash_ = fold_hash(frame_hash_, call_hash);
+    }
+    // Uses the next record of the pool of a command of this type as it is.
+    [[gnu::always_inline]] void skip_record(uint32_t type);
     // Adds `hash_record()`, which must depend on the record alone. Most of a steady frame repeats the last
     // one record by record, and a record that holds the same bytes as before keeps its hash.
     template <class Record, class Hash>
@@ -115,6 +140,10 @@ private:
     const H5Element* tail_element_ = nullptr;
     OvElementTail tail_{};
     uint32_t frame_hash_ = kHashSeed;
+    uint32_t frame_serial_ = 1;  // Counts the frames recorded; a run of frame 0 is none.
+    uint32_t unsteady_ = 0;      // Draws of content that may change by itself, in this frame.
+    uint64_t repeated_records_ = 0;
+    bool in_step_ = true;  // Every entry so far is the one its place held in the last frame.
     bool plain_frame_ = true;
 };
 

@@ -41,6 +41,17 @@ public:
         const size_t index = used_++;
         return {*records_[index], memos_[index], index >= used_before_};
     }
+    // The value kept beside the record acquired last.
+    uint32_t& last_memo() { return memos_[used_ - 1]; }
+    // Takes the next `count` records as they are. An earlier frame must have used them.
+    void skip(size_t count = 1) { used_ += count; }
+    // A record that an earlier frame used, and its value.
+    const Record& held(size_t index) const { return *records_[index]; }
+    uint32_t held_memo(size_t index) const { return memos_[index]; }
+    // How many records are in use, and how many there are in all.
+    size_t size() const { return used_; }
+    size_t capacity() const { return records_.size(); }
+
     void release_all() {
         used_before_ = std::max(used_before_, used_);
         used_ = 0;

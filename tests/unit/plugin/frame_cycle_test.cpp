@@ -10,6 +10,7 @@
 #include "core/helper/services/GlobalVar.h"
 #include "core/html/window/H5Window.h"
 #include "support/RecordingHost.h"
+#include "unityplugin/UnityWindow.h"
 
 namespace orvane::test {
 namespace {
@@ -163,10 +164,136 @@ TEST(FrameCycle, AnUnchangedPageKeepsItsFrameAndAChangeOfAnyKindEndsThat) {
             EXPECT_THAT(shown, HasSubstr(shows)) << kind;
         }
         // What the host shows at the end is what the page paints afresh.
+        H5Window::find_window(window.id)->set_repeats_records(false);
         OvRepaint(window.handle);
         host.run_frames();
         EXPECT_EQ(window.dump(), shown) << kind;
         window.destroy();
+    }
+}
+
+// The frame with each host font handle left out, which two windows number apart.
+std::string without_fonts(const std::string& dump) {
+    std::string out;
+    for (size_t at = 0; at < dump.size();) {
+        const size_t font = dump.find("font=", at);
+        if (font == std::string::npos) {
+            out.append(dump, at);
+            break;
+        }
+        out.append(dump, at, font + 5 - at);
+        at = dump.find_first_not_of("0123456789", font + 5);
+        if (at == std::string::npos) break;
+    }
+    return out;
+}
+
+// Six cards in rows of three; card n is #cn, with the icon #in and the label #tn.
+std::string cards_page(std::string_view style, std::string_view inside_second = "") {
+    std::string cards;
+    for (int n = 1; n <= 6; ++n) {
+        const std::string id = std::to_string(n);
+        cards += "<div class=card id=c" + id + "><div class=icon id=i" + id + "></div><div id=t" + id +
+                 ">card " + id + "</div>" + std::string(n == 2 ? inside_second : "") + "</div>";
+    }
+    return "<html><head><style>#row { display:flex; flex-direction:row; flex-wrap:wrap; width:200px } "
+           ".card { width:60px; height:40px; margin:2px; background-color:#202838; border:1px solid #ffffff "
+           "} "
+           ".card:hover { background-color:#506080 } .icon { width:10px; height:10px; "
+           "background-color:#888888 } " +
+           std::string(style) + "</style></head><body><div id=row>" + cards + "</div></body></html>";
+}
+
+TEST(FrameCycle, ASubtreeTakesItsRecordsAgainOnlyWhileNothingInItOrAroundItChanged) {
+    using Step = std::function<void(TestWindow&)>;
+    const auto script = [](std::string code) -> Step {
+        return [code = "{ const $ = id => document.getElementById(id); " + code + " }"](TestWindow& window) {
+            EXPECT_THAT(window.eval(code), testing::Not(HasSubstr("threw"))) << code;
+        };
+    };
+    const auto mouse = [](int x, int y) -> Step {
+        return [x, y](TestWindow& window) { mouse_at(window, x, y); };
+    };
+    const struct {
+        const char* kind;
+        std::string page;
+        std::vector<Step> steps;
+    } cases[] = {
+        {"a change in one card, then in another",
+         cards_page(""),
+         {script("$('c1').style.backgroundColor = 'lime'"), script("$('c5').style.backgroundColor = 'blue'"),
+          script("$('c1').style.backgroundColor = ''")}},
+        {"the hover going from card to card", cards_page(""), {mouse(30, 15), mouse(100, 15), mouse(30, 60)}},
+        {"a change in a child of a card that was taken again",
+         cards_page(""),
+         {script("$('t3').firstChild.data = 'other'"), script("$('i3').style.backgroundColor = 'red'"),
+          script("$('i3').style.width = '30px'")}},
+        {"a change that moves the siblings",
+         cards_page(""),
+         {script("$('c1').style.width = '80px'"), script("$('c2').style.height = '60px'"),
+          script("$('i5').style.height = '20px'"), script("$('c1').style.width = ''")}},
+        {"a change of an ancestor's opacity and transform",
+         cards_page(".faded { opacity:0.4 } .moved { transform:translate(4px, 2px) }"),
+         {script("$('row').className = 'faded'"), script("$('c2').className = 'card faded'"),
+          script("$('row').className = 'moved'"), script("$('row').className = ''"),
+          script("$('row').style.opacity = '0.5'"),
+          script("$('row').style.transform = 'translate(5px, 3px)'"), script("$('c2').style.opacity = '0.3'"),
+          script("$('c2').style.transform = 'scale(0.5)'"), script("$('row').style.opacity = '1'")}},
+        {"a hidden ancestor with a visible card",
+         cards_page(""),
+         {script("$('row').style.visibility = 'hidden'"), script("$('c3').style.visibility = 'visible'"),
+          script("$('row').style.visibility = 'visible'")}},
+        {"children taken out, put in and renamed",
+         cards_page(""),
+         {script("$('row').removeChild($('c2'))"), script("$('row').insertBefore($('c6'), $('c1'))"),
+          script("$('c4').id = 'renamed'"), script("$('t1').appendChild(document.createTextNode(' more'))")}},
+        {"a z-index among the cards",
+         cards_page(".card { position:relative }"),
+         {script("$('c1').style.zIndex = '3'"), script("$('c3').style.zIndex = '2'"),
+          script("$('c1').style.zIndex = '1'")}},
+        {"a fixed element in a card",
+         cards_page(
+             "#f { position:fixed; left:100px; top:150px; width:20px; height:20px; background-color:red }",
+             "<div id=f></div>"),
+         {script("$('c1').style.backgroundColor = 'lime'"), script("$('f').style.backgroundColor = 'blue'"),
+          script("$('c2').style.backgroundColor = 'lime'"), script("$('f').style.left = '10px'")}},
+        {"a clip that comes and goes, and scrolling",
+         cards_page("#row { height:50px; overflow:hidden } .open { overflow:visible }"),
+         {script("$('row').scrollTop = 20"), script("$('row').className = 'open'"),
+          script("$('row').className = ''"), script("$('c2').style.overflow = 'hidden'"),
+          script("$('c5').style.backgroundColor = 'lime'"), script("$('row').style.overflow = 'visible'")}},
+        {"a field that takes the focus and loses it",
+         cards_page("", "<input id=field value='abc'>"),
+         {script("$('field').focus()"), script("$('field').value = 'abcdef'"), script("$('field').blur()"),
+          script("$('c1').style.backgroundColor = 'lime'")}},
+        {"the document's background",
+         cards_page(""),
+         {script("document.body.style.backgroundColor = 'gray'"),
+          script("document.documentElement.style.backgroundColor = 'teal'"),
+          script("$('c1').style.backgroundColor = 'lime'")}},
+    };
+    RecordingHost host;
+    for (const auto& [kind, page, steps] : cases) {
+        TestWindow& taking = host.show(page);
+        TestWindow& whole = host.show(page);
+        H5Window::find_window(whole.id)->set_repeats_records(false);
+        const auto* recorder = unityPlugin::UnityWindow::from_handle(taking.handle);
+        const uint64_t repeated_before = recorder->repeated_records();
+        host.run_frames(3);
+        bool same = true;  // A case stops at its first difference.
+        for (size_t index = 0; index < steps.size() && same; ++index) {
+            for (TestWindow* window : {&taking, &whole}) steps[index](*window);
+            for (int frame = 0; frame < 3 && same; ++frame) {
+                host.run_frames();
+                same = without_fonts(taking.dump()) == without_fonts(whole.dump());
+                EXPECT_TRUE(same) << kind << ", step " << index + 1 << ", frame " << frame + 1 << ":\n"
+                                  << taking.dump() << "where the whole paint gives\n"
+                                  << whole.dump();
+            }
+        }
+        EXPECT_GT(recorder->repeated_records(), repeated_before) << kind << ": nothing was taken again";
+        taking.destroy();
+        whole.destroy();
     }
 }
 

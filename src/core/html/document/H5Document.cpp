@@ -69,6 +69,9 @@ void H5Document::change_focus_element(H5Element* element) {
     focus_notices_.resize(outer_notices);
     // Only now: the handlers above still see the old element as the active one.
     focus_element_ = gainer;
+    // Each paints its caret by whether it has the focus.
+    if (loser) loser->note_paint_change();
+    if (gainer) gainer->note_paint_change();
 }
 
 bool H5Document::begin_focus_notice(const H5Element* element, bool gains) {

@@ -150,9 +150,11 @@ public:
     bool update_body(float dt, bool with_animation);
     // Animations and layout; nothing unless an update has found work since the last call.
     void animate(float dt);
-    void paint(PaintTarget target);
+    // With `repeats`, subtrees that have not changed since the last paint may take its records again.
+    void paint(PaintTarget target, bool repeats = false);
     // Puts a fixed element off to the second pass of the running paint.
     void defer_paint(H5ElementTag& element);
+    size_t deferred_paint_count() const { return second_pass_.size(); }
 
     // Defers work to the next update. At most one task waits for each key and name; `key` is only compared.
     void add_end_frame_task(const void* key, std::string_view name, std::function<void()> callback);

@@ -69,6 +69,13 @@ public:
     // Canvas drawing; null when the host draws no canvas.
     virtual VectorDraw* vector_draw() { return nullptr; }
 
+    // Runs of records that a later frame takes again, as IKMDraw describes them. Without a draw interface
+    // that keeps them, nothing is taken again.
+    virtual RunStart start_run(std::uint32_t /*context*/) { return {}; }
+    virtual void end_run(RecordRun& run, const RunStart& /*start*/) { run = {}; }
+    virtual bool repeat_run(RecordRun& /*run*/, std::uint32_t /*context*/) { return false; }
+    virtual void note_unsteady() {}
+
     // The innermost element being painted; null outside a paint. See PaintElementScope.
     const H5Element* painting_element() const { return painting_element_; }
 

@@ -49,7 +49,7 @@ void H5Document::animate(float dt) {
     body->apply_layout(dt);
 }
 
-void H5Document::paint(PaintTarget target) {
+void H5Document::paint(PaintTarget target, bool repeats) {
     OV_PROFILE_ZONE("orvane::H5Document::paint", "H5Document::paint");
     const ObjectPtr<H5ElementTag> body(attached_body());
     if (!body) return;
@@ -60,7 +60,8 @@ void H5Document::paint(PaintTarget target) {
                          .container = container_,
                          .target = target,
                          .clip_rect = container_.get_client_rect(),
-                         .visibility = body->get_visibility(false)};
+                         .visibility = body->get_visibility(false),
+                         .repeats = repeats};
     body->paint(context);
 
     context.pass = PaintPass::Fixed;

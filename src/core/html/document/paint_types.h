@@ -192,4 +192,22 @@ struct LinePaint {
     WebColor color;
 };
 
+// ---- Records taken again ----
+
+// The run of draw records that an element's subtree left in a frame: the next frame may take it again where
+// it lies, in place of painting the subtree. `frame` 0 is no run.
+struct RecordRun {
+    std::uint32_t frame = 0;
+    std::uint32_t start = 0;  // The place of its first record in that frame.
+    std::uint32_t count = 0;
+    std::uint32_t context = 0;  // What the subtree was painted under, as a digest.
+};
+
+// Where a run being painted began.
+struct RunStart {
+    std::uint32_t position = 0;
+    std::uint32_t unsteady = 0;  // How many draws of content that may change by itself came before it.
+    std::uint32_t context = 0;
+};
+
 }  // namespace orvane

@@ -173,12 +173,17 @@ void H5Element::parse_attributes() {
 
 void H5Element::mark_need_update(bool propagate) {
     flags_.need_update = true;
-    dirty_ |= Dirty::Placement;
+    dirty_ |= Dirty::Placement | Dirty::Paint;
     if (!propagate) return;
     for (H5Element* node = parent_; node; node = node->parent_) {
         node->flags_.need_update = true;
-        node->dirty_ |= Dirty::Placement;
+        node->dirty_ |= Dirty::Placement | Dirty::Paint;
     }
+}
+
+// The climb does not stop at a stale ancestor: a paint clears the ancestor but not a child that it culled.
+void H5Element::note_paint_change() {
+    for (H5Element* node = this; node; node = node->parent_) node->dirty_ |= Dirty::Paint;
 }
 
 void H5Element::set_dirty(DirtyMask mask) {

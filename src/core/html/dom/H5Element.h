@@ -160,8 +160,11 @@ public:
     // ---- Updating. Only nodes that ask for it are updated, starting from the root. ----
 
     bool needs_update() const { return flags_.need_update; }
-    // With `propagate` the request climbs to the root.
+    // With `propagate` the request climbs to the root, and makes the paint of the node and its ancestors
+    // stale; without, the caller marks the ancestors that need it.
     void mark_need_update(bool propagate = true);
+    // What the node paints may have changed, and so has what its ancestors paint.
+    void note_paint_change();
 
     bool is_dirty(DirtyMask mask) const { return (dirty_ & mask) != 0; }
     void clear_dirty(DirtyMask mask) { dirty_ &= static_cast<DirtyMask>(~mask); }
@@ -266,10 +269,9 @@ public:
     bool contains_point(int x, int y);
     bool is_clipped_at(int x, int y);
     // What the node's subtree may be hit at has changed: its hit bounds, and those of its ancestors, are
-    // worked out again when next asked for.
-    void forget_hit_bounds() {
-        if (flags_.hits_inside_known) forget_known_hit_bounds();
-    }
+    // worked out again when next asked for. Where it lies has changed too, so what they paint is stale.
+    // Defined in H5ElementTag.h.
+    void forget_hit_bounds();
     Point get_last_hit_point() const { return last_hit_point_; }
 
     // ---- Painting ----
@@ -427,7 +429,7 @@ protected:
     Flags flags_;
 
 private:
-    DirtyMask dirty_ = Dirty::Placement;
+    DirtyMask dirty_ = Dirty::Placement | Dirty::Paint;
     [[no_unique_address]] InstanceCounter<"H5Element"> element_counter_;
 };
 

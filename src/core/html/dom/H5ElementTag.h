@@ -11,6 +11,7 @@
 #include <span>
 
 #include "core/html/css/H5Style.h"
+#include "core/html/document/paint_types.h"
 #include "core/html/dom/AttributeMap.h"
 #include "core/html/dom/ChildList.h"
 #include "core/html/dom/H5Element.h"
@@ -437,8 +438,14 @@ private:
     void join_document(H5Element& child);
     void take_apart(ElementList& released);
     void apply_attribute(Atom name, std::string_view text);
+    // Paints the element, or takes what it painted from the last frame when nothing in its subtree has
+    // changed since and it is painted under the same context.
+    void paint_or_repeat(PaintContext& context);
+    [[gnu::noinline]] void repeat_or_paint(PaintContext& context);
+    void keep_stale_after_paint();
 
     AttributeMap attributes_;
+    RecordRun paint_run_;  // What the subtree painted in the last frame that painted it.
     std::vector<std::string> class_list_;
     std::vector<UsedSelector> used_selectors_;  // in cascade order
 
@@ -472,6 +479,16 @@ private:
     std::unique_ptr<Rare> rare_;
     [[no_unique_address]] InstanceCounter<"H5ElementTag"> tag_counter_;
 };
+
+// Inline, as invalidating a subtree's geometry calls it for each node. The climb stops at a stale node:
+// every ancestor whose records show that node is stale too, and a move below a node changes no choice of
+// its ancestors' whether to paint it.
+inline void H5Element::forget_hit_bounds() {
+    for (H5Element* node = this; node && !(node->dirty_ & Dirty::Paint); node = node->parent_) {
+        node->dirty_ |= Dirty::Paint;
+    }
+    if (flags_.hits_inside_known) forget_known_hit_bounds();
+}
 
 inline H5ElementTag* H5Element::as_tag() {
     return as<H5ElementTag>();

@@ -20,6 +20,8 @@ void H5ElementTag::set_attribute(Atom name, AttributeValue value) {
         apply_attribute(name, {});
         if (name == atoms::kId) refresh_class_styles();
     }
+    // The element's draw records point into its id and class.
+    note_paint_change();
     // Observers also hear of a value that did not change.
     report_attribute_changed(*this, name.view(), old_value);
 }

@@ -221,6 +221,7 @@ ElementList H5ElementTag::unlink_children() {
         child->invalidate_geometry();
     }
     forget_paint_order();
+    note_paint_change();
     height_bound_ = 0;
     layout_remove_all_children();
     return children;

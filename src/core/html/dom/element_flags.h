@@ -49,6 +49,9 @@ struct Dirty {
         // Restyled for a class change above it, as it would be in the pass of the element whose class
         // changed: it starts no transitions of its own.
         ForAncestor = 0x20,
+        // What the node or its subtree paints may have changed since the node was last painted. Set on the
+        // node and its ancestors; the paint clears it.
+        Paint = 0x40,
         Styles = LayoutStyles | RenderStyles,
     };
 };

@@ -1,5 +1,7 @@
 // The walk that paints the tree: what is painted, in which order, and inside which clips, groups and layers.
 #include <algorithm>
+#include <bit>
+#include <utility>
 
 #include "common/public/Profiler.h"
 #include "core/html/document/H5Document.h"
@@ -25,6 +27,28 @@ void sort_by_z_index(ElementList& nodes) {
         run_end = std::find_if_not(run, nodes.end(), is_tag);
         if (!std::is_sorted(run, run_end, is_below)) std::stable_sort(run, run_end, is_below);
     }
+}
+
+// Elements whose content may change while nothing in the page marks them: their runs are never taken again.
+constexpr uint32_t kPaintsByItself =
+    ElementKind::Image | ElementKind::Canvas | ElementKind::Slot | ElementKind::Video | ElementKind::Audio;
+
+constexpr uint32_t mix(uint32_t hash, uint32_t value) {
+    return (hash ^ value) * 0x01000193u;
+}
+
+// What a subtree's records depend on besides the subtree itself, whose changes, its geometry's among them,
+// mark it stale. The draw interface adds the frame that the records are relative to.
+uint32_t context_digest(const PaintContext& context) {
+    const Rect& clip = context.clip_rect;
+    uint32_t hash = 0x811c9dc5u;
+    for (const float value : {clip.x, clip.y, clip.width, clip.height, context.opacity}) {
+        hash = mix(hash, std::bit_cast<uint32_t>(value));
+    }
+    hash =
+        mix(hash, static_cast<uint32_t>(context.visibility.value) | static_cast<uint32_t>(context.pass) << 8 |
+                      static_cast<uint32_t>(context.paint_all) << 16);
+    return mix(hash, static_cast<uint32_t>(context.target ^ context.target >> 32));
 }
 
 }  // namespace
@@ -85,6 +109,45 @@ bool H5ElementTag::paint(PaintContext& context) {
     return true;
 }
 
+// Most elements that a paint reaches have either changed or lie below one that has.
+inline void H5ElementTag::paint_or_repeat(PaintContext& context) {
+    // Cleared before the paint, so that what marks the subtree while it is painted keeps it marked.
+    const bool stale = is_dirty(Dirty::Paint);
+    clear_dirty(Dirty::Paint);
+    // A subtree that has just changed keeps no run: most that change once change again, as animations
+    // do, and would only pay for the digest. The run it had names an earlier frame than the last.
+    if (stale || !context.repeats || (get_kind_mask() & kPaintsByItself)) [[likely]] {
+        if (get_kind_mask() & kPaintsByItself) context.container.note_unsteady();
+        paint(context);
+        keep_stale_after_paint();
+    } else {
+        repeat_or_paint(context);
+    }
+}
+
+void H5ElementTag::repeat_or_paint(PaintContext& context) {
+    H5DocumentContainer& container = context.container;
+    const uint32_t digest = context_digest(context);
+    if (container.repeat_run(paint_run_, digest)) return;
+    const size_t deferred = context.document.deferred_paint_count();
+    const RunStart start = container.start_run(digest);
+    paint(context);
+    keep_stale_after_paint();
+    // A fixed element below is painted in the second pass, outside the run.
+    if (is_dirty(Dirty::Paint) || context.document.deferred_paint_count() != deferred) {
+        paint_run_ = {};
+    } else {
+        container.end_run(paint_run_, start);
+    }
+}
+
+// An update still to come may change what was painted, and a node whose geometry stays stale hears of no
+// move until it has been worked out again. Its parent, painted first, learns of it here.
+inline void H5ElementTag::keep_stale_after_paint() {
+    if (needs_update() || !flags_.geometry_valid) dirty_ |= Dirty::Paint;
+    if (is_dirty(Dirty::Paint) && parent_) parent_->dirty_ |= Dirty::Paint;
+}
+
 void H5ElementTag::paint_children(PaintContext& context) {
     if (children_.empty()) return;
     OV_PROFILE_ZONE("orvane::H5ElementTag::paint_children");
@@ -100,7 +163,12 @@ void H5ElementTag::paint_children(PaintContext& context) {
         }
         const H5CssVisibility own = child->get_visibility(true);
         inner.visibility = own == H5CssVisibility::Inherit ? context.visibility : own;
-        if (child->should_paint_self(inner) || child->shows_a_child()) child->paint(inner);
+        if (!child->should_paint_self(inner) && !child->shows_a_child()) continue;
+        if (H5ElementTag* tag = child->as_tag()) {
+            tag->paint_or_repeat(inner);
+        } else {
+            child->paint(inner);
+        }
     }
 }
 

@@ -21,6 +21,7 @@ struct PaintContext {
     bool paint_all = false;                                 // Inside a "noclip" element nothing is culled.
     H5CssVisibility visibility = H5CssVisibility::Visible;  // What "inherit" means here.
     float opacity = 1;                                      // The product of the ancestors' opacities.
+    bool repeats = false;  // Subtrees that nothing changed take their records from the last frame.
 
     // The context for the content of an element that has this opacity.
     PaintContext faded_by(float own_opacity) const {

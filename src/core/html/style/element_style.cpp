@@ -205,6 +205,8 @@ void set_element_style(H5ElementTag& element, Atom name, std::string_view value)
     if (path->restart == Restart::IfListed) transitions.emplace(element, name);
     if (path->restart == Restart::Always) transitions.emplace(element);
     path->store(element, name, value);
+    // Most of these go straight to what the paint reads.
+    element.note_paint_change();
     // A value that the store leaves out changes nothing that shows either.
     if (path->write && H5Style::accepts(name, value)) path->write(element, value);
 }

@@ -52,7 +52,8 @@ struct Requester {
 // Switches from the page's URL and the environment.
 struct DebugSettings {
     bool show_profiler = false;
-    bool force_sync = false;  // Images load synchronously.
+    bool repeats_records = true;  // A paint takes the records of unchanged subtrees from the last frame.
+    bool force_sync = false;      // Images load synchronously.
     int image_load_delay_ms = 0;
 };
 
@@ -120,6 +121,9 @@ public:
     uint32_t get_target_api() const { return target_api_; }
     const NetConfig& net_config() const { return net_config_; }
     const DebugSettings& debug_settings() const { return debug_settings_; }
+    // Off, every paint walks and records the whole tree, as a reference for the paint that takes records
+    // again.
+    void set_repeats_records(bool repeats) { debug_settings_.repeats_records = repeats; }
     // How often an image element's source changed, over the window's life.
     uint32_t get_image_source_changes() const { return image_source_changes_; }
     void count_image_source_change() { ++image_source_changes_; }
@@ -225,6 +229,10 @@ public:
                    const TextPaint& paint) override;
     void draw_line(PaintTarget target, DrawId id, const Matrix2D& matrix, const LinePaint& line) override;
     VectorDraw* vector_draw() override;
+    RunStart start_run(uint32_t context) override;
+    void end_run(RecordRun& run, const RunStart& start) override;
+    bool repeat_run(RecordRun& run, uint32_t context) override;
+    void note_unsteady() override;
 
     ObjectPtr<ImageHandler> load_image(std::string_view url, bool notify, H5Element* requester) override;
     ObjectPtr<ImageHandler> create_image_from_pixels(uint32_t width, uint32_t height, uint32_t flags,

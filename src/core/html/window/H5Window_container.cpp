@@ -117,7 +117,8 @@ void H5Window::draw_background(PaintTarget target, DrawId id, const Matrix2D& ma
         forward_draw<&IKMDraw::draw_rect>(target, id, matrix, background.box, background.color,
                                           background.radii);
     }
-    if (!is_drawable(background.image)) return;
+    if (!background.image) return;
+    if (!is_drawable(background.image)) return note_unsteady();
     if (const std::optional<BackgroundPlacement> placement = place_background_image(background)) {
         forward_draw<&IKMDraw::draw_image>(target, id, matrix,
                                            ImageDraw{.image = background.image,
@@ -133,7 +134,7 @@ void H5Window::draw_background(PaintTarget target, DrawId id, const Matrix2D& ma
 void H5Window::draw_borders(PaintTarget target, DrawId id, const Matrix2D& matrix, const BorderPaint& borders,
                             const Rect& box) {
     if (!borders.image) return forward_draw<&IKMDraw::draw_border>(target, id, matrix, borders, box);
-    if (!borders.image->isValid()) return;
+    if (!borders.image->isValid()) return note_unsteady();
     forward_draw<&IKMDraw::draw_image>(target, id, matrix,
                                        ImageDraw{.image = borders.image,
                                                  .destination = box,
@@ -147,7 +148,7 @@ void H5Window::draw_borders(PaintTarget target, DrawId id, const Matrix2D& matri
 }
 
 void H5Window::draw_image(PaintTarget target, DrawId id, const Matrix2D& matrix, const ImagePaint& image) {
-    if (!is_drawable(image.image)) return;
+    if (!is_drawable(image.image)) return note_unsteady();
     forward_draw<&IKMDraw::draw_image>(
         target, id, matrix,
         ImageDraw{.image = image.image,
@@ -170,7 +171,28 @@ void H5Window::draw_line(PaintTarget target, DrawId id, const Matrix2D& matrix, 
 }
 
 VectorDraw* H5Window::vector_draw() {
+    note_unsteady();
     return draw_ ? draw_->vector_draw() : nullptr;
+}
+
+RunStart H5Window::start_run(uint32_t context) {
+    return draw_ ? draw_->start_run(context) : RunStart{};
+}
+
+void H5Window::end_run(RecordRun& run, const RunStart& start) {
+    if (draw_) {
+        draw_->end_run(run, start);
+    } else {
+        run = {};
+    }
+}
+
+bool H5Window::repeat_run(RecordRun& run, uint32_t context) {
+    return draw_ && draw_->repeat_run(run, context);
+}
+
+void H5Window::note_unsteady() {
+    if (draw_) draw_->note_unsteady();
 }
 
 // ---- Resources of the host's ----

@@ -100,9 +100,13 @@ void H5Window::paint_document(PaintTarget target) {
     OV_PROFILE_ZONE("orvane::H5Window::Paint", "H5Window::Paint");
     const ObjectPtr<H5Document> document = document_;
     draw_time_ = 0;
+    // Listeners to the paint, the profiler's overlay and images on their way may change what a subtree
+    // paints without its knowing, as they may the whole frame.
+    const bool repeats = debug_settings_.repeats_records && !debug_settings_.show_profiler &&
+                         document->on_paint.empty() && pending_loads_ == 0 && resource_waiters_.empty();
     document->on_paint.emit(target);
     draw_->begin_paint(target);
-    document->paint(target);
+    document->paint(target, repeats);
     stats_.draw.add(draw_time_);
     // Its own draw time counts only in the paint duration.
     if (debug_settings_.show_profiler) draw_profiler(target);

@@ -84,6 +84,19 @@ public:
     // Canvas drawing; null when the host draws no canvas.
     virtual VectorDraw* vector_draw() { return nullptr; }
 
+    // ---- Runs of records that a later frame takes again; a draw interface that keeps none ignores them ----
+
+    // Opens a run at the next record. `context` is the digest of what the page paints it under.
+    virtual RunStart start_run(std::uint32_t /*context*/) { return {}; }
+    // Closes the run that `start` opened. One that holds content that may change by itself is no run.
+    virtual void end_run(RecordRun& run, const RunStart& /*start*/) { run = {}; }
+    // Takes `run` again from the last frame, when the next records are to go where it lay then and it was
+    // painted under the same context; otherwise records nothing and gives false.
+    virtual bool repeat_run(RecordRun& /*run*/, std::uint32_t /*context*/) { return false; }
+    // What is drawn now may change while the page does not: an image, a canvas, a slot, a video, vector
+    // drawing, or an image that is not ready yet.
+    virtual void note_unsteady() {}
+
 protected:
     ~IKMDraw() = default;
 };
