@@ -425,7 +425,7 @@ protected:
     Flags flags_;
 
 private:
-    DirtyMask dirty_ = Dirty::Placement;
+    DirtyMask dirty_ = Dirty::Placement | Dirty::Animation;
     [[no_unique_address]] InstanceCounter<"H5Element"> element_counter_;
 };
 

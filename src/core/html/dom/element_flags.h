@@ -49,6 +49,11 @@ struct Dirty {
         // Restyled for a class change above it, as it would be in the pass of the element whose class
         // changed: it starts no transitions of its own.
         ForAncestor = 0x20,
+        // The animation step visits the node: it or a node below it was updated or asked for an update since
+        // the last step, or holds what the step serves on every frame (see H5ElementTag::animate). Where it
+        // is
+        // clear, the step skips the whole subtree.
+        Animation = 0x40,
         Styles = LayoutStyles | RenderStyles,
     };
 };
