@@ -1,6 +1,8 @@
 // What the document asks of the host, and the parts of it that script cannot reach.
 #include <gmock/gmock.h>
 
+#include <functional>
+
 #include "core/html/document/H5Document.h"
 #include "core/html/dom/H5ElementTag.h"
 #include "core/html/mutation/MutationObserver.h"
@@ -197,6 +199,29 @@ TEST(Document, DeliversToObserversWithAndWithoutAWindow) {
     host.run_frames();
     EXPECT_EQ(heard, "lone paged lone ");
     lone->disconnect();
+}
+
+// An update takes in what it was asked for. A new element sets up its layout node during its update, which
+// turns that node dirty: the layout that follows takes that in, so it asks for no second update.
+TEST(Document, NewElementsNeedNoSecondUpdate) {
+    RecordingHost host;
+    TestWindow& window = host.show("<body><div id=list></div></body>");
+    H5Document& document = document_of(window);
+    window.eval(
+        "document.getElementById('list').innerHTML = '<div><div>a</div><div>b</div></div><div></div>'");
+    host.run_frames();
+
+    std::vector<std::string> waiting;
+    const std::function<void(const H5Element&, const std::string&)> visit = [&](const H5Element& node,
+                                                                                const std::string& path) {
+        if (node.needs_update()) waiting.push_back(path);
+        if (const H5ElementTag* tag = node.as_tag()) {
+            for (size_t i = 0; i < tag->get_children().size(); ++i)
+                visit(*tag->get_children()[i], path + "/" + std::to_string(i));
+        }
+    };
+    visit(*document.get_element_by_id("list"), "list");
+    EXPECT_THAT(waiting, testing::IsEmpty());
 }
 
 }  // namespace orvane::test

@@ -14,6 +14,9 @@ struct AnimationComponent : TrackedAllocation {
 
     // Whether the next frame has something to advance.
     bool is_playing() const { return !transitions.finished() || clips.is_playing(animations); }
+    // Whether the animation step visits the element on every frame: it has animations, which hold their
+    // values also while paused or once ended, or a transition that has yet to end.
+    bool holds_values() const { return !animations.empty() || !transitions.finished(); }
 };
 
 }  // namespace orvane

@@ -100,6 +100,11 @@ void H5ElementTag::show_style_change(StyleChange change) {
 }
 
 // The children are walked in place: nothing here runs script, as the events wait for the next update.
+// The step goes only into the children that have the animation bit, which the caller clears before it comes
+// down. A request for an update sets the bit along its climb, and so does each update of an element whose
+// animations or transitions are playing. The step itself keeps the bit above the elements that it visits on
+// every frame: those whose animations hold values, and fixed elements, whose layout node may turn dirty
+// without a request that climbs.
 void H5ElementTag::animate(double dt) {
     StyleChange change = is_dirty(Dirty::LayoutNode) ? StyleChange::Layout : StyleChange::None;
     if (animation_) {
@@ -108,11 +113,19 @@ void H5ElementTag::animate(double dt) {
         change |= animation_->clips.update(static_cast<float>(dt), animation_->animations, *this);
     }
     show_style_change(change);
-    for (const auto& child : children_) child->animate(dt);
+    const bool fixed = is_fixed_position();
+    DirtyMask again = fixed || (animation_ && animation_->holds_values()) ? Dirty::Animation : 0;
+    for (const auto& child : children_) {
+        H5Element& node = *child;
+        if (!(node.dirty_ & Dirty::Animation)) continue;
+        node.dirty_ &= static_cast<DirtyMask>(~Dirty::Animation);
+        node.animate(dt);
+        again |= node.dirty_ & Dirty::Animation;
+    }
+    dirty_ |= again;
 
     // A fixed element had its layout in the update, before these values were written.
-    if (is_fixed_position() && get_layout() && get_layout()->is_dirty())
-        lay_out_fixed(static_cast<float>(dt));
+    if (fixed && get_layout() && get_layout()->is_dirty()) lay_out_fixed(static_cast<float>(dt));
 }
 
 }  // namespace orvane

@@ -40,6 +40,7 @@ void H5Document::animate(float dt) {
     OV_PROFILE_ZONE("orvane::H5Document::animate", "animate_body");
     const ObjectPtr<H5ElementTag> body(std::exchange(layout_pending_, false) ? get_body() : nullptr);
     if (!body) return;
+    body->clear_dirty(Dirty::Animation);
     body->animate(dt);
 
     const Rect page{0, 0, static_cast<float>(get_width()), static_cast<float>(get_viewport_height())};

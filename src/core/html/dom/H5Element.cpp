@@ -173,11 +173,11 @@ void H5Element::parse_attributes() {
 
 void H5Element::mark_need_update(bool propagate) {
     flags_.need_update = true;
-    dirty_ |= Dirty::Placement | Dirty::Paint;
+    dirty_ |= Dirty::Placement | Dirty::Paint | Dirty::Animation;
     if (!propagate) return;
     for (H5Element* node = parent_; node; node = node->parent_) {
         node->flags_.need_update = true;
-        node->dirty_ |= Dirty::Placement | Dirty::Paint;
+        node->dirty_ |= Dirty::Placement | Dirty::Paint | Dirty::Animation;
     }
 }
 

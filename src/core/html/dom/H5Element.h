@@ -429,7 +429,7 @@ protected:
     Flags flags_;
 
 private:
-    DirtyMask dirty_ = Dirty::Placement | Dirty::Paint;
+    DirtyMask dirty_ = Dirty::Placement | Dirty::Paint | Dirty::Animation;
     [[no_unique_address]] InstanceCounter<"H5Element"> element_counter_;
 };
 

@@ -235,7 +235,14 @@ void H5ElementTag::join_document(H5Element& child) {
 
 void H5ElementTag::layout_insert_child(H5Element& child) {
     H5CssLayout* layout = get_layout();
-    if (!layout) return;
+    if (!layout) {
+        // Nothing asks for an update here, but the animation step must still find what waits below the child.
+        if (child.is_dirty(Dirty::Animation)) {
+            for (H5ElementTag* node = this; node && !node->is_dirty(Dirty::Animation); node = node->parent_)
+                node->dirty_ |= Dirty::Animation;
+        }
+        return;
+    }
 
     // Comments, scripts and fixed elements have no node here, so the next sibling that has one gives the
     // place. A child that was appended has none, and reads no index, which would close the empty slots.

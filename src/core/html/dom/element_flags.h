@@ -52,6 +52,10 @@ struct Dirty {
         // What the node or its subtree paints may have changed since the node was last painted. Set on the
         // node and its ancestors; the paint clears it.
         Paint = 0x40,
+        // The animation step visits the node: it or a node below it was updated or asked for an update since
+        // the last step, or holds what the step serves on every frame (see H5ElementTag::animate). Where it
+        // is clear, the step skips the whole subtree.
+        Animation = 0x80,
         Styles = LayoutStyles | RenderStyles,
     };
 };

@@ -35,7 +35,13 @@ void H5ElementTag::update(float dt) {
         for (const ObjectPtr<H5Element>& child : children_) child->find_styles_changes();
     }
     if (is_dirty(Dirty::Styles)) update_styles();
-    if (is_dirty(Dirty::LayoutNode)) setup_yoga_style();
+    if (is_dirty(Dirty::LayoutNode)) {
+        // A layout node that turns dirty asks its element for an update, but the layout that follows this
+        // one takes the new style in.
+        const bool requested = needs_update();
+        setup_yoga_style();
+        flags_.need_update = requested;
+    }
     update_children(dt);
     // The animation step starts below the root, whose own animations would therefore never finish.
     if (animation_ && animation_->is_playing() && get_parent_element()) mark_need_update();
