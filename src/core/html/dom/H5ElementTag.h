@@ -14,6 +14,7 @@
 #include "core/html/document/paint_types.h"
 #include "core/html/dom/AttributeMap.h"
 #include "core/html/dom/ChildList.h"
+#include "core/html/dom/ClassNames.h"
 #include "core/html/dom/H5Element.h"
 #include "core/html/layout/ChildHitIndex.h"
 #include "core/html/style/H5CSSStyles.h"
@@ -150,7 +151,7 @@ public:
     void set_attribute(Atom name, AttributeValue value) override;
     AttributeValue find_attribute(Atom name) const override;
     const AttributeMap& get_attribute_map() const { return attributes_; }
-    const std::vector<std::string>& get_class_list() const { return class_list_; }
+    const ClassNames& get_class_list() const { return class_list_; }
     std::string_view get_style_attribute() const;
 
     bool get_draggable() const { return tag_flags_.draggable; }
@@ -446,7 +447,7 @@ private:
 
     AttributeMap attributes_;
     RecordRun paint_run_;  // What the subtree painted in the last frame that painted it.
-    std::vector<std::string> class_list_;
+    ClassNames class_list_;
     std::vector<UsedSelector> used_selectors_;  // in cascade order
 
     // What few elements use, made on first use.

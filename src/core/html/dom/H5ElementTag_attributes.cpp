@@ -1,7 +1,6 @@
 // Attributes and their side effects, dynamic states, and access to the declared style.
 #include <algorithm>
 
-#include "common/public/string_util.h"
 #include "core/html/dom/H5ElementTag.h"
 #include "core/html/mutation/MutationReporting.h"
 
@@ -26,17 +25,6 @@ void H5ElementTag::set_attribute(Atom name, AttributeValue value) {
     report_attribute_changed(*this, name.view(), old_value);
 }
 
-namespace {
-
-// The names in a list that spaces separate.
-size_t count_words(std::string_view text) {
-    size_t words = 0;
-    for (size_t i = 0; i < text.size(); ++i) words += text[i] != ' ' && (i == 0 || text[i - 1] == ' ');
-    return words;
-}
-
-}  // namespace
-
 // A removed attribute acts like an empty one.
 void H5ElementTag::apply_attribute(Atom name, std::string_view text) {
     switch (name.id()) {
@@ -44,9 +32,7 @@ void H5ElementTag::apply_attribute(Atom name, std::string_view text) {
         case atoms::kDraggable.id(): tag_flags_.draggable = text == "true"; break;
         case atoms::kNoclip.id(): tag_flags_.no_clip = text == "true"; break;
         case atoms::kClass.id():
-            class_list_.clear();
-            class_list_.reserve(count_words(text));
-            split_string(text, class_list_, " ");
+            class_list_.assign(text);
             refresh_class_styles();
             break;
         case atoms::kStyle.id():

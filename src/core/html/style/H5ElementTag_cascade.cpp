@@ -104,7 +104,8 @@ void H5Element::apply_stylesheet(const H5StyleSheet& sheet, Restyle restyle) {
 
 void H5ElementTag::add_names_to(AncestorFilter& filter) const {
     filter.add(ancestor_name_key(AncestorNameKind::Tag, get_tag_name()));
-    for (const std::string& name : class_list_) filter.add(ancestor_name_key(AncestorNameKind::Class, name));
+    class_list_.for_each(
+        [&filter](std::string_view name) { filter.add(ancestor_name_key(AncestorNameKind::Class, name)); });
     // Matching reads the attribute itself.
     if (const AttributeValue id = find_attribute(atoms::kId)) {
         filter.add(ancestor_name_key(AncestorNameKind::Id, *id));
@@ -136,7 +137,7 @@ void H5ElementTag::cascade(const H5StyleSheet& sheet, const AncestorFilter& ance
     };
     offer(sheet.selectors_for_tag("*"));
     offer(sheet.selectors_for_tag(get_tag_name()));
-    for (const std::string& name : class_list_) offer(sheet.selectors_for_class(name));
+    class_list_.for_each([&](std::string_view name) { offer(sheet.selectors_for_class(name)); });
     if (!get_id().empty()) offer(sheet.selectors_for_id(get_id()));
     offer(sheet.other_selectors());
     if (inline_style_) declared_style_.combine(*inline_style_);

@@ -65,7 +65,7 @@ bool pseudo_class_holds(const H5ElementTag& element, const H5CssAttributeSelecto
 }
 
 bool has_class_ignoring_case(const H5ElementTag& element, std::string_view name) {
-    return std::ranges::any_of(element.get_class_list(), [name](std::string_view own) {
+    return element.get_class_list().any_of([name](std::string_view own) {
         return own.size() == name.size() && (own == name || equals_ignore_case(own, name));
     });
 }
