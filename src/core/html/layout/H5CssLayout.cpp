@@ -338,8 +338,9 @@ void H5CssLayout::setup_style(H5ElementTag& element) {
     write_box_style(writer, node_->getStyle(), element);
     // A measured size may depend on any other style, and a root's place depends on the viewport.
     if (writer.changed() || remeasure_ == Remeasure::OnRestyle || !has_parent()) mark_dirty();
-    // The position kind and the transform origin move the element without changing its layout box.
-    element.invalidate_geometry();
+    // What else moves an element without changing its layout box, its position kind and its transform,
+    // forgets its geometry where it is read.
+    if (writer.changed()) element.invalidate_geometry();
 }
 
 void H5CssLayout::set_offset(Edge edge, const H5CssLength& offset) {

@@ -130,7 +130,10 @@ void read_layout_styles(H5ElementTag& element, const H5Document& document) {
 
     const H5CssStyleReader reader(element);
     H5CSSStyles& styles = element.get_styles();
+    const H5CssPosition position = styles.position;
     read_box_behaviour(reader, styles);
+    // The position kind moves the element without changing its layout box: a fixed one leaves its parent.
+    if (styles.position != position) element.invalidate_geometry();
     read_flex_values(reader, element, uses_web_defaults(document));
     read_box_lengths(reader, element);
     if (element.get_declared_style().has_border()) {
