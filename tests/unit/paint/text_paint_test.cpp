@@ -81,6 +81,62 @@ TEST_F(TextPainting, AFieldOfKnownSizeRewrapsWhenItIsResized) {
     EXPECT_EQ(placed_texts(), "abcd@0,0|efgh@0,10|ij@0,20");
 }
 
+// One field's text changes in place: each step is drawn and measured as a field that showed it from the
+// start.
+TEST_F(TextPainting, AFieldFollowsItsTextFromOneLineToManyAndBack) {
+    show(
+        "<div style='width:40px;flex-direction:column;align-items:flex-start'><text id=t>ab</text>"
+        "<text id=u></text></div>");
+    const struct {
+        std::string code;
+        std::string expected;
+        float width;
+    } steps[] = {
+        {"", "ab@0,0", 10},
+        {"$('t').firstChild.data = 'one wrapping text'", "one wrap@0,0|ping tex@0,10|t@0,20", 40},
+        {"$('t').firstChild.data = 'ab cd'", "ab cd@0,0", 25},
+        {"$('t').style.wordBreak = 'break-word'; $('t').firstChild.data = 'one wrapping'",
+         "one @0,0|wrapping@0,10", 40},
+        {"$('t').style.textAlign = 'center'", "one @12,0|wrapping@0,10", 40},
+        {"$('t').firstChild.data = 'ab  cd  '", "ab cd @2,0", 30},
+        // The text node moves to the other field and back.
+        {"$('u').appendChild($('t').firstChild)", "ab cd @0,0", 0},
+        {"$('t').appendChild($('u').firstChild)", "ab cd @2,0", 30},
+        {"$('t').textContent = 'x'", "x@0,0", 5},
+    };
+    for (const auto& step : steps) {
+        if (!step.code.empty()) run(step.code);
+        EXPECT_EQ(placed_texts(), step.expected) << step.code;
+        EXPECT_EQ(document().get_element_by_id("t")->get_layout_box().width, step.width) << step.code;
+    }
+}
+
+// The pieces of a field are hit as the element that holds their text; the field holds its own.
+TEST_F(TextPainting, EachPieceIsHitAsItsParent) {
+    show(
+        "<text id=t style='width:40px;word-break:break-word'>ab <span id=s>cd</span> ef<br>"
+        "ghijkl <span id=v>mn</span></text>");
+    const Matrix2D& field = document().get_element_by_id("t")->getGlobalMatrix();
+    const auto hit_at = [&](int x, int y) {
+        const H5ElementTag* hit =
+            document().element_from_point(static_cast<int>(field.tx) + x, static_cast<int>(field.ty) + y);
+        return hit ? hit->get_id() : std::string("nothing");
+    };
+    // "ab cd ef" on the first line, "ghijkl " on the second and "mn" on the third.
+    for (const auto& [x, y, expected] :
+         std::initializer_list<std::tuple<int, int, std::string>>{{2, 5, "t"},
+                                                                  {17, 5, "s"},
+                                                                  {23, 5, "s"},
+                                                                  {27, 5, "t"},
+                                                                  {37, 5, "t"},
+                                                                  {2, 15, "t"},
+                                                                  {33, 15, "t"},
+                                                                  {2, 25, "v"},
+                                                                  {8, 25, "v"}}) {
+        EXPECT_EQ(hit_at(x, y), expected) << x << "," << y;
+    }
+}
+
 TEST_F(TextPainting, EachPieceTakesTheStyleOfItsParent) {
     show(
         "<text>a<span style='font-size:25px;color:blue;text-decoration:underline line-through;"

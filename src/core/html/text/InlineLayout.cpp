@@ -29,6 +29,7 @@ public:
           max_width_(max_width),
           wraps_(style.white_space != WhiteSpace::Nowrap),
           collapses_(style.white_space == WhiteSpace::Normal && field.get_tag_name() != "pre"),
+          may_join_runs_(!style.is_rtl() && style.line_clamp == 0),
           font_(field.get_font()) {
         lines_.clear();
         if (lines_.capacity() > kMostKept) lines_ = {};
@@ -65,6 +66,7 @@ private:
 
     void add_image(H5ElementTag& image) {
         node_ = &image;
+        joins_last_item_ = false;
         line_is_open_ = true;
         add_item({}, image.get_display_size(), RunKind::Other);
     }
@@ -84,8 +86,11 @@ private:
         // A run holds a character at least: room for the runs of a short text comes in one step.
         runs.reserve(std::min(text.size(), kRunsAtOnce));
         result_.has_complex = split_text_runs(text, runs, options);
-        // Room for the usual case, one item a run, in one step rather than by doubling.
-        reserve_more(result_.items, runs.size());
+        joins_runs_ = may_join_runs_ && !result_.has_complex;
+        joins_last_item_ = false;
+        // Room for the usual case in one step rather than by doubling: one item for a line of joined runs,
+        // else one a run.
+        reserve_more(result_.items, joins_runs_ ? 1 : runs.size());
         reserve_more(result_.text, text.size());
         for (const TextRun& run : runs) add_run(run.text, run.kind);
         ++segment_;
@@ -171,17 +176,70 @@ private:
             result_.size.width = max_width_;
             new_line();
         }
-        result_.items.push_back({.element = node_,
-                                 .box = {std::trunc(pen_.x), std::trunc(pen_.y), size.width, size.height},
-                                 .line = line_number(),
-                                 .segment = segment_,
-                                 .text_offset = static_cast<uint32_t>(result_.text.size()),
-                                 .text_length = static_cast<uint32_t>(text.size()),
-                                 .kind = kind});
+        if (!text.empty() && continues_last_item()) {
+            join_last_item(text, size, kind);
+        } else {
+            set_space_apart();
+            result_.items.push_back({.element = node_,
+                                     .box = {std::trunc(pen_.x), std::trunc(pen_.y), size.width, size.height},
+                                     .line = line_number(),
+                                     .segment = segment_,
+                                     .text_offset = static_cast<uint32_t>(result_.text.size()),
+                                     .text_length = static_cast<uint32_t>(text.size()),
+                                     .kind = kind});
+            joins_last_item_ = joins_runs_ && !text.empty();
+        }
         result_.text += text;
         pen_.x += size.width;
         result_.size.width = std::max(result_.size.width, pen_.x);
         tallest_item_ = std::max(tallest_item_, size.height);
+    }
+
+    // Whether the run being placed goes on with the last item: one of the same text, on the same line, in the
+    // same batch.
+    bool continues_last_item() const {
+        if (!joins_last_item_) return false;
+        const InlineItem& last = result_.items.back();
+        return last.line == line_number() && last.segment == segment_;
+    }
+
+    // The run's width and characters join the last item. A space is held apart until what follows it joins
+    // too, since a space that ends a line takes no part in its alignment.
+    void join_last_item(std::u32string_view text, Size size, RunKind kind) {
+        InlineItem& last = result_.items.back();
+        if (kind == RunKind::WhiteSpace) {
+            if (space_length_ == 0) {
+                space_x_ = pen_.x;
+                width_before_space_ = last.box.width;
+            }
+            space_length_ += static_cast<uint32_t>(text.size());
+            space_width_ += size.width;
+        } else {
+            space_length_ = 0;
+            space_width_ = 0;
+            last.kind = kind;
+        }
+        last.box.width += size.width;
+        last.box.height = std::max(last.box.height, size.height);
+        last.text_length += static_cast<uint32_t>(text.size());
+    }
+
+    // The space at the end of the last item, once nothing more joins it, becomes an item of its own, as if it
+    // had never joined.
+    void set_space_apart() {
+        if (space_length_ == 0) return;
+        InlineItem& last = result_.items.back();
+        InlineItem space = last;
+        last.box.width = width_before_space_;
+        last.text_length -= space_length_;
+        space.box.x = std::trunc(space_x_);
+        space.box.width = space_width_;
+        space.text_offset = last.text_offset + last.text_length;
+        space.text_length = space_length_;
+        space.kind = RunKind::WhiteSpace;
+        result_.items.push_back(space);
+        space_length_ = 0;
+        space_width_ = 0;
     }
 
     void new_line() {
@@ -193,6 +251,7 @@ private:
 
     // Gives the line's height.
     float close_line(bool takes_room) {
+        set_space_apart();
         const float height = std::max(tallest_item_, style_.line_height);
         if (takes_room && style_.shows(line_number())) result_.size.height += height;
         result_.line_heights.push_back(std::trunc(height));
@@ -263,6 +322,9 @@ private:
     const float max_width_;
     const bool wraps_;
     const bool collapses_;
+    // Runs join only where the order in which they are drawn never changes within a batch, and where no
+    // ellipsis may cut them.
+    const bool may_join_runs_;
 
     // The node that is being placed.
     H5Element* node_ = nullptr;
@@ -279,6 +341,13 @@ private:
     size_t line_start_ = 0;
     bool line_is_open_ = false;
     uint32_t segment_ = 1;
+
+    bool joins_runs_ = false;       // those of the text being placed
+    bool joins_last_item_ = false;  // the last item is a piece of that text, which the next run may join
+    uint32_t space_length_ = 0;     // the characters of the space at the end of the last item
+    float space_width_ = 0;
+    float space_x_ = 0;             // where that space begins
+    float width_before_space_ = 0;  // the last item's width without it
 };
 
 }  // namespace

@@ -67,7 +67,8 @@ struct InlineStyle {
     bool shows(int line) const { return line_clamp == 0 || line <= line_clamp; }
 };
 
-// A piece of text that is not broken any further, or an image.
+// A piece of text that is not broken any further, or an image. The runs of one text that follow each other on
+// a line make one piece, where nothing in them is drawn right to left, or cut off by an ellipsis.
 struct InlineItem {
     WeakPtr<H5Element> element;  // The text node or the image.
     Rect box;                    // In the field's content box; x and y are whole pixels.
@@ -81,11 +82,35 @@ struct InlineItem {
     bool is_image() const { return text_length == 0; }
 };
 
+// The height of each line, in whole pixels. That of the first line is kept in place, so that a field of one
+// line, as most are, keeps its lines without a block of the heap.
+class LineHeights {
+public:
+    size_t size() const { return count_; }
+    float operator[](size_t line) const { return line == 0 ? first_ : more_[line - 1]; }
+    void push_back(float height) {
+        if (count_++ == 0) {
+            first_ = height;
+        } else {
+            more_.push_back(height);
+        }
+    }
+    void clear() {
+        count_ = 0;
+        more_.clear();
+    }
+
+private:
+    float first_ = 0;
+    uint32_t count_ = 0;
+    std::vector<float> more_;
+};
+
 struct InlineLayout {
-    std::vector<InlineItem> items;    // In reading order.
-    std::u32string text;              // That of all items.
-    std::vector<float> line_heights;  // Whole pixels.
-    Size size;                        // Of the lines that are shown.
+    std::vector<InlineItem> items;  // In reading order.
+    std::u32string text;            // That of all items.
+    LineHeights line_heights;
+    Size size;  // Of the lines that are shown.
     float ellipsis_width = 0;
     bool has_complex = false;  // The last text node holds a right-to-left script.
 
