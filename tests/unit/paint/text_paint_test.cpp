@@ -116,23 +116,19 @@ TEST_F(TextPainting, EachPieceIsHitAsItsParent) {
     show(
         "<text id=t style='width:40px;word-break:break-word'>ab <span id=s>cd</span> ef<br>"
         "ghijkl <span id=v>mn</span></text>");
-    const Matrix2D& field = document().get_element_by_id("t")->getGlobalMatrix();
+    const Matrix2D field = document().get_element_by_id("t")->getGlobalMatrix();
     const auto hit_at = [&](int x, int y) {
         const H5ElementTag* hit =
             document().element_from_point(static_cast<int>(field.tx) + x, static_cast<int>(field.ty) + y);
         return hit ? hit->get_id() : std::string("nothing");
     };
     // "ab cd ef" on the first line, "ghijkl " on the second and "mn" on the third.
-    for (const auto& [x, y, expected] :
-         std::initializer_list<std::tuple<int, int, std::string>>{{2, 5, "t"},
-                                                                  {17, 5, "s"},
-                                                                  {23, 5, "s"},
-                                                                  {27, 5, "t"},
-                                                                  {37, 5, "t"},
-                                                                  {2, 15, "t"},
-                                                                  {33, 15, "t"},
-                                                                  {2, 25, "v"},
-                                                                  {8, 25, "v"}}) {
+    const struct {
+        int x, y;
+        std::string expected;
+    } hits[] = {{2, 5, "t"},  {17, 5, "s"},  {23, 5, "s"}, {27, 5, "t"}, {37, 5, "t"},
+                {2, 15, "t"}, {33, 15, "t"}, {2, 25, "v"}, {8, 25, "v"}};
+    for (const auto& [x, y, expected] : hits) {
         EXPECT_EQ(hit_at(x, y), expected) << x << "," << y;
     }
 }
