@@ -53,7 +53,7 @@ void CommandRecorder::end_run(RecordRun& run, const RunStart& start) {
 
 inline void CommandRecorder::skip_record(uint32_t type) {
     const auto skip = [this]<class Record>(std::type_identity<Record>) {
-        std::get<ObjectPool<Record>>(pools_).skip();
+        std::get<RecordPool<Record>>(pools_).skip();
     };
     switch (type) {
         case OV_CMD_PUSH_GROUP:
@@ -94,7 +94,7 @@ bool CommandRecorder::repeat_run(RecordRun& run, uint32_t context) {
 
 template <class Record>
 Record& CommandRecorder::append(OvCommandType type) {
-    Record& record = std::get<ObjectPool<Record>>(pools_).acquire();
+    Record& record = std::get<RecordPool<Record>>(pools_).acquire();
     place_command(type, &record);
     return record;
 }
@@ -116,7 +116,7 @@ Record& CommandRecorder::append(OvCommandType type, DrawId id, const Matrix2D& m
 template <class Record>
 inline CommandRecorder::Recording<Record> CommandRecorder::append_recording(OvCommandType type, DrawId id,
                                                                             const Matrix2D& matrix) {
-    const auto slot = std::get<ObjectPool<Record>>(pools_).acquire_slot();
+    const auto slot = std::get<RecordPool<Record>>(pools_).acquire_slot();
     place_command(type, &slot.record);
     Recording<Record> recording{slot.record, slot.memo, slot.is_new};
     recording.set(slot.record.element_id, id);

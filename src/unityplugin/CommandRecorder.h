@@ -125,10 +125,10 @@ private:
     void record_image(DrawId id, uint32_t texture_id, const Matrix2D& matrix, const ImageDraw& image);
 
     ObjectPool<CmdBufferItem> commands_;
-    std::tuple<ObjectPool<OvPushGroupBuffer>, ObjectPool<OvPushClipBuffer>, ObjectPool<OvPushSlotCmd>,
-               ObjectPool<OvPopBuffer>, ObjectPool<OvDrawRectBuffer>, ObjectPool<OvDrawBorderBuffer>,
-               ObjectPool<OvDrawBoxShadowBuffer>, ObjectPool<OvDrawImageBuffer>, ObjectPool<OvDrawTextBuffer>,
-               ObjectPool<OvDrawTextShadowBuffer>, ObjectPool<OvDrawLineBuffer>>
+    std::tuple<RecordPool<OvPushGroupBuffer>, RecordPool<OvPushClipBuffer>, RecordPool<OvPushSlotCmd>,
+               RecordPool<OvPopBuffer>, RecordPool<OvDrawRectBuffer>, RecordPool<OvDrawBorderBuffer>,
+               RecordPool<OvDrawBoxShadowBuffer>, RecordPool<OvDrawImageBuffer>, RecordPool<OvDrawTextBuffer>,
+               RecordPool<OvDrawTextShadowBuffer>, RecordPool<OvDrawLineBuffer>>
         pools_;
     // One for each text record, which keeps its address.
     std::deque<std::string> text_storage_;

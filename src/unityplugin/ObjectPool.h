@@ -78,4 +78,94 @@ private:
     size_t used_before_ = 0;  // the most records that one earlier frame used
 };
 
+// The records of one type, which the host reaches through the frame's list of commands alone. As there, a
+// frame like the last one gets the same records in the same order, each with the value that its user keeps
+// beside it. The values lie in the records' own block, after them, so that the pool needs no list of either:
+// it walks its blocks with a cursor.
+template <class Record>
+class RecordPool {
+public:
+    RecordPool() = default;
+    RecordPool(const RecordPool&) = delete;
+    RecordPool& operator=(const RecordPool&) = delete;
+    ~RecordPool() {
+        for (const Block& block : blocks_) getHostCallbacks().host_free(block.records);
+    }
+
+    struct Slot {
+        Record& record;
+        uint32_t& memo;
+        bool is_new;  // no earlier frame used the record, whose value is not yet set
+    };
+    // A new record is zeroed, and so is its value; one that is used again holds what it held.
+    Slot acquire_slot() {
+        if (next_ == end_) [[unlikely]]
+            open_next_block();
+        const bool is_new = used_++ >= used_before_;
+        return {*next_++, *next_memo_++, is_new};
+    }
+    Record& acquire() { return acquire_slot().record; }
+    // Takes the next record as it is. An earlier frame must have used it.
+    void skip() {
+        if (next_ == end_) [[unlikely]]
+            open_next_block();
+        ++next_;
+        ++next_memo_;
+        ++used_;
+    }
+    // How many records are in use, and how many there are in all.
+    size_t size() const { return used_; }
+    size_t capacity() const { return capacity_; }
+
+    void release_all() {
+        used_before_ = std::max(used_before_, used_);
+        used_ = 0;
+        next_ = end_ = nullptr;
+        next_memo_ = nullptr;
+        next_block_ = 0;
+    }
+
+private:
+    static constexpr size_t kFirstBlock = 8, kLargestBlock = 256;
+    static constexpr size_t memos_offset_of(size_t count) {
+        return (count * sizeof(Record) + alignof(uint32_t) - 1) / alignof(uint32_t) * alignof(uint32_t);
+    }
+
+    struct Block {
+        Record* records;
+        uint32_t* memos;
+        size_t count;
+    };
+
+    [[gnu::noinline]] void open_next_block() {
+        if (next_block_ == blocks_.size()) grow();
+        const Block& block = blocks_[next_block_++];
+        next_ = block.records;
+        end_ = block.records + block.count;
+        next_memo_ = block.memos;
+    }
+
+    void grow() {
+        const size_t count = std::clamp(capacity_, kFirstBlock, kLargestBlock);
+        const size_t memos_offset = memos_offset_of(count);
+        void* block = host_allocate(static_cast<uint32_t>(memos_offset + sizeof(uint32_t) * count));
+        auto* records = static_cast<Record*>(block);
+        for (size_t i = 0; i < count; ++i) new (records + i) Record();
+        auto* memos = reinterpret_cast<uint32_t*>(static_cast<char*>(block) + memos_offset);
+        std::fill_n(memos, count, 0u);
+        blocks_.push_back({records, memos, count});
+        capacity_ += count;
+    }
+
+    std::vector<Block> blocks_;
+    // The cursor: the next record and its value, and the end of their block.
+    Record* next_ = nullptr;
+    Record* end_ = nullptr;
+    uint32_t* next_memo_ = nullptr;
+    size_t next_block_ = 0;  // the block that the cursor enters next
+    size_t capacity_ = 0;
+    size_t used_ = 0;
+    size_t used_before_ = 0;  // the most records that one earlier frame used
+};
+
 }  // namespace orvane::unityPlugin

@@ -1,0 +1,69 @@
+// The pool of one type of draw record: a frame like the last one gets the same records again, each with the
+// value that was kept beside it, whatever it skips.
+#include <gmock/gmock.h>
+
+#include "support/RecordingHost.h"
+#include "unityplugin/ObjectPool.h"
+
+namespace orvane::test {
+namespace {
+
+template <class Record>
+void check_records_come_back(size_t count) {
+    RecordingHost host;  // for the host's memory
+    unityPlugin::RecordPool<Record> pool;
+    std::vector<Record*> first;
+    for (uint32_t i = 0; i < count; ++i) {
+        const auto slot = pool.acquire_slot();
+        EXPECT_TRUE(slot.is_new);
+        EXPECT_EQ(slot.memo, 0u);
+        EXPECT_EQ(slot.record, Record{});
+        std::memset(&slot.record, static_cast<int>(i % 251 + 1), sizeof(Record));
+        slot.memo = 7 * i + 1;
+        first.push_back(&slot.record);
+    }
+    EXPECT_GE(pool.capacity(), count);
+    // No value overlaps a record, and no record another.
+    for (uint32_t i = 0; i < count; ++i) {
+        const auto* bytes = reinterpret_cast<const unsigned char*>(first[i]);
+        EXPECT_TRUE(std::all_of(bytes, bytes + sizeof(Record), [&](unsigned char b) {
+            return b == i % 251 + 1;
+        })) << i;
+    }
+
+    // The next frame takes every record in the same order, skipping every third one.
+    pool.release_all();
+    for (uint32_t i = 0; i < count; ++i) {
+        if (i % 3 == 0) {
+            pool.skip();
+            continue;
+        }
+        const auto slot = pool.acquire_slot();
+        ASSERT_EQ(&slot.record, first[i]) << i;
+        EXPECT_FALSE(slot.is_new);
+        EXPECT_EQ(slot.memo, 7 * i + 1) << i;
+    }
+    EXPECT_EQ(pool.size(), count);
+    const auto next = pool.acquire_slot();
+    EXPECT_TRUE(next.is_new);
+    EXPECT_EQ(next.memo, 0u);
+}
+
+struct OneByte {
+    uint8_t value;
+    friend bool operator==(const OneByte&, const OneByte&) = default;
+};
+struct Wide {
+    uint64_t values[19];
+    friend bool operator==(const Wide&, const Wide&) = default;
+};
+
+// A few blocks, and many of the largest size; records of one byte, as a pop's, and of an odd size.
+TEST(RecordPool, AFrameLikeTheLastGetsTheSameRecordsAndValues) {
+    check_records_come_back<OneByte>(20);
+    check_records_come_back<OneByte>(1001);
+    check_records_come_back<Wide>(777);
+}
+
+}  // namespace
+}  // namespace orvane::test
