@@ -96,13 +96,13 @@ private:
     }
 
     InlineDraw draw_at(InlineDraw::Kind kind, const InlineItem& item, float x, float width) const {
-        return {.kind = kind,
-                .element = item.element,
+        return {.element = item.element,
                 .origin = {x, item.box.y + vertical_offset(item)},
                 .box = {0, 0, width, item.box.height},
                 .line_top = item.box.y,
                 .segment = item.segment,
-                .letter_spacing = style_.letter_spacing};
+                .letter_spacing = style_.letter_spacing,
+                .kind = kind};
     }
 
     void add_image(const InlineItem& item) {

@@ -11,13 +11,13 @@ class H5DocumentContainer;
 struct InlineDraw {
     enum class Kind : uint8_t { Text, Image, Ellipsis };
 
-    Kind kind = Kind::Text;
     WeakPtr<H5Element> element;  // The text node or the image.
     Point origin;                // In the field's own coordinates.
     Rect box;                    // From the origin.
     float line_top = 0;          // In the content box; lines below the visible area are skipped.
     uint32_t segment = 0;
     float letter_spacing = 0;  // What the host is to add.
+    Kind kind = Kind::Text;    // In what would be padding before the text.
     std::string text;
 };
 
