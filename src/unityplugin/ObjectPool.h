@@ -81,7 +81,7 @@ private:
 // The records of one type, which the host reaches through the frame's list of commands alone. As there, a
 // frame like the last one gets the same records in the same order, each with the value that its user keeps
 // beside it. The values lie in the records' own block, after them, so that the pool needs no list of either:
-// it walks its blocks with a cursor.
+// it knows the block that the next record is in, and finds the next block when it gets to its end.
 template <class Record>
 class RecordPool {
 public:
@@ -99,20 +99,15 @@ public:
     };
     // A new record is zeroed, and so is its value; one that is used again holds what it held.
     Slot acquire_slot() {
-        if (next_ == end_) [[unlikely]]
-            open_next_block();
+        if (used_ >= block_end_) [[unlikely]]
+            find_block();
+        const size_t offset = used_ - block_first_;
         const bool is_new = used_++ >= used_before_;
-        return {*next_++, *next_memo_++, is_new};
+        return {block_records_[offset], block_memos_[offset], is_new};
     }
     Record& acquire() { return acquire_slot().record; }
     // Takes the next record as it is. An earlier frame must have used it.
-    void skip() {
-        if (next_ == end_) [[unlikely]]
-            open_next_block();
-        ++next_;
-        ++next_memo_;
-        ++used_;
-    }
+    void skip() { ++used_; }
     // How many records are in use, and how many there are in all.
     size_t size() const { return used_; }
     size_t capacity() const { return capacity_; }
@@ -120,49 +115,53 @@ public:
     void release_all() {
         used_before_ = std::max(used_before_, used_);
         used_ = 0;
-        next_ = end_ = nullptr;
-        next_memo_ = nullptr;
-        next_block_ = 0;
+        block_ = kNoBlock;
+        block_first_ = block_end_ = 0;
     }
 
 private:
     static constexpr size_t kFirstBlock = 8, kLargestBlock = 256;
-    static constexpr size_t memos_offset_of(size_t count) {
-        return (count * sizeof(Record) + alignof(uint32_t) - 1) / alignof(uint32_t) * alignof(uint32_t);
-    }
+    static constexpr size_t kNoBlock = SIZE_MAX;
 
     struct Block {
         Record* records;
         uint32_t* memos;
+        size_t first;  // the number of the first record
         size_t count;
     };
 
-    [[gnu::noinline]] void open_next_block() {
-        if (next_block_ == blocks_.size()) grow();
-        const Block& block = blocks_[next_block_++];
-        next_ = block.records;
-        end_ = block.records + block.count;
-        next_memo_ = block.memos;
+    // The block of the record that is to be taken next: this one or one that follows, made if none is left.
+    [[gnu::noinline]] void find_block() {
+        do {
+            if (++block_ == blocks_.size()) grow();
+        } while (used_ >= blocks_[block_].first + blocks_[block_].count);
+        const Block& block = blocks_[block_];
+        block_records_ = block.records;
+        block_memos_ = block.memos;
+        block_first_ = block.first;
+        block_end_ = block.first + block.count;
     }
 
     void grow() {
         const size_t count = std::clamp(capacity_, kFirstBlock, kLargestBlock);
-        const size_t memos_offset = memos_offset_of(count);
+        const size_t memos_offset =
+            (count * sizeof(Record) + alignof(uint32_t) - 1) / alignof(uint32_t) * alignof(uint32_t);
         void* block = host_allocate(static_cast<uint32_t>(memos_offset + sizeof(uint32_t) * count));
         auto* records = static_cast<Record*>(block);
         for (size_t i = 0; i < count; ++i) new (records + i) Record();
         auto* memos = reinterpret_cast<uint32_t*>(static_cast<char*>(block) + memos_offset);
         std::fill_n(memos, count, 0u);
-        blocks_.push_back({records, memos, count});
+        blocks_.push_back({records, memos, capacity_, count});
         capacity_ += count;
     }
 
     std::vector<Block> blocks_;
-    // The cursor: the next record and its value, and the end of their block.
-    Record* next_ = nullptr;
-    Record* end_ = nullptr;
-    uint32_t* next_memo_ = nullptr;
-    size_t next_block_ = 0;  // the block that the cursor enters next
+    // The block of the next record, and the numbers of its records.
+    size_t block_ = kNoBlock;
+    Record* block_records_ = nullptr;
+    uint32_t* block_memos_ = nullptr;
+    size_t block_first_ = 0;
+    size_t block_end_ = 0;
     size_t capacity_ = 0;
     size_t used_ = 0;
     size_t used_before_ = 0;  // the most records that one earlier frame used
