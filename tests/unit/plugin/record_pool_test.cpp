@@ -47,6 +47,18 @@ void check_records_come_back(size_t count) {
     const auto next = pool.acquire_slot();
     EXPECT_TRUE(next.is_new);
     EXPECT_EQ(next.memo, 0u);
+
+    // And one that skips over whole blocks.
+    pool.release_all();
+    for (uint32_t i = 0; i < count; ++i) {
+        if (i % 400 != 399 && i + 1 != count) {
+            pool.skip();
+            continue;
+        }
+        const auto slot = pool.acquire_slot();
+        ASSERT_EQ(&slot.record, first[i]) << i;
+        EXPECT_EQ(slot.memo, 7 * i + 1) << i;
+    }
 }
 
 struct OneByte {
