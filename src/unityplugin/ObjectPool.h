@@ -14,7 +14,8 @@ namespace orvane::unityPlugin {
 // A frame's records are all released together, so the pool is a list with a cursor, and a frame like the
 // last one gets the same records in the same order. Records come from the host in blocks that double in
 // size, so that the first frame of a large page does not ask for each record on its own, up to a size that
-// leaves little of the last block unused.
+// leaves little of the last block unused. The list of the records in use is the one the host reads: the
+// frame's commands are kept here.
 template <class Record>
 class ObjectPool {
 public:
