@@ -11,6 +11,7 @@
 #include "common/public/string_util.h"
 #include "core/html/document/H5Document.h"
 #include "core/html/dom/H5ElementTag.h"
+#include "platform/compiler.h"
 
 namespace orvane {
 namespace {
@@ -78,8 +79,10 @@ float length_in_pixels(H5CssLength length, const H5Element& element) {
     return document ? static_cast<float>(document->to_pixels(length, element.get_font_size())) : length.value;
 }
 
-YogaLength to_yg_value(const H5CssLength& length, const H5Element& element) {
-    if (length.unit == CssUnit::Px) return YogaLength::ofMaybe<YGUnitPoint>(length.value);
+// Inline: a style is written with some twenty of these, nearly all in pixels.
+OV_ALWAYS_INLINE YogaLength to_yg_value(const H5CssLength& length, const H5Element& element) {
+    if (length.unit == CssUnit::Px) [[likely]]
+        return YogaLength::ofMaybe<YGUnitPoint>(length.value);
     if (length.unit == CssUnit::None) return YogaLength::ofUndefined();
     if (length.unit == CssUnit::Percent) return YogaLength::ofMaybe<YGUnitPercent>(length.value);
     return YogaLength::ofMaybe<YGUnitPoint>(length_in_pixels(length, element));
