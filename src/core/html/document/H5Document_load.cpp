@@ -1,4 +1,7 @@
 // From page data to an element tree.
+#include <array>
+#include <utility>
+
 #include "common/public/string_util.h"
 #include "core/helper/codec/compiled/FbsUtil.h"
 #include "core/helper/codec/compiled/compiled_document.h"
@@ -12,8 +15,28 @@
 namespace orvane {
 namespace {
 
+// The atoms of the attribute names met so far in one document. A page repeats a few names on every element,
+// and a name compared here costs less than one looked up in the table of atoms.
+class AttributeNames {
+public:
+    Atom atom(std::string_view name) {
+        for (const auto& [text, atom] : recent_) {
+            if (text == name && atom) return atom;
+        }
+        const Atom atom(name);
+        recent_[next_] = {name, atom};
+        next_ = (next_ + 1) % recent_.size();
+        return atom;
+    }
+
+private:
+    std::array<std::pair<std::string_view, Atom>, 4> recent_{};  // into the compiled document
+    size_t next_ = 0;
+};
+
 // Null for a node that is neither an element nor text. The verifier has bounded the depth.
-ObjectPtr<H5Element> build_node(H5Document& document, const fbsgen::Element& node, std::string_view source) {
+ObjectPtr<H5Element> build_node(H5Document& document, const fbsgen::Element& node, std::string_view source,
+                                AttributeNames& names) {
     if (node.node_type() == fbsgen::kTextNode) return document.createTextNode(fbsgen::text_of(node.text()));
     if (node.node_type() != fbsgen::kElementNode) return nullptr;
 
@@ -21,7 +44,7 @@ ObjectPtr<H5Element> build_node(H5Document& document, const fbsgen::Element& nod
     element->set_source_location(source, static_cast<uint32_t>(node.line()));
     if (node.attributes()) {
         for (const fbsgen::Attribute* attribute : *node.attributes()) {
-            element->set_attribute(Atom(fbsgen::text_of(attribute->name())),
+            element->set_attribute(names.atom(fbsgen::text_of(attribute->name())),
                                    fbsgen::text_of(attribute->value()));
         }
     }
@@ -29,7 +52,7 @@ ObjectPtr<H5Element> build_node(H5Document& document, const fbsgen::Element& nod
         parent->reserve_children(node.children()->size());
         if (H5CssLayout* layout = parent->get_layout()) layout->reserve_children(node.children()->size());
         for (const fbsgen::Element* child : *node.children()) {
-            if (const ObjectPtr<H5Element> built = build_node(document, *child, source)) {
+            if (const ObjectPtr<H5Element> built = build_node(document, *child, source, names)) {
                 parent->appendChild(built.get());
             }
         }
@@ -48,7 +71,8 @@ ObjectPtr<H5Element> H5Document::build_from_stream(const DataStream& data, std::
         page = fbsgen::verified_document(compiled->view());
     }
     if (!page || !page->root()) return createElement("html");
-    return build_node(*this, *page->root(), source_name);
+    AttributeNames names;
+    return build_node(*this, *page->root(), source_name, names);
 }
 
 void H5Document::load(const DataStream& data, const H5StyleSheet& default_sheet, std::string_view url) {

@@ -1,6 +1,8 @@
 // A tag element's life cycle and its plain events.
 #include "core/html/dom/H5ElementTag.h"
 
+#include <algorithm>
+
 #include "common/public/string_util.h"
 #include "core/html/animation/AnimationComponent.h"
 #include "core/html/document/H5Document.h"
@@ -48,6 +50,8 @@ void H5ElementTag::detach() {
 }
 
 void H5ElementTag::set_tag_name(std::string_view name) {
+    // Names mostly come in lower case, and need no copy then.
+    if (std::ranges::none_of(name, is_ascii_upper)) return H5Element::set_tag_name(name);
     H5Element::set_tag_name(to_lower(name));
 }
 

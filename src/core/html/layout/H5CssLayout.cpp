@@ -11,6 +11,7 @@
 #include "common/public/string_util.h"
 #include "core/html/document/H5Document.h"
 #include "core/html/dom/H5ElementTag.h"
+#include "platform/compiler.h"
 
 namespace orvane {
 namespace {
@@ -61,9 +62,13 @@ YGSize measure_element(YGNodeRef node, float width, YGMeasureMode width_mode, fl
 // layout.
 std::vector<H5CssLayout*> with_empty_slots;
 
-YGNodeRef new_unrounded_node() {
-    YGConfigSetPointScaleFactor(YGConfigGetDefault(), 0);
-    return YGNodeNew();
+// The engine rounds boxes itself.
+YGConfigRef unrounded_config() {
+    static const YGConfigRef config = [] {
+        YGConfigSetPointScaleFactor(YGConfigGetDefault(), 0);
+        return YGConfigGetDefault();
+    }();
+    return config;
 }
 
 // The computed style holds every other unit as pixels already.
@@ -74,8 +79,10 @@ float length_in_pixels(H5CssLength length, const H5Element& element) {
     return document ? static_cast<float>(document->to_pixels(length, element.get_font_size())) : length.value;
 }
 
-YogaLength to_yg_value(const H5CssLength& length, const H5Element& element) {
-    if (length.unit == CssUnit::Px) return YogaLength::ofMaybe<YGUnitPoint>(length.value);
+// Inline: a style is written with some twenty of these, nearly all in pixels.
+OV_ALWAYS_INLINE YogaLength to_yg_value(const H5CssLength& length, const H5Element& element) {
+    if (length.unit == CssUnit::Px) [[likely]]
+        return YogaLength::ofMaybe<YGUnitPoint>(length.value);
     if (length.unit == CssUnit::None) return YogaLength::ofUndefined();
     if (length.unit == CssUnit::Percent) return YogaLength::ofMaybe<YGUnitPercent>(length.value);
     return YogaLength::ofMaybe<YGUnitPoint>(length_in_pixels(length, element));
@@ -184,27 +191,39 @@ void shift_if_far_anchored(YGNodeRef node, YGEdge near_edge, YGEdge far_edge, fl
 
 }  // namespace
 
-H5CssLayout::H5CssLayout(H5Element& element) : node_(new_unrounded_node()) {
-    node_->setContext(&element);
-    node_->setDirtiedFunc([](YGNodeRef node) { element_of(node).on_layout_dirty(); });
+H5CssLayout::H5CssLayout(H5Element& element) {
+    static_assert(sizeof(YGNode) == sizeof(node_) && alignof(YGNode) <= 8);
+    YGNode* node = new (node_) YGNode(unrounded_config());
+    node->setContext(&element);
+    node->setDirtiedFunc([](YGNodeRef node) { element_of(node).on_layout_dirty(); });
 }
 
+// What yoga does to free a node, but for the block, which is this record's.
 H5CssLayout::~H5CssLayout() {
-    // Yoga frees a node by walking its list.
+    // Yoga's lists are walked from here on.
     close_empty_slots();
     if (listed_) std::erase(with_empty_slots, this);
-    YGNodeFree(node_);
+    YGNode* node = this->node();
+    if (const YGNodeRef owner = node->getOwner()) owner->removeChild(node);
+    for (const YGNodeRef child : node->getChildren()) {
+        if (child) child->setOwner(nullptr);
+    }
+    std::destroy_at(node);
+}
+
+YGNode* H5CssLayout::node() const {
+    return std::launder(reinterpret_cast<YGNode*>(node_));
 }
 
 H5Element& H5CssLayout::element() const {
-    return element_of(node_);
+    return element_of(node());
 }
 
 void H5CssLayout::enable_measure(Remeasure remeasure) {
     remeasure_ = remeasure;
     remove_all_children();
-    YGNodeSetMeasureFunc(node_, &measure_element);
-    YGNodeSetBaselineFunc(node_, [](YGNodeRef node, float width, float height) {
+    YGNodeSetMeasureFunc(node(), &measure_element);
+    YGNodeSetBaselineFunc(node(), [](YGNodeRef node, float width, float height) {
         return element_of(node).get_font_metric(width, height);
     });
 }
@@ -215,11 +234,11 @@ void H5CssLayout::insert_child(uint32_t index, H5CssLayout* child) {
     if (!child) return;
     child->detach();
     // Yoga aborts when a measured node gets a child, so a canvas's fallback content stays outside the tree.
-    if (node_->hasMeasureFunc()) return;
+    if (node()->hasMeasureFunc()) return;
     // An index counts children, not slots; appending leaves the empty slots where they are.
     if (index != kNotAChild) close_empty_slots();
-    child->slot_ = std::min(index, static_cast<uint32_t>(node_->getChildren().size()));
-    YGNodeInsertChild(node_, child->node_, child->slot_);
+    child->slot_ = std::min(index, static_cast<uint32_t>(node()->getChildren().size()));
+    YGNodeInsertChild(node(), child->node(), child->slot_);
 }
 
 void H5CssLayout::append_child(H5CssLayout* child) {
@@ -227,57 +246,58 @@ void H5CssLayout::append_child(H5CssLayout* child) {
 }
 
 void H5CssLayout::reserve_children(size_t count) {
-    if (node_->hasMeasureFunc()) return;
+    if (node()->hasMeasureFunc()) return;
     close_empty_slots();
     // Yoga offers no call for it, and its list of children is an ordinary vector of the node's own.
-    const_cast<YGVector&>(node_->getChildren()).reserve(count);
+    const_cast<YGVector&>(node()->getChildren()).reserve(count);
 }
 
 void H5CssLayout::remove_child(H5CssLayout* child) {
-    if (child && child->node_->getOwner() == node_) child->detach();
+    if (child && child->node()->getOwner() == node()) child->detach();
 }
 
 bool H5CssLayout::move_child_up(const H5CssLayout* child, const H5CssLayout* sibling, size_t index_bound) {
     if (!child || !sibling) return false;
     close_empty_slots();
-    const YGVector& nodes = node_->getChildren();
+    const YGVector& nodes = node()->getChildren();
     const auto start = nodes.rend() - static_cast<ptrdiff_t>(std::min(index_bound + 1, nodes.size()));
-    const auto from = std::find(start, nodes.rend(), child->node_);
-    const auto to = std::find(from, nodes.rend(), sibling->node_);
+    const auto from = std::find(start, nodes.rend(), child->node());
+    const auto to = std::find(from, nodes.rend(), sibling->node());
     if (to == nodes.rend()) return false;
 
     auto index = static_cast<uint32_t>(nodes.rend() - from - 1);
-    for (auto shifted = from; shifted != to; ++shifted, --index) node_->replaceChild(nodes[index - 1], index);
-    node_->replaceChild(child->node_, index);
-    node_->markDirtyAndPropogate();
+    for (auto shifted = from; shifted != to; ++shifted, --index)
+        node()->replaceChild(nodes[index - 1], index);
+    node()->replaceChild(child->node(), index);
+    node()->markDirtyAndPropogate();
     return true;
 }
 
 void H5CssLayout::remove_all_children() {
     close_empty_slots();
-    YGNodeRemoveAllChildren(node_);
+    YGNodeRemoveAllChildren(node());
 }
 
 uint32_t H5CssLayout::index_of_child(const H5CssLayout* child) const {
-    if (!child || child->node_->getOwner() != node_) return kNotAChild;
+    if (!child || child->node()->getOwner() != node()) return kNotAChild;
     close_empty_slots();
-    const YGVector& children = node_->getChildren();
-    return static_cast<uint32_t>(std::ranges::find(children, child->node_) - children.begin());
+    const YGVector& children = node()->getChildren();
+    return static_cast<uint32_t>(std::ranges::find(children, child->node()) - children.begin());
 }
 
 uint32_t H5CssLayout::child_count() const {
     close_empty_slots();
-    return YGNodeGetChildCount(node_);
+    return YGNodeGetChildCount(node());
 }
 
 bool H5CssLayout::has_parent() const {
-    return node_->getOwner() != nullptr;
+    return node()->getOwner() != nullptr;
 }
 
 // Yoga would search the list from the front and move the rest of it, for each child that leaves. The last
 // child leaves it, with the empty slots before it; any other leaves its slot empty.
 void H5CssLayout::detach() {
-    const YGNodeRef owner = node_->getOwner();
+    const YGNodeRef owner = node()->getOwner();
     if (!owner) return;
     const YGVector& children = owner->getChildren();
     const uint32_t slot = slot_in(*owner);
@@ -291,8 +311,8 @@ void H5CssLayout::detach() {
         parent.empty_slots_ = true;
         if (!std::exchange(parent.listed_, true)) with_empty_slots.push_back(&parent);
     }
-    node_->setLayout({});
-    node_->setOwner(nullptr);
+    node()->setLayout({});
+    node()->setOwner(nullptr);
     owner->markDirtyAndPropogate();
 }
 
@@ -300,7 +320,7 @@ void H5CssLayout::detach() {
 // every node of the list is told its slot again, which costs as much as that move did.
 uint32_t H5CssLayout::slot_in(const YGNode& owner) const {
     const YGVector& children = owner.getChildren();
-    if (slot_ < children.size() && children[slot_] == node_) return slot_;
+    if (slot_ < children.size() && children[slot_] == node()) return slot_;
     for (uint32_t slot = 0; slot < children.size(); ++slot) {
         if (children[slot]) layout_of(children[slot]).slot_ = slot;
     }
@@ -310,15 +330,15 @@ uint32_t H5CssLayout::slot_in(const YGNode& owner) const {
 // Before the node's own list is read or changed in any other way.
 void H5CssLayout::close_empty_slots() const {
     if (!std::exchange(empty_slots_, false)) return;
-    const YGVector& children = node_->getChildren();
+    const YGVector& children = node()->getChildren();
     uint32_t kept = 0;
     for (uint32_t slot = 0; slot < children.size(); ++slot) {
         if (!children[slot]) continue;
-        if (slot != kept) node_->replaceChild(children[slot], kept);
+        if (slot != kept) node()->replaceChild(children[slot], kept);
         ++kept;
     }
-    if (kept == 0) return node_->clearChildren();
-    while (children.size() > kept) node_->removeChild(static_cast<uint32_t>(children.size() - 1));
+    if (kept == 0) return node()->clearChildren();
+    while (children.size() > kept) node()->removeChild(static_cast<uint32_t>(children.size() - 1));
 }
 
 // Before a layout, which reads the lists of all the nodes below its root.
@@ -334,8 +354,8 @@ void H5CssLayout::close_all_empty_slots() {
 
 void H5CssLayout::setup_style(H5ElementTag& element) {
     StyleWriter writer(element);
-    write_flex_style(writer, node_->getStyle(), element.get_styles());
-    write_box_style(writer, node_->getStyle(), element);
+    write_flex_style(writer, node()->getStyle(), element.get_styles());
+    write_box_style(writer, node()->getStyle(), element);
     // A measured size may depend on any other style, and a root's place depends on the viewport.
     if (writer.changed() || remeasure_ == Remeasure::OnRestyle || !has_parent()) mark_dirty();
     // What else moves an element without changing its layout box, its position kind and its transform,
@@ -344,16 +364,16 @@ void H5CssLayout::setup_style(H5ElementTag& element) {
 }
 
 void H5CssLayout::set_offset(Edge edge, const H5CssLength& offset) {
-    node_->getStyle().position()[to_yoga(kYogaEdge, edge)] = to_yg_value(offset, element());
+    node()->getStyle().position()[to_yoga(kYogaEdge, edge)] = to_yg_value(offset, element());
     mark_dirty();
 }
 
 void H5CssLayout::mark_dirty() {
-    node_->markDirtyAndPropogate();
+    node()->markDirtyAndPropogate();
 }
 
 bool H5CssLayout::is_dirty() const {
-    return node_->isDirty();
+    return node()->isDirty();
 }
 
 Size H5CssLayout::fixed_size(const H5ElementTag& element) {
@@ -374,12 +394,12 @@ void H5CssLayout::calculate(float width, float height) {
     const Size available{width, height};
     if (std::exchange(available_size_, available) != available) mark_dirty();
     close_all_empty_slots();
-    if (is_dirty()) YGNodeCalculateLayout(node_, width, height, YGDirectionLTR);
+    if (is_dirty()) YGNodeCalculateLayout(node(), width, height, YGDirectionLTR);
 }
 
 void H5CssLayout::keep_far_edge_anchor(Size laid_out, Size target) {
-    shift_if_far_anchored(node_, YGEdgeLeft, YGEdgeRight, target.width - laid_out.width);
-    shift_if_far_anchored(node_, YGEdgeTop, YGEdgeBottom, target.height - laid_out.height);
+    shift_if_far_anchored(node(), YGEdgeLeft, YGEdgeRight, target.width - laid_out.width);
+    shift_if_far_anchored(node(), YGEdgeTop, YGEdgeBottom, target.height - laid_out.height);
 }
 
 Rect H5CssLayout::take_box() {
@@ -390,21 +410,21 @@ Rect H5CssLayout::take_box() {
 }
 
 bool H5CssLayout::has_new_layout() const {
-    return node_->getHasNewLayout();
+    return node()->getHasNewLayout();
 }
 
 bool H5CssLayout::take_new_layout() {
-    if (!node_->getHasNewLayout()) return false;
-    node_->setHasNewLayout(false);
+    if (!node()->getHasNewLayout()) return false;
+    node()->setHasNewLayout(false);
     return true;
 }
 
 float H5CssLayout::layout_position(Edge edge) const {
-    return node_->getLayout().position[to_yoga(kYogaEdge, edge)];
+    return node()->getLayout().position[to_yoga(kYogaEdge, edge)];
 }
 
 float H5CssLayout::layout_size(Axis axis) const {
-    return node_->getLayout().dimensions[to_yoga(kYogaAxis, axis)];
+    return node()->getLayout().dimensions[to_yoga(kYogaAxis, axis)];
 }
 
 Rect H5CssLayout::margin_box() const {
@@ -420,29 +440,31 @@ Rect H5CssLayout::margin_box() const {
 // ---- For computed-style text ----
 
 float H5CssLayout::margin(Edge edge) const {
-    return resolve_style_length(node_, style_of(node_).margin()[to_yoga(kYogaEdge, edge)], YGDimensionWidth);
+    return resolve_style_length(node(), style_of(node()).margin()[to_yoga(kYogaEdge, edge)],
+                                YGDimensionWidth);
 }
 
 float H5CssLayout::padding(Edge edge) const {
-    return resolve_style_length(node_, style_of(node_).padding()[to_yoga(kYogaEdge, edge)], YGDimensionWidth);
+    return resolve_style_length(node(), style_of(node()).padding()[to_yoga(kYogaEdge, edge)],
+                                YGDimensionWidth);
 }
 
 float H5CssLayout::min_size(Axis axis) const {
     const YGDimension dimension = to_yoga(kYogaAxis, axis);
-    return resolve_style_length(node_, style_of(node_).minDimensions()[dimension], dimension);
+    return resolve_style_length(node(), style_of(node()).minDimensions()[dimension], dimension);
 }
 
 float H5CssLayout::max_size(Axis axis) const {
     const YGDimension dimension = to_yoga(kYogaAxis, axis);
-    return resolve_style_length(node_, style_of(node_).maxDimensions()[dimension], dimension);
+    return resolve_style_length(node(), style_of(node()).maxDimensions()[dimension], dimension);
 }
 
 float H5CssLayout::flex_grow() const {
-    return YGNodeStyleGetFlexGrow(node_);
+    return YGNodeStyleGetFlexGrow(node());
 }
 
 float H5CssLayout::flex_shrink() const {
-    return YGNodeStyleGetFlexShrink(node_);
+    return YGNodeStyleGetFlexShrink(node());
 }
 
 std::string H5CssLayout::edges_text() const {
@@ -457,30 +479,30 @@ std::string H5CssLayout::edges_text() const {
 }
 
 std::string_view H5CssLayout::align_items_text() const {
-    return YGAlignToString(style_of(node_).alignItems());
+    return YGAlignToString(style_of(node()).alignItems());
 }
 
 std::string_view H5CssLayout::align_content_text() const {
-    return YGAlignToString(style_of(node_).alignContent());
+    return YGAlignToString(style_of(node()).alignContent());
 }
 
 std::string_view H5CssLayout::align_self_text() const {
-    return YGAlignToString(style_of(node_).alignSelf());
+    return YGAlignToString(style_of(node()).alignSelf());
 }
 
 std::string_view H5CssLayout::justify_content_text() const {
-    return YGJustifyToString(style_of(node_).justifyContent());
+    return YGJustifyToString(style_of(node()).justifyContent());
 }
 
 std::string_view H5CssLayout::flex_wrap_text() const {
     // Pages read these three in this spelling, not as CSS keywords.
-    const YGWrap wrap = style_of(node_).flexWrap();
+    const YGWrap wrap = style_of(node()).flexWrap();
     if (wrap == YGWrapNoWrap) return "NoWrap";
     return wrap == YGWrapWrap ? "Wrap" : "WrapReverse";
 }
 
 std::string_view H5CssLayout::position_type_text() const {
-    return YGPositionTypeToString(style_of(node_).positionType());
+    return YGPositionTypeToString(style_of(node()).positionType());
 }
 
 }  // namespace orvane

@@ -1,6 +1,7 @@
 // An element's node in the flexbox tree. This folder is the only one that talks to yoga.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -121,8 +122,10 @@ private:
     void close_empty_slots() const;
     static void close_all_empty_slots();
     H5Element& element() const;
+    YGNode* node() const;
 
-    YGNode* node_;
+    // Yoga's node, made in place, so that a layout node and its yoga node are one block of the heap.
+    alignas(8) mutable std::byte node_[624];
     Size applied_size_;
     Size available_size_{-1, -1};
     // Out of line: a layout node is made for nearly every element, and hardly any has these settings.
