@@ -398,7 +398,8 @@ protected:
 
     // These first members go on with what the walks over the tree read of every node (see H5Element): the
     // children, the animations and scroll container that the layout and animation passes test, and the
-    // computed style, which begins with the display, position, visibility and overflow.
+    // computed style's record, shared between elements, which begins with the display, position, visibility
+    // and overflow.
     TagFlags tag_flags_;
     int16_t z_index_ = 0;
 
