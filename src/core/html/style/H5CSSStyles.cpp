@@ -158,9 +158,25 @@ void H5CSSStyles::assign(const H5CSSStyles& other, SharingState& state) {
     assign_record(state, effects_, other.effects_);
 }
 
+namespace {
+
+bool same_values(const H5CssBackground& a, const H5CssBackground& b) {
+    return a.image == b.image && same_bytes(a.color, b.color) && same_bytes(a.position, b.position) &&
+           same_bytes(a.size, b.size) && a.attachment == b.attachment && a.repeat == b.repeat &&
+           a.clip == b.clip && a.origin == b.origin;
+}
+
+template <typename Record, typename Same>
+bool same_records(const std::unique_ptr<Record>& a, const std::unique_ptr<Record>& b, Same same) {
+    return a ? b && same(*a, *b) : !b;
+}
+
+}  // namespace
+
 bool operator==(const H5CSSStyles& a, const H5CSSStyles& b) {
     return same_bytes<ComputedValues>(a, b) && same_record(a.border_, b.border_) &&
-           same_record(a.background_, b.background_) && same_record(a.effects_, b.effects_);
+           same_records(a.background_, b.background_, same_values) &&
+           same_records(a.effects_, b.effects_, same_bytes<H5CssEffects>);
 }
 
 size_t H5CSSStyles::share_key() const {
