@@ -10,6 +10,7 @@
 #include "core/html/dom/H5ElementTag.h"
 #include "core/html/layout/H5CssLayout.h"
 #include "core/html/scroll/H5Scroll.h"
+#include "core/html/style/style_sharing.h"
 
 namespace orvane {
 namespace {
@@ -42,7 +43,13 @@ void H5ElementTag::update(float dt) {
         setup_yoga_style();
         flags_.need_update = requested;
     }
-    update_children(dt);
+    if (children_.size() < StyleDonors::kFewestChildren) {
+        update_children(dt);
+    } else {
+        // Children restyled in their updates take over what a sibling like them came out with.
+        const StyleDonors donors(*this);
+        update_children(dt);
+    }
     // The animation step starts below the root, whose own animations would therefore never finish.
     if (animation_ && animation_->is_playing() && get_parent_element()) mark_need_update();
     if (is_fixed_position() && get_parent_element()) lay_out_fixed(dt);

@@ -251,12 +251,21 @@ void SharedStyles::release(H5CSSStyles* record, SharingState& state) {
     keep_spare(state, std::unique_ptr<H5CSSStyles>(record));
 }
 
-void SharedStyles::release(H5CSSStyles* record) {
+void SharedStyles::release(const H5CSSStyles* record) {
     if (record->holders_ == 1) {
-        release(record, sharing());
+        release(const_cast<H5CSSStyles*>(record), sharing());
     } else if (record->holders_ != H5CSSStyles::kPermanent) {
         --record->holders_;
     }
+}
+
+void SharedStyles::retain(const H5CSSStyles* record) {
+    if (record->holders_ != H5CSSStyles::kPermanent) ++record->holders_;
+}
+
+void SharedStyles::adopt(const H5CSSStyles* record) {
+    // A held record is written only by its sole holder, which this is not while it takes it over.
+    if (record != record_) hold(const_cast<H5CSSStyles*>(record), sharing());
 }
 
 void SharedStyles::make_own() {
@@ -269,7 +278,7 @@ void SharedStyles::make_own() {
 }
 
 void SharedStyles::hold(H5CSSStyles* record, SharingState& state) {
-    ++record->holders_;
+    retain(record);
     H5CSSStyles* old = record_;
     record_ = record;
     release(old, state);

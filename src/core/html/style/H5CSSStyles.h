@@ -203,7 +203,7 @@ private:
     std::unique_ptr<H5CssEffects> effects_;
     // Kept by SharedStyles: the elements that hold the record, and its place among the recent ones.
     static constexpr uint32_t kPermanent = UINT32_MAX;
-    uint32_t holders_ = 0;
+    mutable uint32_t holders_ = 0;
     int32_t recent_slot_ = -1;
 
     // What the style passes give an element that declares none of them.
@@ -244,10 +244,14 @@ public:
     H5CSSStyles& begin_update();
     void end_update(H5CSSStyles& written, bool may_share);
 
+    // For a table that keeps records for a while: a hold on one, and taking one over.
+    static void retain(const H5CSSStyles* record);
+    static void release(const H5CSSStyles* record);
+    void adopt(const H5CSSStyles* record);
+
 private:
     void make_own();
     void hold(H5CSSStyles* record, SharingState& state);
-    static void release(H5CSSStyles* record);
     static void release(H5CSSStyles* record, SharingState& state);
     static H5CSSStyles& initial();
 

@@ -1,5 +1,6 @@
 // The layout-style pass: from the declared style to the font and the layout half of the computed style.
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 #include "common/public/Profiler.h"
@@ -122,12 +123,13 @@ void read_transform(const H5CssStyleReader& reader, H5ElementTag& element, H5CSS
     if (styles.set_transform(transform)) element.invalidate_geometry();
 }
 
+void combine_inline_style(H5ElementTag& element) {
+    OV_PROFILE_ZONE("orvane::H5ElementTag::parse_layout_styles", "combine_style");
+    element.get_declared_style().combine(std::as_const(element).get_inline_style());
+}
+
 void read_layout_styles(H5ElementTag& element, const H5Document& document, H5CSSStyles& styles) {
     OV_PROFILE_ZONE("orvane::H5ElementTag::parse_layout_styles", "parse_basestyle");
-    {
-        OV_PROFILE_ZONE("orvane::H5ElementTag::parse_layout_styles", "combine_style");
-        element.get_declared_style().combine(std::as_const(element).get_inline_style());
-    }
     element.parse_font();
 
     const H5CssStyleReader reader(element);
@@ -155,9 +157,28 @@ bool H5ElementTag::parse_layout_styles(bool force) {
     OV_PROFILE_ZONE("orvane::H5ElementTag::parse_layout_styles");
 
     clear_dirty(Dirty::ForAncestor);
-    H5CSSStyles& styles = styles_.begin_update();
-    read_layout_styles(*this, *document, styles);
-    styles_.end_update(styles, may_share_styles(*this));
+    combine_inline_style(*this);
+    StyleDonors* donors = StyleDonors::of_parent_of(*this);
+    if (const StyleDonors::Result donor =
+            donors ? donors->find(StylePass::Layout, *this) : StyleDonors::Result{};
+        donor.record) {
+        font_ = *donor.font;
+        // What moves the element without changing its layout box, as read_layout_styles tells it.
+        const H5CSSStyles& before = get_styles();
+        if (before.position != donor.record->position ||
+            before.transform_origin != donor.record->transform_origin ||
+            !(before.transform == donor.record->transform)) {
+            invalidate_geometry();
+        }
+        styles_.adopt(donor.record);
+    } else {
+        const H5CSSStyles* before = &get_styles();
+        if (donors) SharedStyles::retain(before);
+        H5CSSStyles& styles = styles_.begin_update();
+        read_layout_styles(*this, *document, styles);
+        styles_.end_update(styles, may_share_styles(*this));
+        if (donors) donors->add(StylePass::Layout, *this, before);
+    }
     update_scroll_container();
     set_z_index(get_styles().z_index);
     place_layout_node();
@@ -168,6 +189,8 @@ bool H5ElementTag::parse_layout_styles(bool force) {
 
     OV_PROFILE_ZONE("orvane::H5ElementTag::parse_layout_styles", "parse_children");
     bool child_has_z_index = false;
+    std::optional<StyleDonors> child_donors;
+    if (children_.size() >= StyleDonors::kFewestChildren) child_donors.emplace(*this);
     for (const auto& child : children_) child_has_z_index |= child->parse_layout_styles(force);
     if (child_has_z_index) sort_children();
     return z_index_ != 0;

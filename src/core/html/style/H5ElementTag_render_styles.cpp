@@ -1,5 +1,6 @@
 // The render-style pass: from the declared style to the paint half of the computed style.
 #include <bit>
+#include <optional>
 
 #include "common/public/Profiler.h"
 #include "core/helper/image/ImageHandler.h"
@@ -156,24 +157,36 @@ void H5ElementTag::parse_render_styles(bool force) {
     if (!force && !is_dirty(Dirty::RenderStyles)) return;
     OV_PROFILE_ZONE("orvane::H5ElementTag::parse_render_styles");
 
-    const H5CssStyleReader reader(*this);
-    H5CSSStyles& styles = styles_.begin_update();
-    FirstPaintValues(reader).write(styles);
-    styles.opacity = clamp_opacity(styles.opacity);
-    styles.pointer_events =
-        reader.read_keyword(atoms::kPointerEvents, kPointerEventsKeywords, PointerEvents::Auto);
-    styles.set_effect<&H5CssEffects::box_shadow>(reader.read_box_shadow());
-    styles.set_effect<&H5CssEffects::text_stroke>(
-        TextStroke{reader.read_number(atoms::kTextStrokeWidth, 0, Inherit::Yes),
-                   reader.read_color(atoms::kTextStrokeColor, WebColor(), Inherit::Yes)});
-    read_background(*this, styles);
-    if (H5CssBorder* border = styles.mutable_border()) {
-        read_border_paint(reader, *border);
-        read_border_image(*this, *border);
+    StyleDonors* donors = StyleDonors::of_parent_of(*this);
+    if (const StyleDonors::Result donor =
+            donors ? donors->find(StylePass::Render, *this) : StyleDonors::Result{};
+        donor.record) {
+        styles_.adopt(donor.record);
+    } else {
+        const H5CSSStyles* before = &get_styles();
+        if (donors) SharedStyles::retain(before);
+        const H5CssStyleReader reader(*this);
+        H5CSSStyles& styles = styles_.begin_update();
+        FirstPaintValues(reader).write(styles);
+        styles.opacity = clamp_opacity(styles.opacity);
+        styles.pointer_events =
+            reader.read_keyword(atoms::kPointerEvents, kPointerEventsKeywords, PointerEvents::Auto);
+        styles.set_effect<&H5CssEffects::box_shadow>(reader.read_box_shadow());
+        styles.set_effect<&H5CssEffects::text_stroke>(
+            TextStroke{reader.read_number(atoms::kTextStrokeWidth, 0, Inherit::Yes),
+                       reader.read_color(atoms::kTextStrokeColor, WebColor(), Inherit::Yes)});
+        read_background(*this, styles);
+        if (H5CssBorder* border = styles.mutable_border()) {
+            read_border_paint(reader, *border);
+            read_border_image(*this, *border);
+        }
+        styles_.end_update(styles, may_share_styles(*this));
+        if (donors) donors->add(StylePass::Render, *this, before);
     }
-    styles_.end_update(styles, may_share_styles(*this));
     parse_animation();
 
+    std::optional<StyleDonors> child_donors;
+    if (children_.size() >= StyleDonors::kFewestChildren) child_donors.emplace(*this);
     for (const auto& child : children_) child->parse_render_styles(force);
     clear_dirty(Dirty::RenderStyles);
 }
