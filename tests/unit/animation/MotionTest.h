@@ -32,7 +32,7 @@ protected:
     }
 
     H5ElementTag& box() { return *document().get_element_by_id("a")->as_tag(); }
-    H5CSSStyles& styles() { return box().get_styles(); }
+    const H5CSSStyles& styles() { return box().get_styles(); }
     float width() { return box().get_layout_box().width; }
 };
 

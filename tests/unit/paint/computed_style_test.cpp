@@ -6,9 +6,9 @@ namespace orvane::test {
 class ComputedStyle : public PaintTest {
 protected:
     H5ElementTag& element(std::string_view id = "a") { return *document().get_element_by_id(id)->as_tag(); }
-    H5CSSStyles& styles(std::string_view id = "a") { return element(id).get_styles(); }
+    const H5CSSStyles& styles(std::string_view id = "a") { return element(id).get_styles(); }
 
-    H5CSSStyles& styled(const std::string& declarations) {
+    const H5CSSStyles& styled(const std::string& declarations) {
         show("<span id=a style='" + declarations + "'></span>");
         return styles();
     }
@@ -48,6 +48,8 @@ TEST_F(ComputedStyle, TheBackgroundRecordIsMadeOnDemandAndFallsBackToItsDefaults
     EXPECT_EQ(background->origin, BackgroundBox::ContentBox);
 
     run("$('a').style.cssText = ''");
+    background = styles().background();
+    ASSERT_NE(background, nullptr);
     EXPECT_EQ(background->color, web_color_zero);
     EXPECT_EQ(background->origin, BackgroundBox::PaddingBox);
 }
@@ -56,14 +58,15 @@ TEST_F(ComputedStyle, ABorderImageWithoutASourceKeepsItsModes) {
     const H5CssBorder* border =
         styled("border-image-source:url(a.png); border-image-slice:3; border-image-model:odd").border();
     ASSERT_TRUE(border && border->image);
-    const H5CssBorderImage& image = *border->image;
-    EXPECT_EQ(image.slices.left, H5CssLength::px(3));
-    EXPECT_EQ(image.repeat, BorderImageRepeat::Round);
-    EXPECT_EQ(image.model, BorderImageModel::Border);
+    EXPECT_EQ(border->image->slices.left, H5CssLength::px(3));
+    EXPECT_EQ(border->image->repeat, BorderImageRepeat::Round);
+    EXPECT_EQ(border->image->model, BorderImageModel::Border);
 
     run("$('a').style.borderImageSource = ''");
-    EXPECT_EQ(image.slices.left, css_length_zero);
-    EXPECT_EQ(image.model, BorderImageModel::Border);
+    border = styles().border();
+    ASSERT_TRUE(border && border->image);
+    EXPECT_EQ(border->image->slices.left, css_length_zero);
+    EXPECT_EQ(border->image->model, BorderImageModel::Border);
 }
 
 TEST_F(ComputedStyle, DirectWritesArriveBeforeTheNextUpdate) {
@@ -78,11 +81,11 @@ TEST_F(ComputedStyle, DirectWritesArriveBeforeTheNextUpdate) {
 }
 
 TEST_F(ComputedStyle, ASnapshotIsCompleteAndIndependent) {
-    H5CSSStyles& original =
-        styled("border:1px solid red; background:red; background-size:4px; box-shadow:1px 2px");
+    styled("border:1px solid red; background:red; background-size:4px; box-shadow:1px 2px");
+    H5CSSStyles& original = element().mutable_styles();
     const H5CSSStyles snapshot(original);
-    original.border()->left.color = WebColor();
-    original.set_box_shadow({});
+    original.mutable_border()->left.color = WebColor();
+    original.set_box_shadow({}, element());
     EXPECT_EQ(snapshot.border()->left.color, WebColor(255, 0, 0));
     EXPECT_EQ(snapshot.background()->size.width, H5CssLength::px(4));
     EXPECT_EQ(snapshot.box_shadow().offset_y, H5CssLength::px(2));
@@ -96,11 +99,39 @@ TEST_F(ComputedStyle, TheEffectsAndBorderImageRecordsAreMadeOnlyForWhatTheyHold)
         EXPECT_NE(styled(effect).effects(), nullptr) << effect;
     }
     // The others keep what an element without the record reads.
-    H5CSSStyles shadowed(nullptr);
+    H5CSSStyles shadowed;
     shadowed.set_effect<&H5CssEffects::text_shadow>(TextShadow{1, 1, 0, WebColor(255, 0, 0)});
-    EXPECT_EQ(shadowed.box_shadow(), H5CSSStyles(nullptr).box_shadow());
+    EXPECT_EQ(shadowed.box_shadow(), H5CSSStyles().box_shadow());
     EXPECT_EQ(styled("border:1px solid red").border()->image, nullptr);
     EXPECT_NE(styled("border:1px solid red; border-image-source:url(a.png)").border()->image, nullptr);
+}
+
+// The colour of each filled box in the frame, as "id:rrggbbaa".
+std::string rect_colours(const host::Frame& frame) {
+    std::vector<std::string> colours;
+    for (const host::Command& command : frame) {
+        const auto* rect = std::get_if<OvDrawRectBuffer>(&command.record);
+        if (!rect) continue;
+        colours.push_back(string_format("%s:%02x%02x%02x%02x", command.element_id.c_str(), rect->color.r,
+                                        rect->color.g, rect->color.b, rect->color.a));
+    }
+    return join_string(colours, " ");
+}
+
+TEST_F(ComputedStyle, ElementsWithTheSameValuesShareOneRecordUntilOneOfThemChanges) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"$('a').style.backgroundColor = 'blue'", "a:0000ffff b:ff0000ff"},
+        {"$('a').style.opacity = '0.5'", "a:ff00007f b:ff0000ff"},
+        {"$('a').className = 'blue'", "a:0000ffff b:ff0000ff"},
+        {"$('a').setAttribute('style', 'background-color: blue')", "a:0000ffff b:ff0000ff"},
+    };
+    for (const auto& [change, colours] : cases) {
+        show("<style>.blue { background-color: blue }</style><div id=a></div><div id=b></div>");
+        EXPECT_EQ(&styles("a"), &styles("b"));
+        run(change);
+        EXPECT_NE(&styles("a"), &styles("b")) << change;
+        EXPECT_EQ(rect_colours(window().frame), colours) << change;
+    }
 }
 
 TEST_F(ComputedStyle, AChildMadeVisibleShowsInsideAHiddenParent) {

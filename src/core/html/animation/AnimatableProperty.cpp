@@ -15,9 +15,9 @@ struct StyleField {
     static auto read(const H5CSSStyles& styles) { return (styles.*....*Path); }
 
     template <typename T>
-    static void store(H5CSSStyles& styles, const T& value) {
+    static void store(H5CSSStyles& styles, const T& value, const H5ElementTag& element) {
         if constexpr (std::is_same_v<T, H5CssLength>) {
-            styles.set_length((styles.*....*Path), value);
+            styles.set_length((styles.*....*Path), value, element);
         } else {
             (styles.*....*Path) = value;
         }
@@ -31,11 +31,11 @@ struct EffectField {
     static auto read(const H5CSSStyles& styles) { return ((styles.effect_values().*Member).*....*Part); }
 
     template <typename T>
-    static void store(H5CSSStyles& styles, const T& value) {
+    static void store(H5CSSStyles& styles, const T& value, const H5ElementTag& element) {
         auto effect = styles.effect_values().*Member;
         (effect.*....*Part) = value;
         if constexpr (std::is_same_v<decltype(effect), H5CssBoxShadow>) {
-            styles.set_box_shadow(effect);
+            styles.set_box_shadow(effect, element);
         } else {
             styles.set_effect<Member>(effect);
         }
@@ -48,8 +48,8 @@ struct BorderWidthField {
     static H5CssLength read(const H5CSSStyles& styles) {
         return styles.border() ? (styles.border()->*Side).width : css_length_zero;
     }
-    static void store(H5CSSStyles& styles, const H5CssLength& width) {
-        styles.set_length((styles.ensure_border().*Side).width, width);
+    static void store(H5CSSStyles& styles, const H5CssLength& width, const H5ElementTag& element) {
+        styles.set_length((styles.ensure_border().*Side).width, width, element);
     }
     // Keyframes are blended as the widths they give, so a percentage is no width at every point between.
     static H5CssLength read_keyframe(const H5PropertyValue& declaration, H5ElementTag& element) {
@@ -65,7 +65,7 @@ struct BackgroundField {
     static Value read(const H5CSSStyles& styles) {
         return styles.background() ? ((*styles.background()).*....*Path) : WhenAbsent;
     }
-    static void store(H5CSSStyles& styles, const Value& value) {
+    static void store(H5CSSStyles& styles, const Value& value, const H5ElementTag&) {
         (styles.ensure_background().*....*Path) = value;
     }
 };
@@ -94,17 +94,19 @@ struct FieldHandlers {
     }
 
     static bool apply_track(const TrackBase& track, float t, const H5CssAnimation& animation,
-                            H5CSSStyles& styles) {
-        return store_if_changed(styles, static_cast<const Track<T>&>(track).value_at(t, animation));
+                            H5CSSStyles& styles, const H5ElementTag& element) {
+        return store_if_changed(styles, static_cast<const Track<T>&>(track).value_at(t, animation), element);
     }
 
-    static bool apply_transition(const H5CssTransitionBase& transition, float t, H5CSSStyles& styles) {
-        return store_if_changed(styles, static_cast<const H5CssTransition<T>&>(transition).value_at(t));
+    static bool apply_transition(const H5CssTransitionBase& transition, float t, H5CSSStyles& styles,
+                                 const H5ElementTag& element) {
+        return store_if_changed(styles, static_cast<const H5CssTransition<T>&>(transition).value_at(t),
+                                element);
     }
 
-    static bool store_if_changed(H5CSSStyles& styles, const T& value) {
+    static bool store_if_changed(H5CSSStyles& styles, const T& value, const H5ElementTag& element) {
         if (is_same_value(value, Field::read(styles))) return false;
-        Field::store(styles, value);
+        Field::store(styles, value, element);
         return true;
     }
 };

@@ -12,6 +12,7 @@
 namespace orvane {
 
 class H5CSSStyles;
+class H5ElementTag;
 class H5CssTransitionBase;
 class TrackBase;
 struct H5CssAnimation;
@@ -39,8 +40,8 @@ struct AnimatablePropertyEntry {
 
     // These take only what the same entry made. They store the value at time `t` unless it is there already,
     // and tell whether they did.
-    bool (*apply_track)(const TrackBase&, float t, const H5CssAnimation&, H5CSSStyles&);
-    bool (*apply_transition)(const H5CssTransitionBase&, float t, H5CSSStyles&);
+    bool (*apply_track)(const TrackBase&, float t, const H5CssAnimation&, H5CSSStyles&, const H5ElementTag&);
+    bool (*apply_transition)(const H5CssTransitionBase&, float t, H5CSSStyles&, const H5ElementTag&);
 };
 
 std::span<const AnimatablePropertyEntry> animatable_properties();

@@ -60,7 +60,8 @@ StyleChange H5CssAnimationClip::update(float dt, const H5CssAnimation& animation
     if (animation.play_state != AnimationPlayState::Running) return change;
     elapsed_ += dt;
     update_state(animation, element);
-    for (const auto& track : tracks_) change |= track->apply(elapsed_, animation, element.get_styles());
+    for (const auto& track : tracks_)
+        change |= track->apply(elapsed_, animation, element.mutable_styles(), element);
     return change;
 }
 

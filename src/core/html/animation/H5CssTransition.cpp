@@ -11,13 +11,14 @@ void H5CssTransitionBase::configure(std::string_view duration, std::string_view 
 
 StyleChange H5CssTransitionBase::update(float t, H5ElementTag& element) {
     // The step that finishes the transition is the last to write.
-    const StyleChange change = apply(t, element.get_styles());
+    const StyleChange change = apply(t, element.mutable_styles(), element);
     update_state(t, element);
     return change;
 }
 
-StyleChange H5CssTransitionBase::apply(float t, H5CSSStyles& styles) const {
-    const bool changed = phase_ != PlayPhase::Finished && property_.apply_transition(*this, t, styles);
+StyleChange H5CssTransitionBase::apply(float t, H5CSSStyles& styles, const H5ElementTag& element) const {
+    const bool changed =
+        phase_ != PlayPhase::Finished && property_.apply_transition(*this, t, styles, element);
     return changed ? property_.effect : StyleChange::None;
 }
 

@@ -27,7 +27,7 @@ public:
 
     // One frame: takes at most one step to the next phase, tells the element, and writes the value.
     StyleChange update(float t, H5ElementTag& element);
-    StyleChange apply(float t, H5CSSStyles& styles) const;
+    StyleChange apply(float t, H5CSSStyles& styles, const H5ElementTag& element) const;
 
 protected:
     float eased_progress(float t) const {

@@ -57,17 +57,17 @@ StyleChange H5CssTransitionArray::advance(double dt, H5ElementTag& element) {
     return change;
 }
 
-StyleChange H5CssTransitionArray::apply_current(H5CSSStyles& styles) const {
-    return apply(static_cast<float>(elapsed_), styles);
+StyleChange H5CssTransitionArray::apply_current(H5CSSStyles& styles, const H5ElementTag& element) const {
+    return apply(static_cast<float>(elapsed_), styles, element);
 }
 
-StyleChange H5CssTransitionArray::apply_targets(H5CSSStyles& styles) const {
-    return apply(std::numeric_limits<float>::infinity(), styles);
+StyleChange H5CssTransitionArray::apply_targets(H5CSSStyles& styles, const H5ElementTag& element) const {
+    return apply(std::numeric_limits<float>::infinity(), styles, element);
 }
 
-StyleChange H5CssTransitionArray::apply(float t, H5CSSStyles& styles) const {
+StyleChange H5CssTransitionArray::apply(float t, H5CSSStyles& styles, const H5ElementTag& element) const {
     StyleChange change = StyleChange::None;
-    for (const auto& transition : transitions_) change |= transition->apply(t, styles);
+    for (const auto& transition : transitions_) change |= transition->apply(t, styles, element);
     return change;
 }
 

@@ -33,15 +33,15 @@ public:
 
     // These write the values of the present moment, or those that the transitions will end on. Neither moves
     // the clock or raises an event.
-    StyleChange apply_current(H5CSSStyles& styles) const;
-    StyleChange apply_targets(H5CSSStyles& styles) const;
+    StyleChange apply_current(H5CSSStyles& styles, const H5ElementTag& element) const;
+    StyleChange apply_targets(H5CSSStyles& styles, const H5ElementTag& element) const;
 
     bool has_property(Atom name) const;
     // Also true without transitions.
     bool finished() const;
 
 private:
-    StyleChange apply(float t, H5CSSStyles& styles) const;
+    StyleChange apply(float t, H5CSSStyles& styles, const H5ElementTag& element) const;
 
     std::vector<std::unique_ptr<H5CssTransitionBase>> transitions_;  // in the order of their names
     double elapsed_ = 0;

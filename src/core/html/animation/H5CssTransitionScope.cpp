@@ -38,9 +38,9 @@ void H5CssTransitionScope::take_snapshot() {
     snapshot_.emplace(element_.get_styles());
     const AnimationComponent* component = element_.get_animation_component();
     if (!component) return;
-    component->transitions.apply_current(*snapshot_);
+    component->transitions.apply_current(*snapshot_, element_);
     // A property that the change leaves alone must go on to its target, and not stop where it is now.
-    element_.show_style_change(component->transitions.apply_targets(element_.get_styles()));
+    element_.show_style_change(component->transitions.apply_targets(element_.mutable_styles(), element_));
 }
 
 }  // namespace orvane

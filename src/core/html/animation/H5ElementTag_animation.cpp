@@ -57,13 +57,13 @@ void H5ElementTag::parse_animation() {
     }
 
     // An animated element shows only the transform that its keyframes give it.
-    styles_.set_transform({});
+    if (mutable_styles().set_transform({})) invalidate_geometry();
     AnimationComponent& component = ensure_animation_component();
     // The other animation properties are read only when the names change.
     if (H5CssAnimation::has_names(component.animations, names)) return;
 
     component.animations = H5CssAnimation::parse_list(read_animation_texts(reader));
-    H5CSSStyles base(styles_);
+    H5CSSStyles base(get_styles());
     resolve_percent_against_parent(*this, base);
     component.clips.setup(component.animations, document->style_sheet(), *this, base);
     mark_need_update();
@@ -77,7 +77,7 @@ void H5ElementTag::update_transitions(H5CSSStyles& before) {
         return;
     }
 
-    H5CSSStyles after(styles_);
+    H5CSSStyles after(get_styles());
     resolve_percent_against_parent(*this, before);
     resolve_percent_against_parent(*this, after);
     const H5CssTransitionTexts texts{
@@ -95,7 +95,7 @@ void H5ElementTag::show_style_change(StyleChange change) {
         refresh_layout_style();
     } else if (change != StyleChange::None) {
         if (change == StyleChange::Geometry) invalidate_geometry();
-        set_z_index(styles_.z_index);
+        set_z_index(get_styles().z_index);
     }
 }
 

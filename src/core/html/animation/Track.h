@@ -29,9 +29,12 @@ public:
     virtual void add_keyframe(H5ElementTag& element, float offset, const H5PropertyValue& declaration) = 0;
     virtual void sort_keyframes() = 0;
 
-    // `t` is the clip's running time. The track must be sorted and have keyframes at 0 and at 1.
-    StyleChange apply(float t, const H5CssAnimation& animation, H5CSSStyles& styles) const {
-        return property_.apply_track(*this, t, animation, styles) ? property_.effect : StyleChange::None;
+    // `t` is the clip's running time. The track must be sorted and have keyframes at 0 and at 1. Lengths
+    // take the font-relative units of `element`.
+    StyleChange apply(float t, const H5CssAnimation& animation, H5CSSStyles& styles,
+                      const H5ElementTag& element) const {
+        return property_.apply_track(*this, t, animation, styles, element) ? property_.effect
+                                                                           : StyleChange::None;
     }
 
 private:

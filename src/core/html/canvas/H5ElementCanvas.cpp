@@ -85,7 +85,7 @@ void H5ElementCanvas::parse_attributes() {
 
 Size H5ElementCanvas::on_measure(float, MeasureMode, float, MeasureMode) {
     const auto side = [](const H5CssLength& length) { return length.has_units() ? length.value : 0; };
-    return {side(styles_.width), side(styles_.height)};
+    return {side(get_styles().width), side(get_styles().height)};
 }
 
 // ---- Drawing ----

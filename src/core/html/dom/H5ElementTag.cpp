@@ -13,8 +13,7 @@
 
 namespace orvane {
 
-H5ElementTag::H5ElementTag(H5Document* document, WithLayout with_layout)
-    : H5Element(document, with_layout), styles_(this) {
+H5ElementTag::H5ElementTag(H5Document* document, WithLayout with_layout) : H5Element(document, with_layout) {
     add_kind(kKindBit);
 }
 

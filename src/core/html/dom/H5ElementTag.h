@@ -219,16 +219,19 @@ public:
     virtual void setup_yoga_style();
     void refresh_layout_style();
 
-    H5CSSStyles& get_styles() { return styles_; }
-    const H5CSSStyles& get_styles() const { return styles_; }
+    const H5CSSStyles& get_styles() const { return styles_.get(); }
+    // Every write to the computed style goes through here: it copies a record shared with other elements.
+    H5CSSStyles& mutable_styles() { return styles_.write(); }
     const FontRecord* get_font() const override { return &font_; }
     int get_font_size() const override { return static_cast<int>(font_.size); }
-    Display get_display() const override { return styles_.display; }
-    Overflow get_overflow() const override { return styles_.overflow; }
-    WhiteSpace get_white_space() const override { return styles_.white_space; }
+    Display get_display() const override { return get_styles().display; }
+    Overflow get_overflow() const override { return get_styles().overflow; }
+    WhiteSpace get_white_space() const override { return get_styles().white_space; }
     H5CssVisibility get_visibility(bool own_only) const override;
-    bool is_fixed_position() const override { return styles_.position == H5CssPosition::Fixed; }
-    bool pointer_events_enabled() const override { return styles_.pointer_events == PointerEvents::Auto; }
+    bool is_fixed_position() const override { return get_styles().position == H5CssPosition::Fixed; }
+    bool pointer_events_enabled() const override {
+        return get_styles().pointer_events == PointerEvents::Auto;
+    }
     std::string_view get_cursor() const;
     int16_t get_z_index() const { return z_index_; }
     void set_z_index(int16_t z_index);
@@ -395,7 +398,8 @@ protected:
 
     // These first members go on with what the walks over the tree read of every node (see H5Element): the
     // children, the animations and scroll container that the layout and animation passes test, and the
-    // computed style, which begins with the display, position, visibility and overflow.
+    // computed style's record, shared between elements, which begins with the display, position, visibility
+    // and overflow.
     TagFlags tag_flags_;
     int16_t z_index_ = 0;
 
@@ -410,7 +414,7 @@ private:
     ObjectPtr<H5Scroll> scroll_;
 
 protected:
-    H5CSSStyles styles_;
+    SharedStyles styles_;
     H5Style declared_style_;
     std::unique_ptr<H5Style> inline_style_;  // see get_inline_style
     FontRecord font_;

@@ -46,7 +46,7 @@ EditKey edit_key_of(const KeyboardEvent& key) {
 H5ElementEditable::H5ElementEditable(H5Document* document)
     : H5ElementTag(document),
       host_shapes_text_(get_container() && get_container()->get_texture_formats().shapes_text) {
-    styles_.flex_direction = FlexDirection::Row;
+    mutable_styles().flex_direction = FlexDirection::Row;
     // Pointer drags select.
     set_draggable(true);
     H5ElementTag::set_attribute(atoms::kFeedback, "false");
@@ -180,7 +180,7 @@ bool H5ElementEditable::paint(PaintContext& context) {
     if (defer_if_fixed(context)) return true;
     const PaintElementScope scope(context.container, *this);
     paint_box(context);
-    paint_content(context.faded_by(styles_.opacity));
+    paint_content(context.faded_by(get_styles().opacity));
     return true;
 }
 
@@ -191,7 +191,7 @@ void H5ElementEditable::draw_label(const PaintContext& context, const Label& lab
     text.color = faded(color, context.opacity);
     const Matrix2D matrix = getGlobalMatrix().translated(origin);
     if (shadow != Shadow::None) {
-        TextShadow declared = styles_.text_shadow();
+        TextShadow declared = get_styles().text_shadow();
         if (shadow == Shadow::Sharp) declared.blur = 0;
         paint_text_shadow(context, object_id(), matrix, label.utf8, text, declared);
     }

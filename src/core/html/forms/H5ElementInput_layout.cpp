@@ -32,7 +32,7 @@ bool H5ElementInput::parse_layout_styles(bool force) {
     blur_display_ = reader.read_keyword(atoms::kTextDisplayOnblur, kBlurDisplayKeywords, BlurDisplay::Start);
     blur_display_ = reader.read_keyword(atoms::kOrvaneTextDisplayOnblur, kBlurDisplayKeywords, blur_display_);
     // Whatever the page declared.
-    styles_.min_height = H5CssLength::px(line_height());
+    mutable_styles().min_height = H5CssLength::px(line_height());
     // The font may be another, and every restyle ends the selection.
     character_edges_.clear();
     place_caret(caret_);
@@ -136,7 +136,7 @@ void H5ElementInput::paint_line(const PaintContext& context) {
         draw_highlight(context, {left, 0},
                        {std::min(caret_x_, anchor_x_), 0, std::abs(caret_x_ - anchor_x_), height});
     }
-    draw_label(context, label_, {left, top}, styles_.color, Shadow::Sharp);
+    draw_label(context, label_, {left, top}, get_styles().color, Shadow::Sharp);
 }
 
 }  // namespace orvane

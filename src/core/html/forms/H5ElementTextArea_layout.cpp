@@ -130,7 +130,7 @@ void H5ElementTextArea::paint_lines(const PaintContext& context) {
     size_t row = 0;
     for (const Block& block : blocks_) {
         for (const Block::Line& line : block.lines()) {
-            draw_label(context, line.label, line_origin(row++, line), styles_.color, Shadow::None);
+            draw_label(context, line.label, line_origin(row++, line), get_styles().color, Shadow::None);
         }
     }
 }

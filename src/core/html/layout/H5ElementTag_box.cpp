@@ -147,15 +147,15 @@ private:
 
 void H5ElementTag::paint_box(PaintContext& context) {
     const BoxPainter painter(context, *this);
-    if (has_shadow(styles_.box_shadow())) painter.paint_shadow(styles_.box_shadow());
-    const H5CssBackground* background = styles_.background();
+    if (has_shadow(get_styles().box_shadow())) painter.paint_shadow(get_styles().box_shadow());
+    const H5CssBackground* background = get_styles().background();
     if (background && (background->color.alpha != 0 || background->image))
         painter.paint_background(*background);
-    if (const H5CssBorder* border = styles_.border()) painter.paint_borders(*border);
+    if (const H5CssBorder* border = get_styles().border()) painter.paint_borders(*border);
 }
 
 void H5ElementTag::paint_background(PaintContext& context) {
-    const H5CssBackground* background = styles_.background();
+    const H5CssBackground* background = get_styles().background();
     if (background && (background->color.alpha != 0 || background->image))
         BoxPainter(context, *this).paint_background(*background);
 }

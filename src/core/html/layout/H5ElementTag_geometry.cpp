@@ -25,15 +25,15 @@ Rect inset_box(Size size, const Edges& insets) {
 }  // namespace
 
 Edges H5ElementTag::get_margins() const {
-    return bare_numbers(styles_.margin);
+    return bare_numbers(get_styles().margin);
 }
 
 Edges H5ElementTag::get_paddings() const {
-    return bare_numbers(styles_.padding);
+    return bare_numbers(get_styles().padding);
 }
 
 Edges H5ElementTag::get_border_widths() const {
-    const H5CssBorder* border = styles_.border();
+    const H5CssBorder* border = get_styles().border();
     if (!border) return {};
     return bare_numbers({border->left.width, border->top.width, border->right.width, border->bottom.width});
 }
@@ -67,8 +67,8 @@ Size H5ElementTag::get_scroll_range() const {
     if (bounds.is_empty()) return {};
     // Reversed content grows past the top or left edge.
     Size range{bounds.max.x, bounds.max.y};
-    if (styles_.flex_direction == FlexDirection::RowReverse) range.width -= bounds.min.x;
-    if (styles_.flex_direction == FlexDirection::ColumnReverse) range.height -= bounds.min.y;
+    if (get_styles().flex_direction == FlexDirection::RowReverse) range.width -= bounds.min.x;
+    if (get_styles().flex_direction == FlexDirection::ColumnReverse) range.height -= bounds.min.y;
     return range;
 }
 
@@ -83,9 +83,9 @@ ObjectPtr<DomRect> H5ElementTag::getBoundingClientRect() {
 }
 
 Matrix2D H5ElementTag::get_transform_matrix() const {
-    const Matrix2D& transform = styles_.transform.matrix();
+    const Matrix2D& transform = get_styles().transform.matrix();
     if (transform == Matrix2D()) return transform;
-    const Point origin = styles_.transform_origin.resolve(get_layout_box().size());
+    const Point origin = get_styles().transform_origin.resolve(get_layout_box().size());
     return Matrix2D::translation(origin.x, origin.y) * transform *
            Matrix2D::translation(-origin.x, -origin.y);
 }
@@ -93,16 +93,16 @@ Matrix2D H5ElementTag::get_transform_matrix() const {
 // ---- Clipping ----
 
 bool H5ElementTag::is_clipping() const {
-    return styles_.overflow == Overflow::Hidden || styles_.overflow == Overflow::Scroll;
+    return get_styles().overflow == Overflow::Hidden || get_styles().overflow == Overflow::Scroll;
 }
 
 bool H5ElementTag::is_offset_or_transformed() const {
-    const Edges offsets = bare_numbers(styles_.offsets);
+    const Edges offsets = bare_numbers(get_styles().offsets);
     const bool offset = std::ranges::any_of(
         std::array{offsets.left, offsets.top, offsets.right, offsets.bottom},
         [](float value) { return std::abs(value) > std::numeric_limits<float>::epsilon(); });
-    return is_clipping() || offset || styles_.position == H5CssPosition::Absolute ||
-           styles_.transform.matrix() != Matrix2D();
+    return is_clipping() || offset || get_styles().position == H5CssPosition::Absolute ||
+           get_styles().transform.matrix() != Matrix2D();
 }
 
 Rect H5ElementTag::get_clip_rect() {
@@ -235,7 +235,7 @@ H5ElementTag* H5ElementTag::hit_test(int x, int y) {
 }
 
 H5ElementTag* H5ElementTag::hit_test_children(int x, int y) {
-    if (styles_.overflow != Overflow::Visible && !contains_point(x, y)) return nullptr;
+    if (get_styles().overflow != Overflow::Visible && !contains_point(x, y)) return nullptr;
 
     const ChildHitIndex* index = ready_hit_index();
     const std::span<const ObjectPtr<H5Element>> children = get_paint_order_children();

@@ -82,7 +82,7 @@ std::span<const ObjectPtr<H5Element>> H5ElementTag::get_paint_order_children() {
 }
 
 bool H5ElementTag::defer_if_fixed(PaintContext& context) {
-    if (styles_.position != H5CssPosition::Fixed || context.pass != PaintPass::Main) return false;
+    if (get_styles().position != H5CssPosition::Fixed || context.pass != PaintPass::Main) return false;
     context.document.defer_paint(*this);
     return true;
 }
@@ -94,7 +94,7 @@ bool H5ElementTag::paint(PaintContext& context) {
 
     H5DocumentContainer& container = context.container;
     const PaintElementScope scope(container, *this);
-    const bool is_layer = styles_.render_layer == RenderLayer::Composite;
+    const bool is_layer = get_styles().render_layer == RenderLayer::Composite;
     if (is_layer)
         container.push_layer(context.target, object_id(), getGlobalMatrix(), get_layout_box().size());
     if (paints_self) paint_box(context);
@@ -105,7 +105,7 @@ bool H5ElementTag::paint(PaintContext& context) {
         paint_children(context);  // An override may have content of its own.
     }
     if (is_layer) container.pop_layer(context.target);
-    if (scroll_ && styles_.overflow_style != OverflowStyle::None) scroll_->paint_scrollbars(context);
+    if (scroll_ && get_styles().overflow_style != OverflowStyle::None) scroll_->paint_scrollbars(context);
     return true;
 }
 
@@ -151,7 +151,7 @@ inline void H5ElementTag::keep_stale_after_paint() {
 void H5ElementTag::paint_children(PaintContext& context) {
     if (children_.empty()) return;
     OV_PROFILE_ZONE("orvane::H5ElementTag::paint_children");
-    PaintContext inner = context.faded_by(styles_.opacity);
+    PaintContext inner = context.faded_by(get_styles().opacity);
     inner.paint_all |= tag_flags_.no_clip;
     if (!(inner.opacity > 0)) return;
 

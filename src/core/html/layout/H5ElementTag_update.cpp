@@ -10,6 +10,7 @@
 #include "core/html/dom/H5ElementTag.h"
 #include "core/html/layout/H5CssLayout.h"
 #include "core/html/scroll/H5Scroll.h"
+#include "core/html/style/style_sharing.h"
 
 namespace orvane {
 namespace {
@@ -42,7 +43,13 @@ void H5ElementTag::update(float dt) {
         setup_yoga_style();
         flags_.need_update = requested;
     }
-    update_children(dt);
+    if (children_.size() < StyleDonors::kFewestChildren) {
+        update_children(dt);
+    } else {
+        // Children restyled in their updates take over what a sibling like them came out with.
+        const StyleDonors donors(*this);
+        update_children(dt);
+    }
     // The animation step starts below the root, whose own animations would therefore never finish.
     if (animation_ && animation_->is_playing() && get_parent_element()) mark_need_update();
     if (is_fixed_position() && get_parent_element()) lay_out_fixed(dt);
@@ -51,18 +58,18 @@ void H5ElementTag::update(float dt) {
 void H5ElementTag::update_styles() {
     tag_flags_.has_transition_name = declared_style_.find(atoms::kTransitionName) ||
                                      std::as_const(*this).get_inline_style().find(atoms::kTransitionName);
-    const FlexDirection direction = styles_.flex_direction;
+    const FlexDirection direction = get_styles().flex_direction;
     const bool for_ancestor = is_dirty(Dirty::ForAncestor);
     std::optional<H5CssTransitionScope> transitions;
     if (!for_ancestor) transitions.emplace(*this);
     const bool has_z_index = parse_layout_styles(false);
     parse_render_styles(false);
     if (H5ElementTag* parent = get_parent_element(); parent && has_z_index) parent->sort_children();
-    if (!for_ancestor && scroll_ && styles_.flex_direction != direction) scroll_->parse_options();
+    if (!for_ancestor && scroll_ && get_styles().flex_direction != direction) scroll_->parse_options();
 }
 
 void H5ElementTag::update_children(float dt) {
-    bool out_of_flow = styles_.position != H5CssPosition::Relative;
+    bool out_of_flow = get_styles().position != H5CssPosition::Relative;
     bool visible_child = false;
     for (const ObjectPtr<H5Element>& child : children_) {
         if (child->needs_update()) child->update(dt);

@@ -93,11 +93,11 @@ void H5ElementImage::fire_onload() {
 // ---- Size ----
 
 int H5ElementImage::get_width_value() const {
-    return side_value(styles_.width, natural_size_.width);
+    return side_value(get_styles().width, natural_size_.width);
 }
 
 int H5ElementImage::get_height_value() const {
-    return side_value(styles_.height, natural_size_.height);
+    return side_value(get_styles().height, natural_size_.height);
 }
 
 void H5ElementImage::get_box_size(Size& size) {
@@ -111,8 +111,8 @@ void H5ElementImage::set_size_attribute(Atom name, std::string_view text) {
 
 void H5ElementImage::setup_yoga_style() {
     // Here rather than at the load, because every restyle reads the ratio from the declarations again.
-    if (natural_ratio_ && !(styles_.width.has_units() && styles_.height.has_units())) {
-        styles_.aspect_ratio = *natural_ratio_;
+    if (natural_ratio_ && !(get_styles().width.has_units() && get_styles().height.has_units())) {
+        mutable_styles().aspect_ratio = *natural_ratio_;
     }
     H5ElementTag::setup_yoga_style();
 }
@@ -137,8 +137,8 @@ void H5ElementImage::paint_image(PaintContext& context, const Rect& box, const M
     ImagePaint paint{.image = get_image(),
                      .destination = box,
                      .image_size = natural_size_,
-                     .tint = faded(kNoTint, styles_.opacity * context.opacity)};
-    if (const H5CssBorder* border = styles_.border()) {
+                     .tint = faded(kNoTint, get_styles().opacity * context.opacity)};
+    if (const H5CssBorder* border = get_styles().border()) {
         paint.radii =
             H5CSSStyles::resolve_lengths(border->radii, std::trunc(box.width), std::trunc(box.height));
     }

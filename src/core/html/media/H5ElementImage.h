@@ -35,7 +35,7 @@ public:
     void setup_yoga_style() override;
     Size on_measure(float, MeasureMode, float, MeasureMode) override { return natural_size_; }
     void get_box_size(Size& size) override;
-    Size get_display_size() const override { return picture_display_size(styles_, natural_size_); }
+    Size get_display_size() const override { return picture_display_size(get_styles(), natural_size_); }
 
     bool paint(PaintContext& context) override;
     void paint_inline(PaintContext& context, const Rect& box, const Matrix2D& matrix) override {

@@ -130,7 +130,7 @@ void H5ElementLottie::fire_onload() {
     if (!is_loaded()) return;
     const ObjectPtr<H5ElementLottie> self(this);
     get_layout()->mark_dirty();
-    natural_size_ = measured_size_ = initial_raster_size(styles_, *animation());
+    natural_size_ = measured_size_ = initial_raster_size(get_styles(), *animation());
     setup_yoga_style();
     if (has_natural_size()) {
         update_frame();
@@ -243,11 +243,11 @@ void H5ElementLottie::apply_layout(float dt) {
 // the animation loaded before the first style pass.
 void H5ElementLottie::setup_yoga_style() {
     if (const rlottie::Animation* loaded = animation();
-        loaded && !(styles_.width.has_units() && styles_.height.has_units())) {
+        loaded && !(get_styles().width.has_units() && get_styles().height.has_units())) {
         size_t width = 0, height = 0;
         loaded->size(width, height);
         if (width > 0 && height > 0)
-            styles_.aspect_ratio = static_cast<float>(width) / static_cast<float>(height);
+            mutable_styles().aspect_ratio = static_cast<float>(width) / static_cast<float>(height);
     }
     H5ElementImage::setup_yoga_style();
 }

@@ -135,12 +135,12 @@ void H5ElementSlot::paint_placeholder(PaintContext& context) {
     if (placeholder_size_.width == 0 || placeholder_size_.height == 0) {
         placeholder_size_ = context.container.get_image_size(placeholder_image_.get());
     }
-    const Size size = picture_display_size(styles_, placeholder_size_);
+    const Size size = picture_display_size(get_styles(), placeholder_size_);
     context.container.draw_image(context.target, object_id(), getGlobalMatrix(),
                                  {.image = placeholder_image_.get(),
                                   .destination = {0, 0, size.width, size.height},
                                   .image_size = placeholder_size_,
-                                  .tint = faded(kNoTint, styles_.opacity * context.opacity)});
+                                  .tint = faded(kNoTint, get_styles().opacity * context.opacity)});
 }
 
 }  // namespace orvane

@@ -166,7 +166,7 @@ bool H5ElementVideo::parse_layout_styles(bool force) {
     const bool result = H5ElementMedia::parse_layout_styles(force);
     if (H5DocumentContainer* container = get_container(); container && !poster_url_.empty()) {
         // Only a box of a known size waits for the poster's size.
-        const bool notify = styles_.width.has_units() && styles_.height.has_units();
+        const bool notify = get_styles().width.has_units() && get_styles().height.has_units();
         poster_image_ = container->load_image(poster_url_, notify, this);
     }
     return result;
@@ -227,8 +227,8 @@ void H5ElementVideo::paint_picture(PaintContext& context, ImageHandler* image, c
     ImagePaint paint{.image = image,
                      .destination = box,
                      .image_size = natural_size,
-                     .tint = faded(kNoTint, styles_.opacity * context.opacity)};
-    if (const H5CssBorder* border = styles_.border()) {
+                     .tint = faded(kNoTint, get_styles().opacity * context.opacity)};
+    if (const H5CssBorder* border = get_styles().border()) {
         paint.radii =
             H5CSSStyles::resolve_lengths(border->radii, std::trunc(box.width), std::trunc(box.height));
     }

@@ -9,7 +9,7 @@
 namespace orvane {
 
 void H5ElementTag::update_scroll_container() {
-    if (styles_.overflow != Overflow::Scroll) {
+    if (get_styles().overflow != Overflow::Scroll) {
         scroll_ = nullptr;
     } else if (!scroll_) {
         scroll_ = make_object<H5Scroll>(*this);

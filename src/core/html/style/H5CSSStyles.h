@@ -1,5 +1,6 @@
-// The computed style that every tag element embeds. The style passes fill it from the declared style,
-// transitions and animations overwrite it frame by frame, and layout, painting and hit testing read it.
+// The computed style of a tag element. The style passes fill it from the declared style, transitions and
+// animations overwrite it frame by frame, and layout, painting and hit testing read it. Elements whose
+// values are the same share one record (SharedStyles).
 #pragma once
 
 #include <array>
@@ -19,6 +20,7 @@
 namespace orvane {
 
 class H5ElementTag;
+struct SharingState;
 
 using LengthEdges = EdgesOf<H5CssLength>;
 
@@ -29,6 +31,8 @@ struct H5CssBorderEdge {
     H5CssLength width;
     BorderStyle style = BorderStyle::None;
     WebColor color;
+
+    friend bool operator==(const H5CssBorderEdge&, const H5CssBorderEdge&) = default;
 
     // A border width takes no percentage: such a width counts as not given.
     static constexpr H5CssLength usable_width(const H5CssLength& width) {
@@ -53,6 +57,9 @@ struct H5CssBorder : EdgesOf<H5CssBorderEdge> {
     // With an image record of its own.
     H5CssBorder(const H5CssBorder& other);
     H5CssBorder& operator=(const H5CssBorder&) = delete;
+    // Takes the values of `other`, keeping this image record where both have one.
+    void assign(const H5CssBorder& other);
+    friend bool operator==(const H5CssBorder& a, const H5CssBorder& b);
 
     RadiusLengths radii;
     // Null until the element declares a border image; then it stays.
@@ -68,6 +75,8 @@ struct H5CssBackground {
     BackgroundRepeat repeat = BackgroundRepeat::Repeat;
     BackgroundBox clip = BackgroundBox::BorderBox;
     BackgroundBox origin = BackgroundBox::PaddingBox;
+
+    friend bool operator==(const H5CssBackground&, const H5CssBackground&) = default;
 };
 
 // What few elements paint: without any, an element has no record of them.
@@ -119,6 +128,8 @@ struct ComputedValues {
     RenderLayer render_layer = RenderLayer::None;
     WebColor color;
     float opacity = 1;
+
+    friend bool operator==(const ComputedValues&, const ComputedValues&) = default;
 };
 
 // Not-a-number gives 0.
@@ -128,18 +139,24 @@ constexpr float clamp_opacity(float opacity) {
 
 class H5CSSStyles : public ComputedValues {
 public:
-    // The owner embeds the record. A copy keeps the owner, and must not outlive it.
-    explicit H5CSSStyles(H5ElementTag* owner);
+    H5CSSStyles() = default;
     // A snapshot, with border and background records of its own.
     H5CSSStyles(const H5CSSStyles& other);
     H5CSSStyles& operator=(const H5CSSStyles&) = delete;
     ~H5CSSStyles();
 
-    H5ElementTag* owner() const { return owner_; }
+    // Takes every value of `other`, and its records' presence, keeping this record's border, background and
+    // effects where both have them.
+    void assign(const H5CSSStyles& other);
+    void assign(const H5CSSStyles& other, SharingState& state);
+    // The same values, and records made for the same ones.
+    friend bool operator==(const H5CSSStyles& a, const H5CSSStyles& b);
 
     // Null until the element first needs one; then it stays.
-    H5CssBorder* border() const { return border_.get(); }
-    H5CssBackground* background() const { return background_.get(); }
+    const H5CssBorder* border() const { return border_.get(); }
+    const H5CssBackground* background() const { return background_.get(); }
+    H5CssBorder* mutable_border() { return border_.get(); }
+    H5CssBackground* mutable_background() { return background_.get(); }
     H5CssBorder& ensure_border();
     H5CssBackground& ensure_background();
 
@@ -155,19 +172,17 @@ public:
     template <auto Member, typename T>
     void set_effect(const T& value) {
         if (!effects_ && value == kNoEffects.*Member) return;
-        if (!effects_) effects_ = std::make_unique<H5CssEffects>(kNoEffects);
+        if (!effects_) make_effects();
         effects_.get()->*Member = value;
     }
 
-    // Stores `length` in `field`, which is one of this record's lengths, as pixels where the unit allows.
-    // Without an owner in a live document it is stored as it is.
-    void set_length(H5CssLength& field, const H5CssLength& length);
-    void set_width(const H5CssLength& length) { set_length(width, length); }
-    void set_height(const H5CssLength& length) { set_length(height, length); }
+    // Stores `length` in `field`, which is one of this record's lengths, as pixels where the unit allows:
+    // font-relative units are those of `element`. Outside a live document it is stored as it is.
+    void set_length(H5CssLength& field, const H5CssLength& length, const H5ElementTag& element);
     // Stores the shadow's lengths as pixels, as set_length does.
-    void set_box_shadow(const H5CssBoxShadow& shadow);
-    // A change invalidates the owner's geometry.
-    void set_transform(const H5CssTransform& value);
+    void set_box_shadow(const H5CssBoxShadow& shadow, const H5ElementTag& element);
+    // True when the transform changed, which invalidates the element's geometry: the caller tells it.
+    [[nodiscard]] bool set_transform(const H5CssTransform& value);
 
     // Percentages of the horizontal radii refer to `width`, those of the vertical ones to `height`.
     static CornerRadii resolve_lengths(const RadiusLengths& radii, float width, float height) {
@@ -177,10 +192,19 @@ public:
     }
 
 private:
-    H5ElementTag* owner_;
+    friend class SharedStyles;
+
+    void make_effects();
+    // What tells records apart cheaply, for the table of recent records.
+    size_t share_key() const;
+
     std::unique_ptr<H5CssBorder> border_;
     std::unique_ptr<H5CssBackground> background_;
     std::unique_ptr<H5CssEffects> effects_;
+    // Kept by SharedStyles: the elements that hold the record, and its place among the recent ones.
+    static constexpr uint32_t kPermanent = UINT32_MAX;
+    mutable uint32_t holders_ = 0;
+    int32_t recent_slot_ = -1;
 
     // What the style passes give an element that declares none of them.
     static constexpr H5CssEffects kNoEffects{
@@ -190,6 +214,48 @@ private:
                        .spread = css_length_none,
                        .color = web_color_zero},
     };
+};
+
+// The computed style that an element holds. Elements whose values are the same share one record: reading
+// is free, and a write goes through write(), which first gives the element a record of its own while
+// another holds the same one. A record and the elements that share it belong to one thread.
+class SharedStyles {
+public:
+    // Starts with the initial values, in a record that no write reaches.
+    SharedStyles() : record_(&initial()) {}
+    SharedStyles(const SharedStyles&) = delete;
+    SharedStyles& operator=(const SharedStyles&) = delete;
+    ~SharedStyles() { release(record_); }
+
+    const H5CSSStyles& get() const { return *record_; }
+    H5CSSStyles& write() {
+        if (record_->holders_ != 1) make_own();
+        return *record_;
+    }
+    // Holds a recent record with the same values in place of this one, if there is one; otherwise this one
+    // becomes the candidate of its kind.
+    void share();
+    bool is_shared() const { return record_->holders_ != 1; }
+
+    // A pass that writes many values writes them into what begin_update() returns: this element's own
+    // record, or else a copy of the thread's, so that values that come out the same cost no record. Nothing
+    // else may write or share this element's style before end_update(), which keeps the values; `may_share`
+    // false keeps them in a record of the element's own.
+    H5CSSStyles& begin_update();
+    void end_update(H5CSSStyles& written, bool may_share);
+
+    // For a table that keeps records for a while: a hold on one, and taking one over.
+    static void retain(const H5CSSStyles* record);
+    static void release(const H5CSSStyles* record);
+    void adopt(const H5CSSStyles* record);
+
+private:
+    void make_own();
+    void hold(H5CSSStyles* record, SharingState& state);
+    static void release(H5CSSStyles* record, SharingState& state);
+    static H5CSSStyles& initial();
+
+    H5CSSStyles* record_;
 };
 
 }  // namespace orvane

@@ -1,5 +1,6 @@
 // The layout-style pass: from the declared style to the font and the layout half of the computed style.
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 #include "common/public/Profiler.h"
@@ -8,6 +9,7 @@
 #include "core/html/layout/H5CssLayout.h"
 #include "core/html/style/H5CssStyleReader.h"
 #include "core/html/style/font_size.h"
+#include "core/html/style/style_sharing.h"
 
 namespace orvane {
 namespace {
@@ -57,8 +59,8 @@ void read_box_behaviour(const H5CssStyleReader& reader, H5CSSStyles& styles) {
 }
 
 // The "flex" shorthand is not among these: it has no effect.
-void read_flex_values(const H5CssStyleReader& reader, H5ElementTag& element, bool web_defaults) {
-    H5CSSStyles& styles = element.get_styles();
+void read_flex_values(const H5CssStyleReader& reader, const H5ElementTag& element, bool web_defaults,
+                      H5CSSStyles& styles) {
     const bool row_by_default = web_defaults || element.has_only_text_children();
     styles.flex_direction = reader.read_keyword(atoms::kFlexDirection, kFlexDirectionKeywords,
                                                 row_by_default ? FlexDirection::Row : FlexDirection::Column);
@@ -81,8 +83,7 @@ H5CssLength read_size(const H5CssStyleReader& reader, const H5ElementTag& elemen
     return reader.read_length(name, attribute ? reader.parse_length_value(*attribute) : css_length_auto);
 }
 
-void read_box_lengths(const H5CssStyleReader& reader, H5ElementTag& element) {
-    H5CSSStyles& styles = element.get_styles();
+void read_box_lengths(const H5CssStyleReader& reader, const H5ElementTag& element, H5CSSStyles& styles) {
     styles.width = read_size(reader, element, atoms::kWidth);
     styles.height = read_size(reader, element, atoms::kHeight);
     styles.min_width = reader.read_length(atoms::kMinWidth, css_length_zero);
@@ -105,44 +106,46 @@ void read_border_widths(const H5CssStyleReader& reader, H5CssBorder& border) {
     border.bottom.width = read(atoms::kBorderBottomWidth);
 }
 
-void read_transform(const H5CssStyleReader& reader, H5ElementTag& element) {
-    H5CSSStyles& styles = element.get_styles();
+void read_transform(const H5CssStyleReader& reader, H5ElementTag& element, H5CSSStyles& styles) {
     constexpr H5CssTransformOrigin kCentre{H5CssLength::percent(50), H5CssLength::percent(50)};
     const H5CssTransformOrigin origin = reader.read(atoms::kTransformOrigin, kCentre);
     if (origin != styles.transform_origin) element.invalidate_geometry();
     styles.transform_origin = origin;
 
     const H5PropertyValue* declaration = reader.find(atoms::kTransform);
-    if (!declaration) return styles.set_transform({});
-    const auto& functions = declaration->as<H5CssTransformList>();
-    Size box;
-    if (functions.has_percentages()) element.get_box_size(box);
-    styles.set_transform(functions.resolve(box));
+    H5CssTransform transform;
+    if (declaration) {
+        const auto& functions = declaration->as<H5CssTransformList>();
+        Size box;
+        if (functions.has_percentages()) element.get_box_size(box);
+        transform = functions.resolve(box);
+    }
+    if (styles.set_transform(transform)) element.invalidate_geometry();
 }
 
-void read_layout_styles(H5ElementTag& element, const H5Document& document) {
+void combine_inline_style(H5ElementTag& element) {
+    OV_PROFILE_ZONE("orvane::H5ElementTag::parse_layout_styles", "combine_style");
+    element.get_declared_style().combine(std::as_const(element).get_inline_style());
+}
+
+void read_layout_styles(H5ElementTag& element, const H5Document& document, H5CSSStyles& styles) {
     OV_PROFILE_ZONE("orvane::H5ElementTag::parse_layout_styles", "parse_basestyle");
-    {
-        OV_PROFILE_ZONE("orvane::H5ElementTag::parse_layout_styles", "combine_style");
-        element.get_declared_style().combine(std::as_const(element).get_inline_style());
-    }
     element.parse_font();
 
     const H5CssStyleReader reader(element);
-    H5CSSStyles& styles = element.get_styles();
     const H5CssPosition position = styles.position;
     read_box_behaviour(reader, styles);
     // The position kind moves the element without changing its layout box: a fixed one leaves its parent.
     if (styles.position != position) element.invalidate_geometry();
-    read_flex_values(reader, element, uses_web_defaults(document));
-    read_box_lengths(reader, element);
+    read_flex_values(reader, element, uses_web_defaults(document), styles);
+    read_box_lengths(reader, element, styles);
     if (element.get_declared_style().has_border()) {
         read_border_widths(reader, styles.ensure_border());
-    } else if (H5CssBorder* border = styles.border()) {
+    } else if (H5CssBorder* border = styles.mutable_border()) {
         // Only an animation can have left widths here.
         border->left.width = border->top.width = border->right.width = border->bottom.width = css_length_zero;
     }
-    read_transform(reader, element);
+    read_transform(reader, element, styles);
 }
 
 }  // namespace
@@ -154,9 +157,30 @@ bool H5ElementTag::parse_layout_styles(bool force) {
     OV_PROFILE_ZONE("orvane::H5ElementTag::parse_layout_styles");
 
     clear_dirty(Dirty::ForAncestor);
-    read_layout_styles(*this, *document);
+    combine_inline_style(*this);
+    StyleDonors* donors = StyleDonors::of_parent_of(*this);
+    if (const StyleDonors::Result donor =
+            donors ? donors->find(StylePass::Layout, *this) : StyleDonors::Result{};
+        donor.record) {
+        font_ = *donor.font;
+        // What moves the element without changing its layout box, as read_layout_styles tells it.
+        const H5CSSStyles& before = get_styles();
+        if (before.position != donor.record->position ||
+            before.transform_origin != donor.record->transform_origin ||
+            !(before.transform == donor.record->transform)) {
+            invalidate_geometry();
+        }
+        styles_.adopt(donor.record);
+    } else {
+        const H5CSSStyles* before = &get_styles();
+        if (donors) SharedStyles::retain(before);
+        H5CSSStyles& styles = styles_.begin_update();
+        read_layout_styles(*this, *document, styles);
+        styles_.end_update(styles, may_share_styles(*this));
+        if (donors) donors->add(StylePass::Layout, *this, before);
+    }
     update_scroll_container();
-    set_z_index(styles_.z_index);
+    set_z_index(get_styles().z_index);
     place_layout_node();
     set_dirty(Dirty::RenderStyles | Dirty::LayoutNode);
     tag_flags_.has_transition_name = declared_style_.find(atoms::kTransitionName) != nullptr;
@@ -165,6 +189,8 @@ bool H5ElementTag::parse_layout_styles(bool force) {
 
     OV_PROFILE_ZONE("orvane::H5ElementTag::parse_layout_styles", "parse_children");
     bool child_has_z_index = false;
+    std::optional<StyleDonors> child_donors;
+    if (children_.size() >= StyleDonors::kFewestChildren) child_donors.emplace(*this);
     for (const auto& child : children_) child_has_z_index |= child->parse_layout_styles(force);
     if (child_has_z_index) sort_children();
     return z_index_ != 0;
@@ -173,9 +199,10 @@ bool H5ElementTag::parse_layout_styles(bool force) {
 void H5ElementTag::refresh_size() {
     if (!get_document()) return;
     const H5CssStyleReader reader(*this);
-    styles_.width = read_size(reader, *this, atoms::kWidth);
-    styles_.height = read_size(reader, *this, atoms::kHeight);
-    styles_.aspect_ratio = reader.read_float(atoms::kAspectRatio, 0);
+    H5CSSStyles& styles = mutable_styles();
+    styles.width = read_size(reader, *this, atoms::kWidth);
+    styles.height = read_size(reader, *this, atoms::kHeight);
+    styles.aspect_ratio = reader.read_float(atoms::kAspectRatio, 0);
     setup_yoga_style();
     mark_need_update();
 }
@@ -223,11 +250,11 @@ void H5ElementTag::parse_font() {
 
 H5CssVisibility H5ElementTag::get_visibility(bool own_only) const {
     const H5ElementTag* element = this;
-    while (!own_only && element->styles_.visibility == H5CssVisibility::Inherit &&
+    while (!own_only && element->get_styles().visibility == H5CssVisibility::Inherit &&
            element->get_parent_element()) {
         element = element->get_parent_element();
     }
-    return element->styles_.visibility;
+    return element->get_styles().visibility;
 }
 
 std::string_view H5ElementTag::get_cursor() const {
@@ -248,7 +275,7 @@ void H5ElementTag::setup_yoga_style() {
 
 void H5ElementTag::refresh_layout_style() {
     setup_yoga_style();
-    set_z_index(styles_.z_index);
+    set_z_index(get_styles().z_index);
 }
 
 }  // namespace orvane

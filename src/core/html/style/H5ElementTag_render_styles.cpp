@@ -1,9 +1,13 @@
 // The render-style pass: from the declared style to the paint half of the computed style.
+#include <bit>
+#include <optional>
+
 #include "common/public/Profiler.h"
 #include "core/helper/image/ImageHandler.h"
 #include "core/html/css/H5CssImageSource.h"
 #include "core/html/style/H5CssStyleReader.h"
 #include "core/html/style/background_image.h"
+#include "core/html/style/style_sharing.h"
 
 namespace orvane {
 namespace {
@@ -26,13 +30,32 @@ ObjectPtr<ImageHandler> read_image(H5ElementTag& element, Atom name) {
 }
 
 // The values that can be painted with as soon as the element is built.
-void read_first_paint_values(const H5CssStyleReader& reader, H5CSSStyles& styles) {
-    styles.color = reader.read_color(atoms::kColor, WebColor(), Inherit::Yes);
-    styles.opacity = reader.read_number(atoms::kOpacity, 1);
-    styles.set_effect<&H5CssEffects::text_shadow>(reader.read<TextShadow>(atoms::kTextShadow));
-    styles.render_layer =
-        reader.read_keyword(atoms::kOrvaneRenderLayer, kRenderLayerKeywords, RenderLayer::None);
-}
+struct FirstPaintValues {
+    WebColor color;
+    float opacity;
+    TextShadow text_shadow;
+    RenderLayer render_layer;
+
+    explicit FirstPaintValues(const H5CssStyleReader& reader)
+        : color(reader.read_color(atoms::kColor, WebColor(), Inherit::Yes)),
+          opacity(reader.read_number(atoms::kOpacity, 1)),
+          text_shadow(reader.read<TextShadow>(atoms::kTextShadow)),
+          render_layer(
+              reader.read_keyword(atoms::kOrvaneRenderLayer, kRenderLayerKeywords, RenderLayer::None)) {}
+
+    bool are_in(const H5CSSStyles& styles) const {
+        return std::bit_cast<uint32_t>(color) == std::bit_cast<uint32_t>(styles.color) &&
+               std::bit_cast<uint32_t>(opacity) == std::bit_cast<uint32_t>(styles.opacity) &&
+               text_shadow == styles.text_shadow() && render_layer == styles.render_layer;
+    }
+
+    void write(H5CSSStyles& styles) const {
+        styles.color = color;
+        styles.opacity = opacity;
+        styles.set_effect<&H5CssEffects::text_shadow>(text_shadow);
+        styles.render_layer = render_layer;
+    }
+};
 
 void read_border_paint(const H5CssStyleReader& reader, H5CssBorder& border) {
     const auto read_edge = [&](H5CssBorderEdge& edge, Atom color, Atom style) {
@@ -79,10 +102,9 @@ void read_border_image(H5ElementTag& element, H5CssBorder& border) {
     *border.image = std::move(image);
 }
 
-void read_background(H5ElementTag& element) {
+void read_background(H5ElementTag& element, H5CSSStyles& styles) {
     OV_PROFILE_ZONE("orvane::H5ElementTag::parse_render_styles", "parse_backgroud");
     const H5CssStyleReader reader(element);
-    H5CSSStyles& styles = element.get_styles();
     if (!styles.background() && !reader.find(atoms::kBackgroundColor) &&
         !reader.find(atoms::kBackgroundImage)) {
         return;
@@ -119,7 +141,12 @@ void H5ElementTag::parse_attributes() {
         get_inline_style().combine(declarations);
         declared_style_.combine(*inline_style_);
     }
-    read_first_paint_values(H5CssStyleReader(*this), styles_);
+    // An element that is being built mostly has these already, in the initial record.
+    if (const FirstPaintValues values(H5CssStyleReader(*this)); !values.are_in(get_styles())) {
+        H5CSSStyles& styles = styles_.begin_update();
+        values.write(styles);
+        styles_.end_update(styles, may_share_styles(*this));
+    }
     tag_flags_.draggable = get_attribute_bool(atoms::kDraggable);
     tag_flags_.no_clip = get_attribute_bool(atoms::kNoclip);
     H5Element::parse_attributes();
@@ -130,22 +157,36 @@ void H5ElementTag::parse_render_styles(bool force) {
     if (!force && !is_dirty(Dirty::RenderStyles)) return;
     OV_PROFILE_ZONE("orvane::H5ElementTag::parse_render_styles");
 
-    const H5CssStyleReader reader(*this);
-    read_first_paint_values(reader, styles_);
-    styles_.opacity = clamp_opacity(styles_.opacity);
-    styles_.pointer_events =
-        reader.read_keyword(atoms::kPointerEvents, kPointerEventsKeywords, PointerEvents::Auto);
-    styles_.set_effect<&H5CssEffects::box_shadow>(reader.read_box_shadow());
-    styles_.set_effect<&H5CssEffects::text_stroke>(
-        TextStroke{reader.read_number(atoms::kTextStrokeWidth, 0, Inherit::Yes),
-                   reader.read_color(atoms::kTextStrokeColor, WebColor(), Inherit::Yes)});
-    read_background(*this);
-    if (H5CssBorder* border = styles_.border()) {
-        read_border_paint(reader, *border);
-        read_border_image(*this, *border);
+    StyleDonors* donors = StyleDonors::of_parent_of(*this);
+    if (const StyleDonors::Result donor =
+            donors ? donors->find(StylePass::Render, *this) : StyleDonors::Result{};
+        donor.record) {
+        styles_.adopt(donor.record);
+    } else {
+        const H5CSSStyles* before = &get_styles();
+        if (donors) SharedStyles::retain(before);
+        const H5CssStyleReader reader(*this);
+        H5CSSStyles& styles = styles_.begin_update();
+        FirstPaintValues(reader).write(styles);
+        styles.opacity = clamp_opacity(styles.opacity);
+        styles.pointer_events =
+            reader.read_keyword(atoms::kPointerEvents, kPointerEventsKeywords, PointerEvents::Auto);
+        styles.set_effect<&H5CssEffects::box_shadow>(reader.read_box_shadow());
+        styles.set_effect<&H5CssEffects::text_stroke>(
+            TextStroke{reader.read_number(atoms::kTextStrokeWidth, 0, Inherit::Yes),
+                       reader.read_color(atoms::kTextStrokeColor, WebColor(), Inherit::Yes)});
+        read_background(*this, styles);
+        if (H5CssBorder* border = styles.mutable_border()) {
+            read_border_paint(reader, *border);
+            read_border_image(*this, *border);
+        }
+        styles_.end_update(styles, may_share_styles(*this));
+        if (donors) donors->add(StylePass::Render, *this, before);
     }
     parse_animation();
 
+    std::optional<StyleDonors> child_donors;
+    if (children_.size() >= StyleDonors::kFewestChildren) child_donors.emplace(*this);
     for (const auto& child : children_) child->parse_render_styles(force);
     clear_dirty(Dirty::RenderStyles);
 }

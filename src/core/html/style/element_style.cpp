@@ -73,7 +73,7 @@ void store_silently(H5ElementTag& element, Atom name, std::string_view value) {
 
 template <H5CssLength LengthEdges::*Offset, H5CssLayout::Edge Side>
 void write_offset(H5ElementTag& element, std::string_view value) {
-    H5CssLength& offset = element.get_styles().offsets.*Offset;
+    H5CssLength& offset = element.mutable_styles().offsets.*Offset;
     offset = H5CssStyleReader(element).parse_length_value(value);
     if (H5CssLayout* layout = element.get_layout()) layout->set_offset(Side, offset);
     element.mark_need_update();
@@ -81,41 +81,41 @@ void write_offset(H5ElementTag& element, std::string_view value) {
 
 template <H5CssLength ComputedValues::*Extent>
 void write_size(H5ElementTag& element, std::string_view value) {
-    element.get_styles().*Extent = H5CssStyleReader(element).parse_length_value(value);
+    element.mutable_styles().*Extent = H5CssStyleReader(element).parse_length_value(value);
     element.set_dirty(Dirty::LayoutNode);
 }
 
 void write_display(H5ElementTag& element, std::string_view value) {
-    element.get_styles().display = parse_keyword(value, kDisplayKeywords, Display::Flex);
+    element.mutable_styles().display = parse_keyword(value, kDisplayKeywords, Display::Flex);
     element.set_dirty(Dirty::LayoutNode);
 }
 
 void write_visibility(H5ElementTag& element, std::string_view value) {
-    element.get_styles().visibility =
+    element.mutable_styles().visibility =
         parse_keyword(value, H5CssVisibility::kKeywords, H5CssVisibility::Inherit);
     // A hidden parent learns in its update that it has a visible child to paint.
     element.mark_need_update();
 }
 
 void write_color(H5ElementTag& element, std::string_view value) {
-    element.get_styles().color = WebColor::from_string(value);
+    element.mutable_styles().color = WebColor::from_string(value);
     element.set_dirty_recursive(Dirty::RenderStyles);
 }
 
 void write_opacity(H5ElementTag& element, std::string_view value) {
-    element.get_styles().opacity = clamp_opacity(parse_float(value));
+    element.mutable_styles().opacity = clamp_opacity(parse_float(value));
     element.set_dirty_recursive(Dirty::RenderStyles);
 }
 
 void write_background_image(H5ElementTag& element, std::string_view value) {
-    H5CSSStyles& styles = element.get_styles();
+    H5CSSStyles& styles = element.mutable_styles();
     // A new record has yet to read where the image goes.
     if (!styles.background()) element.set_dirty(Dirty::RenderStyles);
     styles.ensure_background().image = load_background_image(element, H5CssImageSource::from_string(value));
 }
 
 void write_background_color(H5ElementTag& element, std::string_view value) {
-    element.get_styles().ensure_background().color = WebColor::from_string(value, web_color_zero);
+    element.mutable_styles().ensure_background().color = WebColor::from_string(value, web_color_zero);
 }
 
 void write_animation_play_state(H5ElementTag& element, std::string_view value) {
@@ -127,12 +127,13 @@ void write_animation_play_state(H5ElementTag& element, std::string_view value) {
 
 template <H5CssBorderEdge EdgesOf<H5CssBorderEdge>::*Side>
 void write_border_color(H5ElementTag& element, std::string_view value) {
-    (element.get_styles().ensure_border().*Side).color = WebColor::from_string(value);
+    (element.mutable_styles().ensure_border().*Side).color = WebColor::from_string(value);
     element.set_dirty(Dirty::RenderStyles);
 }
 
 void write_box_shadow(H5ElementTag& element, std::string_view) {
-    element.get_styles().set_effect<&H5CssEffects::box_shadow>(H5CssStyleReader(element).read_box_shadow());
+    element.mutable_styles().set_effect<&H5CssEffects::box_shadow>(
+        H5CssStyleReader(element).read_box_shadow());
     element.set_dirty(Dirty::RenderStyles);
 }
 

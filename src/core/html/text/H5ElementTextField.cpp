@@ -116,10 +116,10 @@ bool H5ElementTextField::children_stay_inside(const Rect& box) {
 // Unlike get_content_rect, this resolves percentages, against the field's own box.
 Rect H5ElementTextField::get_text_rect() const {
     const Size size = get_layout_box().size();
-    const LengthEdges& padding = styles_.padding;
+    const LengthEdges& padding = get_styles().padding;
     Edges insets{padding.left.resolve(size.width), padding.top.resolve(size.height),
                  padding.right.resolve(size.width)};
-    if (const H5CssBorder* border = styles_.border()) {
+    if (const H5CssBorder* border = get_styles().border()) {
         insets.left += border->left.width.resolve(size.width);
         insets.top += border->top.width.resolve(size.height);
         insets.right += border->right.width.resolve(size.width);
@@ -178,7 +178,7 @@ void H5ElementTextField::paint_piece(PaintContext& context, const InlineDraw& dr
             element->as_tag()->paint_inline(context, draw.box, matrix);
             break;
         case InlineDraw::Kind::Ellipsis: {
-            TextPaint paint = text_paint_of(context.faded_by(styles_.opacity), *this);
+            TextPaint paint = text_paint_of(context.faded_by(get_styles().opacity), *this);
             paint.box = draw.box;
             paint.letter_spacing = draw.letter_spacing;
             context.container.draw_text(context.target, object_id(), matrix, draw.text, paint);
