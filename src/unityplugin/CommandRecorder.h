@@ -79,7 +79,8 @@ private:
         template <class Field, class Value>
         void set(Field& field, const Value& value) {
             const Field next = static_cast<Field>(value);
-            if (std::memcmp(&field, &next, sizeof(Field)) == 0) return;
+            // Once a record has changed, as every new one has, its fields are written without a look.
+            if (!changed && std::memcmp(&field, &next, sizeof(Field)) == 0) return;
             field = next;
             changed = true;
         }

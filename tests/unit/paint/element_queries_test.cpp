@@ -69,4 +69,39 @@ TEST_F(ElementQueries, OffsetsTransformsAndClipsMoveAnElement) {
     }
 }
 
+// A point in the window maps into an element through the matrices of its latest layout, whether or not the
+// element was asked for one before the change and whatever painted it in between.
+TEST_F(ElementQueries, AWindowPointMapsThroughTheLatestLayout) {
+    const char* const kPage =
+        "<div id=p style='position:absolute;left:100px;top:50px;transform-origin:0 0'>"
+        "<div id=e style='position:absolute;left:10px;top:20px;width:40px;height:40px'></div></div>";
+    const struct {
+        const char* change;
+        int x, y;  // A point in the window, inside e after the change.
+        int local_x, local_y;
+    } cases[] = {
+        {"", 130, 90, 20, 20},
+        {"$('e').style.left = '30px'", 130, 90, 0, 20},
+        {"$('e').style.transform = 'translate(-5px, 5px)'", 130, 90, 25, 15},
+        {"$('p').style.transform = 'scale(2)'", 130, 100, 5, 5},
+        {"$('p').style.transform = 'rotate(90deg)'", 70, 70, 10, 10},
+        {"$('p').style.left = '200px'", 230, 90, 20, 20},
+    };
+    for (const bool asked_before : {true, false}) {
+        for (const auto& each : cases) {
+            show(kPage);
+            // The hit test and the mapping ask for the inverse of the matrix that the paint has worked out.
+            if (asked_before) {
+                EXPECT_EQ(element("e").global_to_local({130, 90}), (IntPoint{20, 20}));
+                EXPECT_EQ(document().element_from_point(130, 90), &element("e"));
+            }
+            run(each.change);
+            EXPECT_EQ(element("e").global_to_local({each.x, each.y}), (IntPoint{each.local_x, each.local_y}))
+                << each.change << (asked_before ? ", asked before" : "");
+            EXPECT_EQ(document().element_from_point(each.x, each.y), &element("e"))
+                << each.change << (asked_before ? ", asked before" : "");
+        }
+    }
+}
+
 }  // namespace orvane::test
