@@ -191,6 +191,29 @@ TEST(StyleSheet, IndexesAndSortsSelectors) {
     EXPECT_EQ(sheet.all_selectors().size(), 8u);
 }
 
+TEST(StyleSheet, KnowsWhetherARuleTellsSiblingsApart) {
+    for (const auto& [text, tells] : std::initializer_list<std::pair<std::string_view, bool>>{
+             {"p{} .a .b{} a>b{} :hover{} b:not(.x){} :lang(en){} p::before{} [data-x]{}", false},
+             {"b:nth-child(2){}", true},
+             {"b:nth-last-of-type(2n){}", true},
+             {".a:first-child .b{}", true},
+             {"b:only-of-type{}", true},
+             {"a + b{}", true},
+             {"a ~ b{}", true},
+             {"a + b c{}", true},
+             {"b:not(:last-child){}", true},
+             {"b:not(.x:not(:first-of-type)){}", true},
+         }) {
+        EXPECT_EQ(sheet_of(text).tells_siblings_apart(), tells) << text;
+    }
+    H5StyleSheet sheet = sheet_of("p{}");
+    sheet.append(sheet_of("a + b{}"));
+    EXPECT_TRUE(sheet.tells_siblings_apart());
+    sheet = sheet_of("p{}");
+    sheet.parse_stylesheet("b:last-child{}");
+    EXPECT_TRUE(sheet.tells_siblings_apart());
+}
+
 TEST(StyleSheet, PageRulesOutrankTheAppendedDefaults) {
     H5StyleSheet sheet = sheet_of("@keyframes k{to{}}");
     sheet.append(sheet_of("@keyframes k{} @keyframes other{}"));

@@ -38,6 +38,45 @@ void sort_in_cascade_order(H5StyleSheet::Selectors& list) {
 
 }  // namespace
 
+namespace {
+
+bool compound_tells_siblings_apart(const H5CssElementSelector& compound) {
+    return std::ranges::any_of(compound.conditions, [](const H5CssAttributeSelector& condition) {
+        if (condition.condition != SelectorCondition::PseudoClass) return false;
+        switch (condition.pseudo_class) {
+            case PseudoClass::Not:
+                return condition.negated && compound_tells_siblings_apart(*condition.negated);
+            case PseudoClass::Lang:
+            case PseudoClass::State:
+            case PseudoClass::Never: return false;
+            case PseudoClass::OnlyChild:
+            case PseudoClass::OnlyOfType:
+            case PseudoClass::FirstChild:
+            case PseudoClass::FirstOfType:
+            case PseudoClass::LastChild:
+            case PseudoClass::LastOfType:
+            case PseudoClass::NthChild:
+            case PseudoClass::NthOfType:
+            case PseudoClass::NthLastChild:
+            case PseudoClass::NthLastOfType: break;
+        }
+        return true;  // a place among the siblings, or an unknown test
+    });
+}
+
+bool selector_tells_siblings_apart(const H5CssSelector& selector) {
+    for (const H5CssSelector* link = &selector; link; link = link->left.get()) {
+        if (compound_tells_siblings_apart(link->right)) return true;
+        if (link->left && (link->combinator == Combinator::AdjacentSibling ||
+                           link->combinator == Combinator::GeneralSibling)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
 H5StyleSheet H5StyleSheet::make_default() {
     H5StyleSheet sheet;
     sheet.parse_stylesheet(kDefaultStyleSheet);
@@ -49,6 +88,7 @@ void H5StyleSheet::add_selector(const ObjectPtr<H5CssSelector>& selector) {
     selector->order = static_cast<uint32_t>(all_selectors_.size());
     selector->find_ancestor_names();
     all_selectors_.push_back(selector);
+    tells_siblings_apart_ = tells_siblings_apart_ || selector_tells_siblings_apart(*selector);
 
     bool filed = false;
     const auto file = [&](Index& index, const std::string& key) {
@@ -70,6 +110,7 @@ void H5StyleSheet::add_selector(const ObjectPtr<H5CssSelector>& selector) {
 
 void H5StyleSheet::append(const H5StyleSheet& other) {
     append_selectors(all_selectors_, other.all_selectors_);
+    tells_siblings_apart_ = tells_siblings_apart_ || other.tells_siblings_apart_;
     uint32_t order = 0;
     for (const ObjectPtr<H5CssSelector>& selector : all_selectors_) selector->order = order++;
 

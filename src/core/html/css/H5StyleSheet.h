@@ -54,6 +54,9 @@ public:
     SelectorSpan other_selectors() const { return other_selectors_; }
 
     const Selectors& all_selectors() const { return all_selectors_; }
+    // Some rule tests an element's place among its siblings, or a sibling: then two elements with the same
+    // tag, attributes, states and parent may match different rules.
+    bool tells_siblings_apart() const { return tells_siblings_apart_; }
     const KeyframesByName& keyframes() const { return keyframes_; }
 
     // The address in a url(...) value, as a view into it; empty without parentheses.
@@ -85,6 +88,7 @@ private:
     Index id_index_;
     Selectors other_selectors_;
     Selectors all_selectors_;
+    bool tells_siblings_apart_ = false;
 };
 
 }  // namespace orvane

@@ -428,6 +428,12 @@ private:
     int references_per_child() const;
 
     void update_styles();
+    // The cascade's steps (style/).
+    inline void match_rules(const H5StyleSheet& sheet, const AncestorFilter& ancestors);
+    void cascade_alike(const H5StyleSheet& sheet, const AncestorFilter& ancestors);
+    bool may_share_match() const;
+    uint64_t match_key(const H5Element* parent_model) const;
+    bool can_share_match_of(const H5ElementTag& model) const;
     void update_scroll_container();
     void update_children(float dt);
     void lay_out_fixed(float dt);

@@ -4,6 +4,7 @@
 #include <optional>
 #include <ranges>
 #include <span>
+#include <utility>
 
 #include "common/public/Profiler.h"
 #include "core/html/css/H5StyleSheet.h"
@@ -92,6 +93,64 @@ DeclarationChange compare_declarations(std::span<const H5PropertyValue* const> b
     return change;
 }
 
+// Two elements that no rule can tell apart match the same rules, so the second takes the first one's rules
+// and declarations as they are. Elements are alike when they have the same tag, attributes and dynamic
+// states, none has an inline style, and their parents are the same or alike in turn: each element that took
+// another's match names the element that matched for it, its model. This holds only while no rule tests a
+// place among siblings or a sibling, and only for the elements of one pass of the cascade, which outlive it.
+struct SharedMatch {
+    const H5ElementTag* model = nullptr;
+    const H5Element* parent_model = nullptr;
+    uint64_t key = 0;
+    uint64_t pass = 0;
+};
+
+struct SharingPass {
+    // A few models for each value of the key's top bits, the latest first.
+    static constexpr size_t kSets = 32;
+    static constexpr size_t kWays = 4;
+    using Set = std::array<SharedMatch, kWays>;
+
+    Set& set_for(uint64_t key) { return models[(key * 0x9e3779b97f4a7c15) >> 59]; }
+
+    uint64_t number = 0;
+    // The element whose children are being matched, and its model.
+    const H5Element* parent = nullptr;
+    const H5Element* parent_model = nullptr;
+    std::array<Set, kSets> models;
+};
+static_assert(SharingPass::kSets == 1u << (64 - 59));
+
+[[gnu::noinline]] SharingPass& sharing_pass() {
+    thread_local SharingPass pass;
+    return pass;
+}
+
+uint64_t mix(uint64_t hash, uint64_t value) {
+    return (hash ^ value) * 0x100000001b3;
+}
+
+uint64_t mix_text(uint64_t hash, std::string_view text) {
+    for (const char c : text) hash = mix(hash, static_cast<unsigned char>(c));
+    return mix(hash, text.size());
+}
+
+bool same_attributes(const AttributeMap& a, const AttributeMap& b) {
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(),
+                      [](const auto& x, const auto& y) { return x.name == y.name && x.value == y.value; });
+}
+
+// Whether a rule put declarations into a pseudo element, which is the element's own.
+bool matched_pseudo_element(std::span<const UsedSelector> used) {
+    return std::ranges::any_of(used, [](const UsedSelector& rule) {
+        return !rule.applied &&
+               std::ranges::any_of(rule.selector->right.conditions, [](const auto& condition) {
+                   return condition.condition == SelectorCondition::PseudoElement;
+               });
+    });
+}
+
 }  // namespace
 
 void H5Element::apply_stylesheet(const H5StyleSheet& sheet, Restyle restyle) {
@@ -99,7 +158,29 @@ void H5Element::apply_stylesheet(const H5StyleSheet& sheet, Restyle restyle) {
     for (const H5ElementTag* above = get_parent_element(); above; above = above->get_parent_element()) {
         above->add_names_to(ancestors);
     }
+    // What this pass keeps of the last one names elements that may be gone.
+    ++sharing_pass().number;
     cascade(sheet, ancestors, restyle);
+}
+
+// Pseudo elements and what they hold are made anew by each cascade of their element.
+bool H5ElementTag::may_share_match() const {
+    return !is_pseudo_element() && !inline_style_ && (!rare_ || rare_->states.empty()) &&
+           !(parent_ && parent_->is_pseudo_element());
+}
+
+uint64_t H5ElementTag::match_key(const H5Element* parent_model) const {
+    uint64_t key = mix_text(0xcbf29ce484222325, get_tag_name());
+    for (const AttributeMap::Entry& attribute : attributes_) {
+        key = mix_text(mix(key, attribute.name.id()), attribute.value);
+    }
+    key = mix(key, flags_.states);
+    return mix(key, reinterpret_cast<uintptr_t>(parent_model));
+}
+
+bool H5ElementTag::can_share_match_of(const H5ElementTag& model) const {
+    return model.get_kind_mask() == get_kind_mask() && model.flags_.states == flags_.states &&
+           model.get_tag_name() == get_tag_name() && same_attributes(model.attributes_, attributes_);
 }
 
 void H5ElementTag::add_names_to(AncestorFilter& filter) const {
@@ -112,21 +193,9 @@ void H5ElementTag::add_names_to(AncestorFilter& filter) const {
     }
 }
 
-void H5ElementTag::cascade(const H5StyleSheet& sheet, const AncestorFilter& ancestors, Restyle restyle) {
-    if (is_kind(ElementKind::Head)) return;
-    OV_PROFILE_ZONE("orvane::H5ElementTag::cascade");
-    // The declarations as they were, to tell what this cascade changes.
-    const bool compares = restyle != Restyle::All;
-    std::optional<std::span<const H5PropertyValue*>> before;
-    const auto has_pseudo_element = [this] {
-        return std::ranges::any_of(children_, [](const auto& child) { return child->is_pseudo_element(); });
-    };
-    bool had_pseudo_element = false;
-    if (compares) {
-        before = keep_declarations(declared_style_.declarations());
-        had_pseudo_element = has_pseudo_element();
-    }
-
+// Inlined into the cascade, which runs it for most elements of a restyle.
+[[gnu::always_inline]] inline void H5ElementTag::match_rules(const H5StyleSheet& sheet,
+                                                             const AncestorFilter& ancestors) {
     remove_pseudo_elements();
     reset_declared_style();
     used_selectors_.clear();
@@ -141,6 +210,29 @@ void H5ElementTag::cascade(const H5StyleSheet& sheet, const AncestorFilter& ance
     if (!get_id().empty()) offer(sheet.selectors_for_id(get_id()));
     offer(sheet.other_selectors());
     if (inline_style_) declared_style_.combine(*inline_style_);
+}
+
+void H5ElementTag::cascade(const H5StyleSheet& sheet, const AncestorFilter& ancestors, Restyle restyle) {
+    if (is_kind(ElementKind::Head)) return;
+    OV_PROFILE_ZONE("orvane::H5ElementTag::cascade");
+    if (restyle == Restyle::All && !sheet.tells_siblings_apart() && may_share_match()) {
+        cascade_alike(sheet, ancestors);
+        return;
+    }
+
+    // The declarations as they were, to tell what this cascade changes.
+    const bool compares = restyle != Restyle::All;
+    std::optional<std::span<const H5PropertyValue*>> before;
+    const auto has_pseudo_element = [this] {
+        return std::ranges::any_of(children_, [](const auto& child) { return child->is_pseudo_element(); });
+    };
+    bool had_pseudo_element = false;
+    if (compares) {
+        before = keep_declarations(declared_style_.declarations());
+        had_pseudo_element = has_pseudo_element();
+    }
+
+    match_rules(sheet, ancestors);
 
     Restyle below = Restyle::All;
     if (compares) {
@@ -168,6 +260,46 @@ void H5ElementTag::cascade(const H5StyleSheet& sheet, const AncestorFilter& ance
         add_names_to(names);
         for (const auto& child : children_) child->cascade(sheet, names, below);
     }
+}
+
+void H5ElementTag::cascade_alike(const H5StyleSheet& sheet, const AncestorFilter& ancestors) {
+    SharingPass& pass = sharing_pass();
+    const H5Element* parent = get_parent_element();
+    // An element that took no other's match is its own model, which its children need not be told.
+    const H5Element* parent_model = parent && pass.parent == parent ? pass.parent_model : parent;
+    const H5Element* model = this;
+    const uint64_t key = match_key(parent_model);
+    SharingPass::Set& set = pass.set_for(key);
+    const auto found = std::ranges::find_if(set, [&](const SharedMatch& shared) {
+        return shared.pass == pass.number && shared.key == key && shared.parent_model == parent_model &&
+               can_share_match_of(*shared.model);
+    });
+    if (found != set.end()) {
+        const H5ElementTag& shared = *found->model;
+        remove_pseudo_elements();
+        declared_style_.clear();
+        declared_style_.combine(shared.declared_style_);
+        // With the room that matching gives, which a later cascade of this element may need.
+        used_selectors_.reserve(shared.used_selectors_.capacity());
+        used_selectors_ = shared.used_selectors_;
+        model = &shared;
+    } else {
+        match_rules(sheet, ancestors);
+        if (!matched_pseudo_element(used_selectors_)) {
+            std::shift_right(set.begin(), set.end(), 1);
+            set.front() = {this, parent_model, key, pass.number};
+        }
+    }
+    set_dirty(Dirty::Styles);
+
+    if (children_.empty()) return;
+    AncestorFilter names = ancestors;
+    add_names_to(names);
+    const H5Element* const outer = std::exchange(pass.parent, this);
+    const H5Element* const outer_model = std::exchange(pass.parent_model, model);
+    for (const auto& child : children_) child->cascade(sheet, names, Restyle::All);
+    pass.parent = outer;
+    pass.parent_model = outer_model;
 }
 
 void H5ElementTag::try_select(const H5CssSelector& selector, const AncestorFilter& ancestors) {
