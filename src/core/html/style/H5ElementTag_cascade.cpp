@@ -126,13 +126,13 @@ static_assert(SharingPass::kSets == 1u << (64 - 59));
     return pass;
 }
 
-uint64_t mix(uint64_t hash, uint64_t value) {
+uint64_t mix_key(uint64_t hash, uint64_t value) {
     return (hash ^ value) * 0x100000001b3;
 }
 
 uint64_t mix_text(uint64_t hash, std::string_view text) {
-    for (const char c : text) hash = mix(hash, static_cast<unsigned char>(c));
-    return mix(hash, text.size());
+    for (const char c : text) hash = mix_key(hash, static_cast<unsigned char>(c));
+    return mix_key(hash, text.size());
 }
 
 bool same_attributes(const AttributeMap& a, const AttributeMap& b) {
@@ -172,10 +172,10 @@ bool H5ElementTag::may_share_match() const {
 uint64_t H5ElementTag::match_key(const H5Element* parent_model) const {
     uint64_t key = mix_text(0xcbf29ce484222325, get_tag_name());
     for (const AttributeMap::Entry& attribute : attributes_) {
-        key = mix_text(mix(key, attribute.name.id()), attribute.value);
+        key = mix_text(mix_key(key, attribute.name.id()), attribute.value);
     }
-    key = mix(key, flags_.states);
-    return mix(key, reinterpret_cast<uintptr_t>(parent_model));
+    key = mix_key(key, flags_.states);
+    return mix_key(key, reinterpret_cast<uintptr_t>(parent_model));
 }
 
 bool H5ElementTag::can_share_match_of(const H5ElementTag& model) const {
