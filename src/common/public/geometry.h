@@ -97,6 +97,9 @@ struct Matrix2D {
 
     constexpr Matrix2D& multiply(const Matrix2D& n) { return *this = *this * n; }
 
+    // The same as `translation(x, y) * *this`, without the products by 1 and 0.
+    constexpr Matrix2D moved(float x, float y) const { return {a, b, c, d, tx + x, ty + y, turns}; }
+
     // The same as `*this * translation(offset)`.
     constexpr Matrix2D translated(Point offset) const {
         const Point origin = map(offset);

@@ -60,8 +60,10 @@ StyleChange H5CssAnimationClip::update(float dt, const H5CssAnimation& animation
     if (animation.play_state != AnimationPlayState::Running) return change;
     elapsed_ += dt;
     update_state(animation, element);
-    for (const auto& track : tracks_)
-        change |= track->apply(elapsed_, animation, element.mutable_styles(), element);
+    if (tracks_.empty()) return change;
+    // The tracks write values only: none of them lets another element share the record.
+    H5CSSStyles& styles = element.mutable_styles();
+    for (const auto& track : tracks_) change |= track->apply(elapsed_, animation, styles, element);
     return change;
 }
 

@@ -83,11 +83,11 @@ ObjectPtr<DomRect> H5ElementTag::getBoundingClientRect() {
 }
 
 Matrix2D H5ElementTag::get_transform_matrix() const {
-    const Matrix2D& transform = get_styles().transform.matrix();
+    const H5CSSStyles& styles = get_styles();
+    const Matrix2D& transform = styles.transform.matrix();
     if (transform == Matrix2D()) return transform;
-    const Point origin = get_styles().transform_origin.resolve(get_layout_box().size());
-    return Matrix2D::translation(origin.x, origin.y) * transform *
-           Matrix2D::translation(-origin.x, -origin.y);
+    const Point origin = styles.transform_origin.resolve(get_layout_box().size());
+    return transform.translated({-origin.x, -origin.y}).moved(origin.x, origin.y);
 }
 
 // ---- Clipping ----

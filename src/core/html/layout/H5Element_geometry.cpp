@@ -65,7 +65,7 @@ void H5Element::update_geometry() {
     flags_.geometry_valid = true;
     if (flags_.matrix_fixed) return;
 
-    local_matrix_ = Matrix2D::translation(layout_box_.x, layout_box_.y) * get_transform_matrix();
+    local_matrix_ = get_transform_matrix().moved(layout_box_.x, layout_box_.y);
     global_matrix_ =
         parent_ && !is_fixed_position() ? parent_->getGlobalMatrix() * local_matrix_ : local_matrix_;
     inverse_global_matrix_ = global_matrix_.inverse();

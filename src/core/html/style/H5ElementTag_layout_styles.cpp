@@ -249,12 +249,13 @@ void H5ElementTag::parse_font() {
 }
 
 H5CssVisibility H5ElementTag::get_visibility(bool own_only) const {
-    const H5ElementTag* element = this;
-    while (!own_only && element->get_styles().visibility == H5CssVisibility::Inherit &&
-           element->get_parent_element()) {
-        element = element->get_parent_element();
+    H5CssVisibility visibility = get_styles().visibility;
+    if (own_only) return visibility;
+    for (const H5ElementTag* element = get_parent_element();
+         visibility == H5CssVisibility::Inherit && element; element = element->get_parent_element()) {
+        visibility = element->get_styles().visibility;
     }
-    return element->get_styles().visibility;
+    return visibility;
 }
 
 std::string_view H5ElementTag::get_cursor() const {
