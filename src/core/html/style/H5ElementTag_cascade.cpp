@@ -141,6 +141,7 @@ void H5ElementTag::cascade(const H5StyleSheet& sheet, const AncestorFilter& ance
     if (!get_id().empty()) offer(sheet.selectors_for_id(get_id()));
     offer(sheet.other_selectors());
     if (inline_style_) declared_style_.combine(*inline_style_);
+    declared_style_.share();
 
     Restyle below = Restyle::All;
     if (compares) {
@@ -203,6 +204,7 @@ void H5ElementTag::refresh_styles() {
         used.applied = apply_rule(*this, *used.selector, select(*used.selector, false));
     }
     if (inline_style_) declared_style_.combine(*inline_style_);
+    declared_style_.share();
 }
 
 void H5ElementTag::refresh_class_styles() {
