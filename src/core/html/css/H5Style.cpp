@@ -157,17 +157,17 @@ const H5PropertyValue* H5Style::search(Atom name) const {
     return place != declarations_.end() && (*place)->property() == name ? place->get() : nullptr;
 }
 
-namespace {
-
 // The stores made or shared last, which share() looks through, and a store that no element holds.
 struct RecentDeclarations {
     static constexpr size_t kSlots = 32;
-    std::array<ObjectPtr<H5Style>, kSlots> stores;
     std::array<size_t, kSlots> keys{};
+    std::array<ObjectPtr<H5Style>, kSlots> stores;
     size_t next = 0;
     // Empty, with its room kept, for the next element that needs a store of its own.
     ObjectPtr<H5Style> spare;
 };
+
+namespace {
 
 RecentDeclarations& recent_declarations() {
     thread_local RecentDeclarations recent;
@@ -191,12 +191,7 @@ bool same_declarations(const H5Style& a, const H5Style& b) {
 }  // namespace
 
 SharedDeclarations::~SharedDeclarations() {
-    let_go();
-}
-
-const H5Style& SharedDeclarations::empty() {
-    static const H5Style none;
-    return none;
+    if (store_) let_go(recent_declarations());
 }
 
 bool SharedDeclarations::holds_all(const H5Style& other) const {
@@ -218,9 +213,7 @@ void SharedDeclarations::make_own() {
     store_ = std::move(own);
 }
 
-void SharedDeclarations::let_go() {
-    if (!store_) return;
-    RecentDeclarations& recent = recent_declarations();
+void SharedDeclarations::let_go(RecentDeclarations& recent) {
     if (store_->ref_count() == 1 && !recent.spare) {
         store_->clear();
         store_->has_border_ = false;
@@ -235,27 +228,29 @@ void SharedDeclarations::clear() {
         store_->clear();
         return;
     }
+    // Another element holds this store: the spare takes its place.
     const bool border = store_->has_border_;
-    let_go();
-    if (!border) return;
-    make_own();
-    store_->has_border_ = true;
+    store_.reset();
+    RecentDeclarations& recent = recent_declarations();
+    store_ = recent.spare ? std::move(recent.spare) : make_object<H5Style>();
+    store_->has_border_ = border;
 }
 
 void SharedDeclarations::combine(const H5Style& other) {
-    if (is_shared() || !store_) {
+    if (!store_) {
+        if (other.empty() && !other.has_border_) return;
+        make_own();
+    } else if (store_->ref_count() != 1) {
         if (holds_all(other)) return;
+        make_own();
     }
-    write().combine(other);
+    store_->combine(other);
 }
 
 void SharedDeclarations::share() {
     if (!store_) return;
-    if (store_->empty() && !store_->has_border_) {
-        let_go();
-        return;
-    }
     RecentDeclarations& recent = recent_declarations();
+    if (store_->empty() && !store_->has_border_) return let_go(recent);
     const size_t key = declarations_key(*store_);
     for (size_t slot = 0; slot < RecentDeclarations::kSlots; ++slot) {
         const ObjectPtr<H5Style>& candidate = recent.stores[slot];
@@ -263,7 +258,7 @@ void SharedDeclarations::share() {
         if (candidate.get() == store_.get()) return;
         if (same_declarations(*candidate, *store_)) {
             ObjectPtr<H5Style> found = candidate;
-            let_go();
+            let_go(recent);
             store_ = std::move(found);
             return;
         }

@@ -12,6 +12,8 @@
 
 namespace orvane {
 
+struct RecentDeclarations;
+
 // The URL of the sheet that a declaration comes from; attributes and scripts have none.
 using CssBaseUrl = std::optional<std::string_view>;
 
@@ -125,9 +127,12 @@ public:
 private:
     void make_own();
     // Drops this element's hold on its store, keeping a store that nobody else holds as the next spare.
-    void let_go();
+    void let_go(RecentDeclarations& recent);
     bool holds_all(const H5Style& other) const;
-    static const H5Style& empty();
+    static const H5Style& empty() {
+        static const H5Style none;
+        return none;
+    }
 
     ObjectPtr<H5Style> store_;
 };
