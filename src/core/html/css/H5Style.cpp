@@ -247,6 +247,17 @@ void SharedDeclarations::combine(const H5Style& other) {
     store_->combine(other);
 }
 
+void SharedDeclarations::take_over(const SharedDeclarations& other) {
+    if (store_ == other.store_) return;
+    if (has_border() && !other.has_border()) {
+        clear();
+        combine(other.get());
+        return;
+    }
+    if (store_) let_go(recent_declarations());
+    store_ = other.store_;
+}
+
 void SharedDeclarations::share() {
     if (!store_) return;
     RecentDeclarations& recent = recent_declarations();

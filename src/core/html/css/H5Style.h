@@ -119,6 +119,9 @@ public:
     const H5Style::Declarations& declarations() const { return get().declarations(); }
     bool has_border() const { return get().has_border(); }
 
+    // Holds the store of `other`, for an element that takes the declarations of another as they are. Keeps
+    // has_border().
+    void take_over(const SharedDeclarations& other);
     // Holds a recent store with the same declarations in place of this one, if there is one; otherwise this
     // one becomes a recent store. Called when a batch of writes is done.
     void share();
