@@ -165,6 +165,8 @@ struct RecentDeclarations {
     size_t next = 0;
     // Empty, with its room kept, for the next element that needs a store of its own.
     ObjectPtr<H5Style> spare;
+    // The shared store that the last clear() left, which a restyle mostly ends with again.
+    ObjectPtr<H5Style> previous;
 };
 
 namespace {
@@ -230,8 +232,8 @@ void SharedDeclarations::clear() {
     }
     // Another element holds this store: the spare takes its place.
     const bool border = store_->has_border_;
-    store_.reset();
     RecentDeclarations& recent = recent_declarations();
+    recent.previous = std::move(store_);
     store_ = recent.spare ? std::move(recent.spare) : make_object<H5Style>();
     store_->has_border_ = border;
 }
@@ -262,6 +264,12 @@ void SharedDeclarations::share() {
     if (!store_) return;
     RecentDeclarations& recent = recent_declarations();
     if (store_->empty() && !store_->has_border_) return let_go(recent);
+    if (recent.previous && store_->ref_count() == 1 && same_declarations(*recent.previous, *store_)) {
+        ObjectPtr<H5Style> found = std::move(recent.previous);
+        let_go(recent);
+        store_ = std::move(found);
+        return;
+    }
     const size_t key = declarations_key(*store_);
     for (size_t slot = 0; slot < RecentDeclarations::kSlots; ++slot) {
         const ObjectPtr<H5Style>& candidate = recent.stores[slot];
