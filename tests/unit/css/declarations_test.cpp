@@ -76,6 +76,40 @@ TEST(Declarations, BorderFlagSpreadsAndStays) {
     }
 }
 
+// Two holders of one store: each write to one of them leaves the other as it was.
+TEST(Declarations, SharedStoresCopyBeforeEachWrite) {
+    const H5Style rule = style_of("top:1px; left:2px");
+    const H5Style other = style_of("right:3px");
+    const std::pair<const char*, void (*)(SharedDeclarations&, const H5Style&)> writes[] = {
+        {"combine", [](SharedDeclarations& d, const H5Style& s) { d.combine(s); }},
+        {"add", [](SharedDeclarations& d, const H5Style&) { d.add_parsed_property(atoms::kTop, "9px"); }},
+        {"clear", [](SharedDeclarations& d, const H5Style&) { d.clear(); }},
+    };
+    for (const auto& [label, write] : writes) {
+        SharedDeclarations a, b;
+        a.combine(rule);
+        b.combine(rule);
+        a.share();
+        b.share();
+        ASSERT_EQ(&a.get(), &b.get()) << label;
+        write(a, other);
+        EXPECT_NE(&a.get(), &b.get()) << label;
+        EXPECT_EQ(texts_of(b.get()), texts_of(rule)) << label;
+    }
+}
+
+TEST(Declarations, TakingOverAStoreKeepsTheBorderFlag) {
+    SharedDeclarations model, plain, bordered;
+    model.combine(style_of("top:1px"));
+    bordered.combine(style_of("border:0"));
+    plain.take_over(model);
+    EXPECT_EQ(&plain.get(), &model.get());
+    bordered.take_over(model);
+    EXPECT_TRUE(bordered.has_border());
+    EXPECT_EQ(texts_of(bordered.get()), texts_of(model.get()));
+    EXPECT_TRUE(model.get().find(atoms::kBorderTopWidth) == nullptr);
+}
+
 TEST(Declarations, RememberedReadingDependsOnHowItIsRead) {
     const H5PropertyValue percent(atoms::kOpacity, "50%", false);
     const H5PropertyValue word(atoms::kWidth, "medium", false);

@@ -1,6 +1,7 @@
 #include "core/html/css/H5Style.h"
 
 #include <algorithm>
+#include <array>
 
 #include "common/public/string_util.h"
 #include "core/html/css/css_text.h"
@@ -154,6 +155,138 @@ void H5Style::clear() {
 const H5PropertyValue* H5Style::search(Atom name) const {
     const auto place = first_not_before(declarations_.begin(), declarations_.end(), name);
     return place != declarations_.end() && (*place)->property() == name ? place->get() : nullptr;
+}
+
+// The stores made or shared last, which share() looks through, and a store that no element holds.
+struct RecentDeclarations {
+    static constexpr size_t kSlots = 32;
+    std::array<size_t, kSlots> keys{};
+    std::array<ObjectPtr<H5Style>, kSlots> stores;
+    size_t next = 0;
+    // Empty, with its room kept, for the next element that needs a store of its own.
+    ObjectPtr<H5Style> spare;
+    // The shared store that the last clear() left, which a restyle mostly ends with again.
+    ObjectPtr<H5Style> previous;
+};
+
+namespace {
+
+RecentDeclarations& recent_declarations() {
+    thread_local RecentDeclarations recent;
+    return recent;
+}
+
+size_t declarations_key(const H5Style& style) {
+    size_t key = style.declarations().size() * 2 + (style.has_border() ? 1 : 0);
+    for (const auto& declaration : style.declarations()) {
+        key = (key ^ reinterpret_cast<uintptr_t>(declaration.get())) * 0x100000001b3ULL;
+    }
+    return key;
+}
+
+bool same_declarations(const H5Style& a, const H5Style& b) {
+    return a.has_border() == b.has_border() &&
+           std::ranges::equal(a.declarations(), b.declarations(),
+                              [](const auto& x, const auto& y) { return x.get() == y.get(); });
+}
+
+}  // namespace
+
+SharedDeclarations::~SharedDeclarations() {
+    if (store_) let_go(recent_declarations());
+}
+
+bool SharedDeclarations::holds_all(const H5Style& other) const {
+    const H5Style& own = get();
+    if (other.has_border_ && !own.has_border_) return false;
+    return std::ranges::all_of(other.declarations_, [&own](const ObjectPtr<H5PropertyValue>& declaration) {
+        return own.find(declaration->property()) == declaration.get();
+    });
+}
+
+void SharedDeclarations::make_own() {
+    RecentDeclarations& recent = recent_declarations();
+    ObjectPtr<H5Style> own = recent.spare ? std::move(recent.spare) : make_object<H5Style>();
+    if (store_) {
+        own->declarations_ = store_->declarations_;
+        own->maybe_present_ = store_->maybe_present_;
+        own->has_border_ = store_->has_border_;
+    }
+    store_ = std::move(own);
+}
+
+void SharedDeclarations::let_go(RecentDeclarations& recent) {
+    if (store_->ref_count() == 1 && !recent.spare) {
+        store_->clear();
+        store_->has_border_ = false;
+        recent.spare = std::move(store_);
+    }
+    store_.reset();
+}
+
+void SharedDeclarations::clear() {
+    if (!store_) return;
+    if (store_->ref_count() == 1) {
+        store_->clear();
+        return;
+    }
+    // Another element holds this store: the spare takes its place.
+    const bool border = store_->has_border_;
+    RecentDeclarations& recent = recent_declarations();
+    recent.previous = std::move(store_);
+    store_ = recent.spare ? std::move(recent.spare) : make_object<H5Style>();
+    store_->has_border_ = border;
+}
+
+void SharedDeclarations::combine(const H5Style& other) {
+    if (!store_) {
+        if (other.empty() && !other.has_border_) return;
+        make_own();
+    } else if (store_->ref_count() != 1) {
+        if (holds_all(other)) return;
+        make_own();
+    }
+    store_->combine(other);
+}
+
+void SharedDeclarations::take_over(const SharedDeclarations& other) {
+    if (store_ == other.store_) return;
+    if (has_border() && !other.has_border()) {
+        clear();
+        combine(other.get());
+        return;
+    }
+    if (store_) let_go(recent_declarations());
+    store_ = other.store_;
+}
+
+void SharedDeclarations::share() {
+    if (!store_) return;
+    RecentDeclarations& recent = recent_declarations();
+    if (store_->empty() && !store_->has_border_) return let_go(recent);
+    if (recent.previous && store_->ref_count() == 1 && same_declarations(*recent.previous, *store_)) {
+        ObjectPtr<H5Style> found = std::move(recent.previous);
+        let_go(recent);
+        store_ = std::move(found);
+        return;
+    }
+    const size_t key = declarations_key(*store_);
+    for (size_t slot = 0; slot < RecentDeclarations::kSlots; ++slot) {
+        const ObjectPtr<H5Style>& candidate = recent.stores[slot];
+        if (recent.keys[slot] != key || !candidate) continue;
+        if (candidate.get() == store_.get()) return;
+        if (same_declarations(*candidate, *store_)) {
+            ObjectPtr<H5Style> found = candidate;
+            let_go(recent);
+            store_ = std::move(found);
+            return;
+        }
+    }
+    // A store that other elements hold already, though not a recent one, stays as it is.
+    if (store_->ref_count() != 1) return;
+    recent.stores[recent.next] = store_;
+    recent.keys[recent.next] = key;
+    recent.next = (recent.next + 1) % RecentDeclarations::kSlots;
 }
 
 }  // namespace orvane

@@ -12,6 +12,8 @@
 
 namespace orvane {
 
+struct RecentDeclarations;
+
 // The URL of the sheet that a declaration comes from; attributes and scripts have none.
 using CssBaseUrl = std::optional<std::string_view>;
 
@@ -70,6 +72,7 @@ public:
 
 private:
     friend class ShorthandExpander;
+    friend class SharedDeclarations;
 
     static constexpr size_t kFilterSize = 256;
     static size_t filter_slot(Atom name) { return name.id() % kFilterSize; }
@@ -84,6 +87,57 @@ private:
     // The style passes ask for far more properties than are declared; this answers those without a search.
     std::bitset<kFilterSize> maybe_present_;
     bool has_border_ = false;
+};
+
+// The declared style that an element holds. Elements whose declarations are the same objects share one
+// store: reading is free, and each write goes through write() or clear(), which first give the element a
+// store of its own while another holds the same one. Stores and the elements that share them belong to one
+// thread.
+class SharedDeclarations {
+public:
+    SharedDeclarations() = default;
+    SharedDeclarations(const SharedDeclarations&) = delete;
+    SharedDeclarations& operator=(const SharedDeclarations&) = delete;
+    ~SharedDeclarations();
+
+    const H5Style& get() const { return store_ ? *store_ : empty(); }
+    H5Style& write() {
+        if (!store_ || store_->ref_count() != 1) make_own();
+        return *store_;
+    }
+    // Empties the declarations and keeps has_border(), without touching a store that others hold.
+    void clear();
+    // The writes of H5Style, which copy a shared store first. combine() writes nothing when this holds
+    // every declaration of `other` already.
+    void combine(const H5Style& other);
+    void add_parsed_property(Atom name, std::string_view value, bool important = false) {
+        write().add_parsed_property(name, value, important);
+    }
+
+    // The reads of H5Style.
+    const H5PropertyValue* find(Atom name) const { return get().find(name); }
+    const H5Style::Declarations& declarations() const { return get().declarations(); }
+    bool has_border() const { return get().has_border(); }
+
+    // Holds the store of `other`, for an element that takes the declarations of another as they are. Keeps
+    // has_border().
+    void take_over(const SharedDeclarations& other);
+    // Holds a recent store with the same declarations in place of this one, if there is one; otherwise this
+    // one becomes a recent store. Called when a batch of writes is done.
+    void share();
+    bool is_shared() const { return store_ && store_->ref_count() != 1; }
+
+private:
+    void make_own();
+    // Drops this element's hold on its store, keeping a store that nobody else holds as the next spare.
+    void let_go(RecentDeclarations& recent);
+    bool holds_all(const H5Style& other) const;
+    static const H5Style& empty() {
+        static const H5Style none;
+        return none;
+    }
+
+    ObjectPtr<H5Style> store_;
 };
 
 }  // namespace orvane

@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <span>
+#include <utility>
 
 #include "core/html/css/H5Style.h"
 #include "core/html/document/paint_types.h"
@@ -167,9 +168,11 @@ public:
 
     // ---- Declared style (dom/) ----
 
-    // The matched rules merged with the inline style: what the style passes read.
-    H5Style& get_declared_style() { return declared_style_; }
-    const H5Style& get_declared_style() const { return declared_style_; }
+    // The matched rules merged with the inline style: what the style passes read. Elements with the same
+    // declarations share one store; the writes go through declared_style_, which copies a shared one first.
+    const H5Style& get_declared_style() const { return declared_style_.get(); }
+    // Merges the inline style in, which writes nothing when the declarations hold it already.
+    void combine_inline_style() { declared_style_.combine(std::as_const(*this).get_inline_style()); }
     // The style attribute and what script assigned. Most elements have none, and no store until asked.
     H5Style& get_inline_style();
     const H5Style& get_inline_style() const;
@@ -415,7 +418,7 @@ private:
 
 protected:
     SharedStyles styles_;
-    H5Style declared_style_;
+    SharedDeclarations declared_style_;
     std::unique_ptr<H5Style> inline_style_;  // see get_inline_style
     FontRecord font_;
 

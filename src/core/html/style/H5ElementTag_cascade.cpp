@@ -210,6 +210,7 @@ void H5ElementTag::add_names_to(AncestorFilter& filter) const {
     if (!get_id().empty()) offer(sheet.selectors_for_id(get_id()));
     offer(sheet.other_selectors());
     if (inline_style_) declared_style_.combine(*inline_style_);
+    declared_style_.share();
 }
 
 void H5ElementTag::cascade(const H5StyleSheet& sheet, const AncestorFilter& ancestors, Restyle restyle) {
@@ -277,8 +278,7 @@ void H5ElementTag::cascade_alike(const H5StyleSheet& sheet, const AncestorFilter
     if (found != set.end()) {
         const H5ElementTag& shared = *found->model;
         remove_pseudo_elements();
-        declared_style_.clear();
-        declared_style_.combine(shared.declared_style_);
+        declared_style_.take_over(shared.declared_style_);
         // With the room that matching gives, which a later cascade of this element may need.
         used_selectors_.reserve(shared.used_selectors_.capacity());
         used_selectors_ = shared.used_selectors_;
@@ -335,6 +335,7 @@ void H5ElementTag::refresh_styles() {
         used.applied = apply_rule(*this, *used.selector, select(*used.selector, false));
     }
     if (inline_style_) declared_style_.combine(*inline_style_);
+    declared_style_.share();
 }
 
 void H5ElementTag::refresh_class_styles() {

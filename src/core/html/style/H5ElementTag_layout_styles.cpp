@@ -123,9 +123,9 @@ void read_transform(const H5CssStyleReader& reader, H5ElementTag& element, H5CSS
     if (styles.set_transform(transform)) element.invalidate_geometry();
 }
 
-void combine_inline_style(H5ElementTag& element) {
+void merge_inline_style(H5ElementTag& element) {
     OV_PROFILE_ZONE("orvane::H5ElementTag::parse_layout_styles", "combine_style");
-    element.get_declared_style().combine(std::as_const(element).get_inline_style());
+    element.combine_inline_style();
 }
 
 void read_layout_styles(H5ElementTag& element, const H5Document& document, H5CSSStyles& styles) {
@@ -157,7 +157,7 @@ bool H5ElementTag::parse_layout_styles(bool force) {
     OV_PROFILE_ZONE("orvane::H5ElementTag::parse_layout_styles");
 
     clear_dirty(Dirty::ForAncestor);
-    combine_inline_style(*this);
+    merge_inline_style(*this);
     StyleDonors* donors = StyleDonors::of_parent_of(*this);
     if (const StyleDonors::Result donor =
             donors ? donors->find(StylePass::Layout, *this) : StyleDonors::Result{};

@@ -66,7 +66,7 @@ void store_longhand(H5ElementTag& element, Atom name, std::string_view value) {
 // Expands a shorthand, and tells no observer.
 void store_silently(H5ElementTag& element, Atom name, std::string_view value) {
     element.get_inline_style().add_property(name, value);
-    element.get_declared_style().combine(element.get_inline_style());
+    element.combine_inline_style();
 }
 
 // ---- Writing the computed style. Each asks for the least follow-up work that shows its value. ----
