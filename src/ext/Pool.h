@@ -24,13 +24,14 @@ private:
 };
 
 // Last in, first out. No object returns to the heap before the pool ends. T has a reset(), which makes it
-// as good as new but may keep its buffers. The first take() fills it: a page that never renders through it
-// holds nothing.
+// as good as new but may keep its buffers.
 template <class T>
 class Pool {
 public:
+    Pool() { grow(kFirstFill); }
+
     T* take() {
-        if (spare_.empty()) grow(filled_ ? kRefill : kFirstFill);
+        if (spare_.empty()) grow(kRefill);
         T* object = spare_.back().release();
         spare_.pop_back();
         return object;
@@ -50,12 +51,10 @@ private:
     static constexpr size_t kRefill = 32;
 
     void grow(size_t count) {
-        filled_ = true;
         while (count-- > 0) spare_.emplace_back(new (TrackedAllocation::Site{OV_SITE}) T);
     }
 
     std::vector<std::unique_ptr<T>> spare_;
-    bool filled_ = false;
 };
 
 // Reads null once its object has been recycled. It must not outlive the pool.

@@ -78,19 +78,5 @@ TEST_F(ComponentLifetime, ClosingThePageFreesEverythingAndRunsNothingQueued) {
     EXPECT_THAT(host.take_problems(), testing::IsEmpty());
 }
 
-TEST(ComponentPools, APageThatRendersNothingThroughThemMakesNoPooledObjects) {
-    const auto created = [] {
-        return std::pair(ClassStats::get("CPVNode")->created.load(),
-                         ClassStats::get("CPComponent")->created.load());
-    };
-    const auto before = created();
-    RecordingHost host;
-    TestWindow& window =
-        host.show("<html><body><div id=a>text</div><script>var seen = 1;</script></body></html>");
-    host.run_frames(2);
-    EXPECT_EQ(window.eval("seen + document.getElementById('a').textContent"), "1text");
-    EXPECT_EQ(created(), before);
-}
-
 }  // namespace
 }  // namespace orvane::test
