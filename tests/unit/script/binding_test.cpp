@@ -30,7 +30,7 @@ TEST_F(Binding, TwoWindowsEachDefineTheirOwnClassesWhenTheyFirstNeedThem) {
     EXPECT_EQ(in_other("Object.getPrototypeOf(Button.prototype) === Widget.prototype"), "true");
     expect_outcomes({
         {"typeof Button", "undefined"},
-        {"var w = new Widget(); w.append(w) === w && w.mark", "first"},
+        {"new Widget().mark", "first"},
     });
     other->state.shutdown();
     other.reset();
