@@ -86,9 +86,9 @@ JSValue constructor_on_first_use(JSContext* realm, void* opaque) {
     return record_of(realm).classes[info.index()].constructor.to_script(realm);
 }
 
-// Puts the class's constructor on the global object, each class after its parent, as defining them in that
-// order did. A page meets most classes never: the class is defined when its name is first read from the
-// global object, or when the engine first needs its prototype for a wrapper.
+// Puts the class's constructor on the global object, after its parent's. A page meets most classes never:
+// the class is defined when its name is first read from the global object, or when the engine first needs
+// its prototype for a wrapper.
 void declare_global(JSContext* ctx, const ClassInfo& info, std::vector<bool>& declared) {
     if (declared[info.index()]) return;
     declared[info.index()] = true;
