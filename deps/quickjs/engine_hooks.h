@@ -62,7 +62,8 @@ static struct JSProperty* hook_resize_properties(JSContext* ctx, JSObject* p, in
 static void hook_free_properties(JSRuntime* rt, JSObject* p);
 
 /* An accessor of a function list is made on first use: TRUE when the property now waits for it. The
- * instantiation gives 0, or -1 and leaves the property waiting when there is no memory. */
+ * instantiation gives 0, or -1 and leaves the property waiting when there is no memory. A value of
+ * JS_DefineLazyProperty() waits under the same id and is instantiated there too. */
 struct JSShapeProperty;
 static BOOL hook_define_accessor(JSContext* ctx, JSValueConst obj, JSAtom atom, const JSCFunctionListEntry* e,
                                  int prop_flags);

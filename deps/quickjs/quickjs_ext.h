@@ -91,6 +91,22 @@ JSValue JS_GetArrayBufferViewBuffer(JSContext* ctx, JSValueConst value);
 JS_BOOL JS_GetArrayBufferViewInfo(JSContext* ctx, JSValueConst value, size_t* byte_offset,
                                   size_t* byte_length, size_t* element_size);
 
+/* ---- Values made on first use */
+
+/* Makes the value in the realm that defined the property. It may make objects, but must not change the
+ * properties of the object that holds the property. */
+typedef JSValue JSLazyValueFunc(JSContext* realm, void* opaque);
+typedef struct JSLazyValue {
+    JSLazyValueFunc* make;
+    void* opaque;
+} JSLazyValue;
+
+/* Defines a data property whose value `lazy` makes when something first reads, writes, describes or redefines
+ * it; until then it is listed and enumerated under `flags` like any other. `lazy` must outlive the property.
+ * FALSE, with nothing defined, when `object` already has the property; -1 when there is no memory. */
+int JS_DefineLazyProperty(JSContext* ctx, JSValueConst object, JSAtom name, const JSLazyValue* lazy,
+                          int flags);
+
 /* ---- Map and Set */
 
 JSValue JS_NewMap(JSContext* ctx);

@@ -34,9 +34,12 @@ private:
     }
 };
 
+JSValue constructor_on_first_use(JSContext* realm, void* opaque);
+
 const ClassRecord& described_record(const ClassInfo& info) {
     ClassRecord& record = ClassRegistrar::registry()[info.index()];
     if (!std::exchange(record.described, true)) {
+        record.lazy_constructor = {.make = constructor_on_first_use, .opaque = const_cast<ClassInfo*>(&info)};
         StandardMembers::add_to(record);
         record.describe(record);
     }
@@ -48,17 +51,17 @@ void install_members(const ScriptVar& object, const std::vector<JSCFunctionListE
                                static_cast<int>(members.size()));
 }
 
-void define_constructor(JSContext* ctx, const ClassRecord& record, const ScriptVar& prototype) {
-    const char* name = record.info->name();
-    const auto constructor =
-        ScriptVar::adopt(ctx, JS_NewCFunctionMagic(ctx, construct_class, name, kConstructorLength,
-                                                   JS_CFUNC_constructor_magic, record.constructor));
+ScriptVar new_constructor(JSContext* ctx, const ClassRecord& record, const ScriptVar& prototype) {
+    auto constructor = ScriptVar::adopt(
+        ctx, JS_NewCFunctionMagic(ctx, construct_class, record.info->name(), kConstructorLength,
+                                  JS_CFUNC_constructor_magic, record.constructor));
     install_members(constructor, record.static_members);
     JS_SetConstructor(ctx, constructor.value(), prototype.value());
-    set_global_property(ctx, record.global_name ? record.global_name : name, constructor.to_script(ctx));
+    return constructor;
 }
 
-// Defines the class unless that has been done, and gives its prototype.
+// Defines the class unless that has been done, and gives its prototype. Its constructor goes on the global
+// object apart, in declare_global(), so that defining a class never changes the global object's properties.
 const ScriptVar& register_class(JSContext* ctx, const ClassInfo& info) {
     ContextRecord::DefinedClass& defined = record_of(ctx).classes[info.index()];
     if (defined.prototype.isObject()) return defined.prototype;
@@ -71,10 +74,40 @@ const ScriptVar& register_class(JSContext* ctx, const ClassInfo& info) {
 
     if (!record.is_global_class) {
         install_members(defined.prototype, record.prototype_members);
-        define_constructor(ctx, record, defined.prototype);
+        defined.constructor = new_constructor(ctx, record, defined.prototype);
         defined.prototype.setProperty(kNameProperty, string_format("%s proto", info.name()));
     }
     return defined.prototype;
+}
+
+JSValue constructor_on_first_use(JSContext* realm, void* opaque) {
+    const auto& info = *static_cast<const ClassInfo*>(opaque);
+    register_class(realm, info);
+    return record_of(realm).classes[info.index()].constructor.to_script(realm);
+}
+
+// Puts the class's constructor on the global object, after its parent's. A page meets most classes never:
+// the class is defined when its name is first read from the global object, or when the engine first needs
+// its prototype for a wrapper.
+void declare_global(JSContext* ctx, const ClassInfo& info, std::vector<bool>& declared) {
+    if (declared[info.index()]) return;
+    declared[info.index()] = true;
+    if (info.parent()) declare_global(ctx, *info.parent(), declared);
+
+    const ClassRecord& record = described_record(info);
+    if (record.is_global_class) return;
+    const char* name = record.global_name ? record.global_name : info.name();
+    const JSAtom atom = JS_NewAtom(ctx, name);
+    const JSValue global = get_global_object(ctx);
+    const int defined = JS_DefineLazyProperty(ctx, global, atom, &record.lazy_constructor, JS_PROP_C_W_E);
+    if (defined != 1) {
+        // A global of that name is there already: the class's constructor takes its place at once.
+        if (defined < 0) JS_FreeValue(ctx, JS_GetException(ctx));
+        register_class(ctx, info);
+        set_property(ctx, global, name, record_of(ctx).classes[info.index()].constructor.to_script(ctx));
+    }
+    free_value(ctx, global);
+    JS_FreeAtom(ctx, atom);
 }
 
 }  // namespace
@@ -97,7 +130,12 @@ std::deque<ClassRecord>& ClassRegistrar::registry() {
 
 void ClassRegistrar::register_all(JSContext* ctx) {
     record_of(ctx).classes.resize(registry().size());
-    for (const ClassRecord& record : registry()) register_class(ctx, *record.info);
+    std::vector<bool> declared(registry().size());
+    for (const ClassRecord& record : registry()) declare_global(ctx, *record.info, declared);
+}
+
+const ScriptVar& ClassRegistrar::prototype_of(JSContext* ctx, const ClassInfo& info) {
+    return register_class(ctx, info);
 }
 
 void ClassRegistrar::install_on_global(const ScriptVar& global, const ClassInfo& info) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/script/ClassBuilder.h"
+#include "quickjs_ext.h"
 
 namespace orvane::script {
 
@@ -22,6 +23,8 @@ struct ClassRecord {
     const char* global_name = nullptr;
     bool is_global_class = false;
     void (*context_teardown)(JSContext*) = nullptr;
+    // What makes the constructor on the global object of each context when first read.
+    JSLazyValue lazy_constructor{};
 };
 
 class ClassRegistrar {
@@ -29,8 +32,11 @@ public:
     // By ClassInfo::index(). Filled by static initialisers, and fixed from then on.
     static std::deque<ClassRecord>& registry();
 
-    // Defines every class in a new context, each after its parent.
+    // Puts every class's constructor on the global object of a new context, each after its parent; a class
+    // is defined when first named or needed.
     static void register_all(JSContext* ctx);
+    // The class's prototype in the context, defining the class (and its parents) if that has not been done.
+    static const ScriptVar& prototype_of(JSContext* ctx, const ClassInfo& info);
     // Gives the global object the members and the prototype of a global class.
     static void install_on_global(const ScriptVar& global, const ClassInfo& info);
     // Runs the teardown hooks, while the context is still alive.

@@ -15,6 +15,8 @@ struct ContextRecord : TrackedAllocation {
     struct DefinedClass {
         ScriptVar prototype;
         ScriptVar name;
+        // Undefined for the global class.
+        ScriptVar constructor;
     };
 
     // Everything native that holds a value of this context.

@@ -1,5 +1,6 @@
 #include "core/script/Wrapper.h"
 
+#include "core/script/ClassRegistrar.h"
 #include "core/script/ContextRecord.h"
 #include "quickjs_ext.h"
 
@@ -21,7 +22,7 @@ void Wrapper::define_engine_class(JSRuntime* runtime) {
 JSValue Wrapper::create(JSContext* ctx, ScriptBinding& object, Hold hold) {
     // Making the wrapper may start a collection, which must not take the object.
     const ObjectPtr<ScriptBinding> alive(&object);
-    const ScriptVar& prototype = record_of(ctx).classes[object.script_class().index()].prototype;
+    const ScriptVar& prototype = ClassRegistrar::prototype_of(ctx, object.script_class());
     const JSValue wrapper = JS_NewObjectProtoClass(ctx, prototype.value(), engine_class());
     if (!is_exception(wrapper)) fill(ctx, wrapper, object, hold);
     return wrapper;

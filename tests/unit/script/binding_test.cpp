@@ -18,6 +18,24 @@ TEST_F(Binding, DefinesClassesWithTheirChainAndNames) {
     });
 }
 
+TEST_F(Binding, TwoWindowsEachDefineTheirOwnClassesWhenTheyFirstNeedThem) {
+    ObjectPtr<TestWindow> other = open_window();
+    const auto in_other = [&](const std::string& code) {
+        return other->state.eval(compiled(code), "other.js").toString();
+    };
+    // One window names the parent first, the other meets the child first, and deletes a global.
+    eval("Widget.prototype.mark = 'first'; delete globalThis.Button");
+    EXPECT_EQ(in_other("var b = new Button(); [typeof b.mark, b instanceof Widget, typeof Button].join()"),
+              "undefined,true,function");
+    EXPECT_EQ(in_other("Object.getPrototypeOf(Button.prototype) === Widget.prototype"), "true");
+    expect_outcomes({
+        {"typeof Button", "undefined"},
+        {"new Widget().mark", "first"},
+    });
+    other->state.shutdown();
+    other.reset();
+}
+
 TEST_F(Binding, ConvertsArgumentsAndReadsMissingOnesAsUndefined) {
     eval("var w = new Widget()");
     expect_outcomes({
