@@ -157,6 +157,8 @@ const H5PropertyValue* H5Style::search(Atom name) const {
     return place != declarations_.end() && (*place)->property() == name ? place->get() : nullptr;
 }
 
+const H5Style SharedDeclarations::kNone;
+
 // The stores made or shared last, which share() looks through, and a store that no element holds.
 struct RecentDeclarations {
     static constexpr size_t kSlots = 32;
