@@ -157,6 +157,8 @@ const H5PropertyValue* H5Style::search(Atom name) const {
     return place != declarations_.end() && (*place)->property() == name ? place->get() : nullptr;
 }
 
+const H5Style SharedDeclarations::kNone;
+
 // The stores made or shared last, which share() looks through, and a store that no element holds.
 struct RecentDeclarations {
     static constexpr size_t kSlots = 32;
@@ -171,8 +173,14 @@ struct RecentDeclarations {
 
 namespace {
 
+// The table is made on a thread's first use, which a plain pointer tells with one access to the thread's
+// storage rather than the two that the table's own first-use test takes.
 RecentDeclarations& recent_declarations() {
+    thread_local constinit RecentDeclarations* made = nullptr;
+    if (made) [[likely]]
+        return *made;
     thread_local RecentDeclarations recent;
+    made = &recent;
     return recent;
 }
 

@@ -100,7 +100,7 @@ public:
     SharedDeclarations& operator=(const SharedDeclarations&) = delete;
     ~SharedDeclarations();
 
-    const H5Style& get() const { return store_ ? *store_ : empty(); }
+    const H5Style& get() const { return store_ ? *store_ : kNone; }
     H5Style& write() {
         if (!store_ || store_->ref_count() != 1) make_own();
         return *store_;
@@ -132,10 +132,10 @@ private:
     // Drops this element's hold on its store, keeping a store that nobody else holds as the next spare.
     void let_go(RecentDeclarations& recent);
     bool holds_all(const H5Style& other) const;
-    static const H5Style& empty() {
-        static const H5Style none;
-        return none;
-    }
+
+    // What an element without declarations reads. Made when the library loads, so that a read needs no test
+    // of whether it is made yet.
+    static const H5Style kNone;
 
     ObjectPtr<H5Style> store_;
 };
