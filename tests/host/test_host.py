@@ -2,6 +2,7 @@
 
 import base64
 import os
+import re
 import subprocess
 import sys
 import tempfile
@@ -91,6 +92,16 @@ class CommandLine(HostTest):
         dump = (self.folder / "frame.txt").read_text()
         self.assertIn('rect id="a" matrix=(1 0 0 1 5 5) rect=(0 0 20 12) color=#ff0000ff', dump)
         self.assertRegex(dump, r'\n +text "Hi" .*box=\(0 0 12 12\)')
+
+    def test_numbers_after_arabic_look_ahead_past_the_pieces_of_a_line(self):
+        # The two fields differ only after the span, so their Arabic and numbers are drawn in the same order.
+        field = '<text id={} style="width:200px;font-size:11px">\u0628\u0643\u0645 12 12 <span>12 world,</span>{}</text>'
+        self.page(field.format("a", "12") + field.format("b", ""))
+        self.run_host("page.html", "--fixed-font", "--frames", "10", "--dump-frame", "frame.txt")
+        drawn = re.findall(r'text "([^"]*)" id="(\w)"', (self.folder / "frame.txt").read_text())
+        first = {field: text for text, field in reversed(drawn)}
+        self.assertEqual(first["a"], first["b"])
+        self.assertTrue(first["a"].endswith(" "), first["a"])
 
     def test_the_sample_runs_cleanly(self):
         log = self.run_host(ROOT / "samples/inventory/index.html", "--dump-frame", "frame.txt")

@@ -21,7 +21,7 @@ public:
     static constexpr size_t kMostKept = 4096;
 
     LineBreaker(InlineLayout& result, const H5ElementTag& field, H5DocumentContainer& container,
-                const InlineStyle& style, float max_width)
+                const InlineStyle& style, float max_width, bool may_join)
         : result_(result),
           field_(field),
           container_(container),
@@ -29,18 +29,23 @@ public:
           max_width_(max_width),
           wraps_(style.white_space != WhiteSpace::Nowrap),
           collapses_(style.white_space == WhiteSpace::Normal && field.get_tag_name() != "pre"),
-          may_join_runs_(!style.is_rtl() && style.line_clamp == 0),
+          may_join_runs_(may_join && !style.is_rtl() && style.line_clamp == 0),
           font_(field.get_font()) {
         lines_.clear();
         if (lines_.capacity() > kMostKept) lines_ = {};
     }
 
-    void run() {
+    // False when the field turned out to hold a right-to-left script after runs were joined: the drawing
+    // order looks ahead over the kinds of the items that follow, which joined pieces would hide, so the
+    // field must be laid out again without joining.
+    bool run() {
         result_.ellipsis_width = font_ ? 3 * advance(U'.') : 0;
         add_children(field_);
+        if (joined_any_ && holds_complex_) return false;
         // After a final line break there is no further line to make room for.
         close_line(line_is_open_);
         for (size_t line = 0; line < lines_.size(); ++line) align_line(line);
+        return true;
     }
 
 private:
@@ -86,7 +91,8 @@ private:
         // A run holds a character at least: room for the runs of a short text comes in one step.
         runs.reserve(std::min(text.size(), kRunsAtOnce));
         result_.has_complex = split_text_runs(text, runs, options);
-        joins_runs_ = may_join_runs_ && !result_.has_complex;
+        holds_complex_ = holds_complex_ || result_.has_complex;
+        joins_runs_ = may_join_runs_ && !holds_complex_;
         joins_last_item_ = false;
         // Room for the usual case in one step rather than by doubling: one item for a line of joined runs,
         // else one a run.
@@ -178,6 +184,7 @@ private:
         }
         if (!text.empty() && continues_last_item()) {
             join_last_item(text, size, kind);
+            joined_any_ = true;
         } else {
             set_space_apart();
             result_.items.push_back({.element = node_,
@@ -342,6 +349,8 @@ private:
     bool line_is_open_ = false;
     uint32_t segment_ = 1;
 
+    bool holds_complex_ = false;    // some text of the field so far holds a right-to-left script
+    bool joined_any_ = false;       // some run joined an item
     bool joins_runs_ = false;       // those of the text being placed
     bool joins_last_item_ = false;  // the last item is a piece of that text, which the next run may join
     uint32_t space_length_ = 0;     // the characters of the space at the end of the last item
@@ -390,13 +399,14 @@ InlineStyle InlineStyle::read(const H5ElementTag& field) {
 }
 
 void InlineLayout::run(const H5ElementTag& field, const InlineStyle& style, float max_width) {
-    items.clear();
-    text.clear();
-    line_heights.clear();
-    size = {};
-    has_complex = false;
-    if (H5DocumentContainer* container = field.get_container()) {
-        LineBreaker(*this, field, *container, style, max_width).run();
+    H5DocumentContainer* container = field.get_container();
+    for (const bool may_join : {true, false}) {
+        items.clear();
+        text.clear();
+        line_heights.clear();
+        size = {};
+        has_complex = false;
+        if (!container || LineBreaker(*this, field, *container, style, max_width, may_join).run()) return;
     }
 }
 
