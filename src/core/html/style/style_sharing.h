@@ -54,6 +54,9 @@ private:
     static constexpr size_t kMaxDeclarations = 16;
 
     struct Donor {
+        // Declared, so that whether a donor can be made is known before the enclosing class is complete.
+        Donor() {}
+
         StylePass pass = StylePass::Layout;
         bool only_text_children = false;
         ObjectPtr<H5Element> element;
