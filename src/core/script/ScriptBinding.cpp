@@ -32,8 +32,10 @@ ScriptBinding::~ScriptBinding() {
 
 bool ScriptBinding::release() {
     // Once the caller lets go, object and wrapper would hold only each other. Detaching comes first, so that
-    // the caller's reference keeps the object alive until that is done.
-    if (ref_count() == 2 && holds_strongly(wrapper_) && has_one_reference(wrapper_)) detach();
+    // the caller's reference keeps the object alive until that is done. Most releases are of objects that
+    // script has never seen, as while a page is built: they end at the first test that has no wrapper.
+    if (ref_count() == 2 && has_js_value() && holds_strongly(wrapper_) && has_one_reference(wrapper_))
+        detach();
     return ReferrenceObject::release();
 }
 
