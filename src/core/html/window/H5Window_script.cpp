@@ -23,56 +23,6 @@ namespace {
 
 using script::ScriptVar;
 
-// The handler properties of virtual nodes. Each is known in this spelling and in lower case.
-constexpr std::string_view kHandlerProperties[] = {
-    "onClick",
-    "onLoad",
-    "onMouseDown",
-    "onMouseMove",
-    "onMouseOut",
-    "onMouseOver",
-    "onMouseUp",
-    "onMouseLeave",
-    "onMouseEnter",
-    "onWheel",
-    "onAnimationStart",
-    "onAnimationEnd",
-    "onAnimationIteration",
-    "onTransitionStart",
-    "onTransitionEnd",
-    "onDrag",
-    "onDragStart",
-    "onDragEnd",
-    "onDragEnter",
-    "onDragLeave",
-    "onDragOver",
-    "onDrop",
-    "onScroll",
-    "onTouchCancel",
-    "onTouchEnd",
-    "onTouchMove",
-    "onTouchStart",
-    "onChange",
-    "onInput",
-    "onKeyDown",
-    "onKeyPress",
-    "onKeyUp",
-};
-
-void fill_name_tables(script::ScriptState& state) {
-    const auto script_atom = [&](std::string_view name) {
-        return JS_NewAtomLen(state.context(), name.data(), name.size());
-    };
-    for (const StyleProperty& property : style_properties()) {
-        state.style_property_names.emplace(script_atom(property.script_name), property.name);
-    }
-    for (const std::string_view property : kHandlerProperties) {
-        const std::string key = to_lower(property);
-        state.handler_names.emplace(script_atom(property), event_type_of(key));
-        state.handler_names.emplace(script_atom(key), event_type_of(key));
-    }
-}
-
 // For functions that are no members of the window's class. A context never outlives its window.
 H5Window& calling_window(JSContext* ctx) {
     return *static_cast<H5Window*>(script::get_script_host(ctx));
@@ -193,7 +143,6 @@ void H5Window::setup_script() {
     script::bind_global_object(ctx, *this);
     if (host_window_) external_ = host_window_->create_external();
 
-    fill_name_tables(*script_state_);
     define_globals(ctx);
     script_state_->eval(kWindowPrelude, "<builtin.std>?line=0");
 
