@@ -94,6 +94,10 @@ void bind_global_object(JSContext* ctx, ScriptBinding& object) {
     object.attach_js_value(ctx, global.value());
 }
 
+void declare_class_alias(JSContext* ctx, const char* alias, const ClassInfo& info) {
+    ClassRegistrar::declare_name(ctx, alias, info);
+}
+
 ScriptBinding* find_native(JSValueConst value, const ClassInfo* expected) {
     const NativeRecord* native = Wrapper::record(value);
     ScriptBinding* object = native ? native->object() : nullptr;

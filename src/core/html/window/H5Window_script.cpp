@@ -3,10 +3,18 @@
 #include "core/helper/services/Container.h"
 #include "core/helper/services/INetSettings.h"
 #include "core/helper/time/TimeMgr.h"
+#include "core/html/canvas/H5ElementCanvas.h"
 #include "core/html/devtools/H5Devtools.h"
 #include "core/html/devtools/profile_hook.h"
 #include "core/html/document/H5Document.h"
+#include "core/html/document/H5ElementLink.h"
 #include "core/html/dom/H5ElementTag.h"
+#include "core/html/dom/structural_elements.h"
+#include "core/html/forms/H5ElementInput.h"
+#include "core/html/forms/H5ElementTextArea.h"
+#include "core/html/media/H5ElementAudio.h"
+#include "core/html/media/H5ElementImage.h"
+#include "core/html/media/H5ElementVideo.h"
 #include "core/html/style/CSSStyleDeclaration.h"
 #include "core/html/style/element_style.h"
 #include "core/html/window/H5BrowserLocation.h"
@@ -22,6 +30,25 @@ namespace orvane {
 namespace {
 
 using script::ScriptVar;
+
+struct ClassAlias {
+    const char* alias;
+    const script::ClassInfo* info;
+};
+
+// The names by which pages also know these classes, in the order in which they are put on the global object.
+const ClassAlias kClassAliases[] = {
+    {"HTMLDocument", script::class_of<H5Document>()},
+    {"HTMLElement", script::class_of<H5Element>()},
+    {"HTMLAudioElement", script::class_of<H5ElementAudio>()},
+    {"HTMLCanvasElement", script::class_of<H5ElementCanvas>()},
+    {"HTMLDivElement", script::class_of<H5ElementDiv>()},
+    {"HTMLImageElement", script::class_of<H5ElementImage>()},
+    {"HTMLInputElement", script::class_of<H5ElementInput>()},
+    {"HTMLLinkElement", script::class_of<H5ElementLink>()},
+    {"HTMLTextAreaElement", script::class_of<H5ElementTextArea>()},
+    {"HTMLVideoElement", script::class_of<H5ElementVideo>()},
+};
 
 // For functions that are no members of the window's class. A context never outlives its window.
 H5Window& calling_window(JSContext* ctx) {
@@ -144,6 +171,11 @@ void H5Window::setup_script() {
     if (host_window_) external_ = host_window_->create_external();
 
     define_globals(ctx);
+    // The prelude then gives std and os their values; they come before the aliases on the global object.
+    const ScriptVar global = ScriptVar::globalObject(ctx);
+    for (const char* name : {"std", "os"}) global.setProperty(name, ScriptVar());
+    // An alias, like the class's own name, defines the class only when the page first reads it.
+    for (const auto& [alias, info] : kClassAliases) script::declare_class_alias(ctx, alias, *info);
     script_state_->eval(kWindowPrelude, "<builtin.std>?line=0");
 
     on_script_created.emit(this, script_state_.get());
