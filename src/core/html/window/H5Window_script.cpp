@@ -24,6 +24,7 @@
 #include "core/html/window/IKMWindow.h"
 #include "core/script/ClassBuilder.h"
 #include "core/script/ScriptState.h"
+#include "core/script/module_loader.h"
 #include "embedded/prelude.mjs.h"
 
 namespace orvane {
@@ -171,9 +172,7 @@ void H5Window::setup_script() {
     if (host_window_) external_ = host_window_->create_external();
 
     define_globals(ctx);
-    // The prelude then gives std and os their values; they come before the aliases on the global object.
-    const ScriptVar global = ScriptVar::globalObject(ctx);
-    for (const char* name : {"std", "os"}) global.setProperty(name, ScriptVar());
+    script::declare_engine_module_globals(ctx);
     // An alias, like the class's own name, defines the class only when the page first reads it.
     for (const auto& [alias, info] : kClassAliases) script::declare_class_alias(ctx, alias, *info);
     script_state_->eval(kWindowPrelude, "<builtin.std>?line=0");

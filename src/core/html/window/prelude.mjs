@@ -1,9 +1,4 @@
 // Runs in every new page before its document exists.
-import * as std from "std";
-import * as os from "os";
-
-globalThis.std = std;
-globalThis.os = os;
 
 // The developer tools list an object's contents through this: [name, value] pairs, inherited ones included.
 globalThis.__duda_entries = function (target) {
