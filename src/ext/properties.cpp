@@ -1,10 +1,70 @@
 #include "ext/properties.h"
 
 #include "common/public/Profiler.h"
+#include "common/public/string_util.h"
+#include "core/html/dom/element_events.h"
 #include "core/html/style/element_style.h"
+#include "core/script/ScriptState.h"
 
 namespace orvane {
 namespace {
+
+// The handler properties of virtual nodes. Each is known in this spelling and in lower case.
+constexpr std::string_view kHandlerProperties[] = {
+    "onClick",
+    "onLoad",
+    "onMouseDown",
+    "onMouseMove",
+    "onMouseOut",
+    "onMouseOver",
+    "onMouseUp",
+    "onMouseLeave",
+    "onMouseEnter",
+    "onWheel",
+    "onAnimationStart",
+    "onAnimationEnd",
+    "onAnimationIteration",
+    "onTransitionStart",
+    "onTransitionEnd",
+    "onDrag",
+    "onDragStart",
+    "onDragEnd",
+    "onDragEnter",
+    "onDragLeave",
+    "onDragOver",
+    "onDrop",
+    "onScroll",
+    "onTouchCancel",
+    "onTouchEnd",
+    "onTouchMove",
+    "onTouchStart",
+    "onChange",
+    "onInput",
+    "onKeyDown",
+    "onKeyPress",
+    "onKeyUp",
+};
+
+// Both tables are made for a page when its renderer first looks a prop up in one: most pages set none.
+void fill_name_tables(script::ScriptState& state) {
+    const auto script_atom = [&](std::string_view name) {
+        return JS_NewAtomLen(state.context(), name.data(), name.size());
+    };
+    for (const StyleProperty& property : style_properties()) {
+        state.style_property_names.emplace(script_atom(property.script_name), property.name);
+    }
+    for (const std::string_view property : kHandlerProperties) {
+        const std::string key = to_lower(property);
+        state.handler_names.emplace(script_atom(property), event_type_of(key));
+        state.handler_names.emplace(script_atom(key), event_type_of(key));
+    }
+}
+
+const script::ScriptState& with_name_tables(const CPRuntime& runtime) {
+    script::ScriptState& state = runtime.script_state();
+    if (state.handler_names.empty()) fill_name_tables(state);
+    return state;
+}
 
 // These two are the element's content, which the diff itself looks after.
 bool is_content_prop(const CPRuntime& runtime, JSAtom name) {
@@ -17,7 +77,7 @@ bool is_class_prop(const CPRuntime& runtime, JSAtom name) {
 
 // Null for a prop that names no event.
 const std::string* event_type_of_prop(const CPRuntime& runtime, JSAtom name) {
-    const auto& types = runtime.script_state().handler_names;
+    const auto& types = with_name_tables(runtime).handler_names;
     const auto entry = types.find(name);
     return entry == types.end() ? nullptr : &entry->second;
 }
@@ -26,7 +86,7 @@ const std::string* event_type_of_prop(const CPRuntime& runtime, JSAtom name) {
 void proxySetStyleObject(CPRuntime& runtime, H5ElementTag& element, const ScriptVar& style,
                          const ScriptVar& old) {
     OV_PROFILE_ZONE("orvane::proxySetStyleObject");
-    const auto& properties = runtime.script_state().style_property_names;
+    const auto& properties = with_name_tables(runtime).style_property_names;
     runtime.for_each_property(style, [&](JSAtom name, const ScriptVar& value) {
         const auto property = properties.find(name);
         if (property == properties.end() || !(value.isString() || value.isNumber())) return;

@@ -86,17 +86,9 @@ JSValue constructor_on_first_use(JSContext* realm, void* opaque) {
     return record_of(realm).classes[info.index()].constructor.to_script(realm);
 }
 
-// Puts the class's constructor on the global object, after its parent's. A page meets most classes never:
-// the class is defined when its name is first read from the global object, or when the engine first needs
-// its prototype for a wrapper.
-void declare_global(JSContext* ctx, const ClassInfo& info, std::vector<bool>& declared) {
-    if (declared[info.index()]) return;
-    declared[info.index()] = true;
-    if (info.parent()) declare_global(ctx, *info.parent(), declared);
-
+// Puts the class's constructor on the global object under `name`; it is made when the name is first read.
+void declare_constructor(JSContext* ctx, const char* name, const ClassInfo& info) {
     const ClassRecord& record = described_record(info);
-    if (record.is_global_class) return;
-    const char* name = record.global_name ? record.global_name : info.name();
     const JSAtom atom = JS_NewAtom(ctx, name);
     const JSValue global = get_global_object(ctx);
     const int defined = JS_DefineLazyProperty(ctx, global, atom, &record.lazy_constructor, JS_PROP_C_W_E);
@@ -108,6 +100,19 @@ void declare_global(JSContext* ctx, const ClassInfo& info, std::vector<bool>& de
     }
     free_value(ctx, global);
     JS_FreeAtom(ctx, atom);
+}
+
+// Puts the class's constructor on the global object, after its parent's. A page meets most classes never:
+// the class is defined when its name is first read from the global object, or when the engine first needs
+// its prototype for a wrapper.
+void declare_global(JSContext* ctx, const ClassInfo& info, std::vector<bool>& declared) {
+    if (declared[info.index()]) return;
+    declared[info.index()] = true;
+    if (info.parent()) declare_global(ctx, *info.parent(), declared);
+
+    const ClassRecord& record = described_record(info);
+    if (!record.is_global_class)
+        declare_constructor(ctx, record.global_name ? record.global_name : info.name(), info);
 }
 
 }  // namespace
@@ -132,6 +137,10 @@ void ClassRegistrar::register_all(JSContext* ctx) {
     record_of(ctx).classes.resize(registry().size());
     std::vector<bool> declared(registry().size());
     for (const ClassRecord& record : registry()) declare_global(ctx, *record.info, declared);
+}
+
+void ClassRegistrar::declare_name(JSContext* ctx, const char* name, const ClassInfo& info) {
+    declare_constructor(ctx, name, info);
 }
 
 const ScriptVar& ClassRegistrar::prototype_of(JSContext* ctx, const ClassInfo& info) {

@@ -35,6 +35,8 @@ public:
     // Puts every class's constructor on the global object of a new context, each after its parent; a class
     // is defined when first named or needed.
     static void register_all(JSContext* ctx);
+    // Puts the class's constructor on the global object under `name`, made when first read.
+    static void declare_name(JSContext* ctx, const char* name, const ClassInfo& info);
     // The class's prototype in the context, defining the class (and its parents) if that has not been done.
     static const ScriptVar& prototype_of(JSContext* ctx, const ClassInfo& info);
     // Gives the global object the members and the prototype of a global class.

@@ -32,8 +32,10 @@ ScriptBinding::~ScriptBinding() {
 
 bool ScriptBinding::release() {
     // Once the caller lets go, object and wrapper would hold only each other. Detaching comes first, so that
-    // the caller's reference keeps the object alive until that is done.
-    if (ref_count() == 2 && holds_strongly(wrapper_) && has_one_reference(wrapper_)) detach();
+    // the caller's reference keeps the object alive until that is done. Most releases are of objects that
+    // script has never seen, as while a page is built: they end at the first test that has no wrapper.
+    if (ref_count() == 2 && has_js_value() && holds_strongly(wrapper_) && has_one_reference(wrapper_))
+        detach();
     return ReferrenceObject::release();
 }
 
@@ -90,6 +92,10 @@ void bind_global_object(JSContext* ctx, ScriptBinding& object) {
     // Another page may have wrapped the object first; its own global object takes precedence.
     object.ScriptBinding::detach();
     object.attach_js_value(ctx, global.value());
+}
+
+void declare_class_alias(JSContext* ctx, const char* alias, const ClassInfo& info) {
+    ClassRegistrar::declare_name(ctx, alias, info);
 }
 
 ScriptBinding* find_native(JSValueConst value, const ClassInfo* expected) {

@@ -104,6 +104,9 @@ JSValue wrap_weak(JSContext* ctx, ScriptBinding* object);
 // Makes the context's global object the weak wrapper of `object`, whose class is a global_class(). Once for
 // each context.
 void bind_global_object(JSContext* ctx, ScriptBinding& object);
+// Puts `alias` on the global object as another name of the class's constructor: the same object, which is
+// made when either name is first read.
+void declare_class_alias(JSContext* ctx, const char* alias, const ClassInfo& info);
 
 // The living object behind a wrapper, provided that its class derives from `expected` (null: any class).
 // Null for every other value; never throws.

@@ -49,7 +49,8 @@ public:
     // Requested module name -> the name to load instead.
     std::unordered_map<std::string, std::string> module_aliases;
     // Property name of an element's `style` object, such as "backgroundColor" -> its CSS property.
-    // The state owns one reference to each key of this table and the next (JS_NewAtom), and frees it.
+    // The state owns one reference to each key of this table and the next (JS_NewAtom), and frees it. The
+    // renderer fills both when it first needs one.
     std::unordered_map<JSAtom, Atom> style_property_names;
     // Handler property name, such as "onClick" -> its event type.
     std::unordered_map<JSAtom, std::string> handler_names;

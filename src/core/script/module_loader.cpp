@@ -141,7 +141,31 @@ void add_module_alias(JSContext* ctx, const std::string& alias, std::string_view
     if (ScriptState* state = get_script_state(ctx)) state->module_aliases[alias] = target;
 }
 
+// The namespace of an engine module, evaluated first if no import has done that yet.
+JSValue namespace_on_first_use(JSContext* realm, void* opaque) {
+    JSModuleDef* module = find_module(realm, static_cast<const char*>(opaque));
+    if (!module) return JS_UNDEFINED;
+    if (is_exception(JS_RunCompiled(realm, JS_ModuleToValue(realm, module)))) return JS_EXCEPTION;
+    return JS_GetModuleNamespace(realm, module);
+}
+
+constexpr JSLazyValue kEngineModules[] = {
+    {.make = namespace_on_first_use, .opaque = const_cast<char*>("std")},
+    {.make = namespace_on_first_use, .opaque = const_cast<char*>("os")},
+};
+
 }  // namespace
+
+void declare_engine_module_globals(JSContext* ctx) {
+    const JSValue global = get_global_object(ctx);
+    for (const JSLazyValue& lazy : kEngineModules) {
+        const JSAtom name = JS_NewAtom(ctx, static_cast<const char*>(lazy.opaque));
+        if (JS_DefineLazyProperty(ctx, global, name, &lazy, JS_PROP_C_W_E) < 0)
+            free_value(ctx, get_exception(ctx));
+        JS_FreeAtom(ctx, name);
+    }
+    free_value(ctx, global);
+}
 
 void install_module_loader(JSContext* ctx) {
     JS_SetModuleLoaderFunc(JS_GetRuntime(ctx), normalize_for_engine, load_for_engine, nullptr);

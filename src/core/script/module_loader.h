@@ -12,6 +12,11 @@ namespace orvane::script {
 // Sets the runtime's module callbacks and defines the globals "import" and "addModuleAlias".
 void install_module_loader(JSContext* ctx);
 
+// Puts the namespaces of the engine's modules "std" and "os" on the global object under their names. Each
+// module is evaluated when its name is first read, unless an import has done that already; either way the
+// page sees one namespace object.
+void declare_engine_module_globals(JSContext* ctx);
+
 // The name under which `requested` is loaded for the importer `base`, which may be empty. An alias wins over
 // every other rule; bare names, "@" names and full addresses stay as they are; a path is resolved against the
 // importer or else the working directory, and gets ".js" when it has no extension.

@@ -36,6 +36,37 @@ TEST_F(Binding, TwoWindowsEachDefineTheirOwnClassesWhenTheyFirstNeedThem) {
     other.reset();
 }
 
+TEST_F(Binding, AnAliasIsItsOwnWindowsClassWhicheverNameIsReadFirst) {
+    ObjectPtr<TestWindow> other = open_window();
+    for (JSContext* each : {ctx, other->state.context()}) {
+        script::declare_class_alias(each, "Gadget", *script::class_of<Widget>());
+        script::declare_class_alias(each, "Knob", *script::class_of<Button>());
+    }
+    const auto in_other = [&](const std::string& code) {
+        return other->state.eval(compiled(code), "other.js").toString();
+    };
+    // One window reads the aliases first, the other the classes' own names.
+    eval("var gadget = Gadget, knob = Knob; Gadget.prototype.mark = 'first'");
+    EXPECT_EQ(
+        in_other("var widget = Widget; [Gadget === widget, Knob === Button, typeof Gadget.prototype.mark]"),
+        "true,true,undefined");
+    EXPECT_EQ(in_other("Object.getPrototypeOf(Knob.prototype) === Gadget.prototype"), "true");
+    expect_outcomes({
+        {"[gadget === Widget, knob === Button, new Knob() instanceof Gadget].join()", "true,true,true"},
+        {"String(Gadget)", "[Widget class]"},
+        {"var names = Object.getOwnPropertyNames(globalThis); names.indexOf('Knob') - "
+         "names.indexOf('Gadget')",
+         "1"},
+        {"var d = Object.getOwnPropertyDescriptor(globalThis, 'Knob'); [d.writable, d.enumerable, "
+         "d.configurable]",
+         "true,true,true"},
+        {"Knob = 1; delete globalThis.Gadget; [Knob, typeof Gadget, Widget === gadget].join()",
+         "1,undefined,true"},
+    });
+    other->state.shutdown();
+    other.reset();
+}
+
 TEST_F(Binding, ConvertsArgumentsAndReadsMissingOnesAsUndefined) {
     eval("var w = new Widget()");
     expect_outcomes({

@@ -109,6 +109,33 @@ TEST_F(Modules, DynamicImportsSettle) {
     EXPECT_THAT(outcome("globalThis.import()"), StartsWith("TypeError"));
 }
 
+TEST_F(Modules, TheEngineModulesOnTheGlobalObjectAreTheNamespacesThatImportsGive) {
+    ObjectPtr<TestWindow> other = open_window();
+    script::declare_engine_module_globals(ctx);
+    script::declare_engine_module_globals(other->state.context());
+    const auto in_other = [&](const std::string& code) {
+        return other->state.eval(compiled(code), "other.js").toString();
+    };
+    // Listed before either is read; this window reads the global first, the other imports first.
+    EXPECT_EQ(
+        outcome(
+            "var names = Object.getOwnPropertyNames(globalThis); names.indexOf('os') - names.indexOf('std')"),
+        "1");
+    EXPECT_EQ(outcome("var first = std; [typeof std.loadFile, typeof os.open, first === std].join()"),
+              "function,function,true");
+    EXPECT_EQ(settled("load('std').then(ns => ns === first && ns !== null)"), "true");
+    EXPECT_EQ(in_other("var imported; import('std').then(ns => imported = ns); 0"), "0");
+    other->state.tick();
+    EXPECT_EQ(in_other("[imported === std, typeof imported.loadFile, std === globalThis.std].join()"),
+              "true,function,true");
+    EXPECT_EQ(outcome("var d = Object.getOwnPropertyDescriptor(globalThis, 'os'); [d.writable, d.enumerable, "
+                      "d.configurable]"),
+              "true,true,true");
+    EXPECT_EQ(outcome("std = 1; delete globalThis.os; [std, typeof os].join()"), "1,undefined");
+    other->state.shutdown();
+    other.reset();
+}
+
 TEST_F(Modules, TheFileFunctionsTakeNamesOutsideAscii) {
     std::string folder =
         get_temp_directory() + "/orvane-\xE6\x96\x87\xE5\xAD\x97-" + std::to_string(std::random_device()());

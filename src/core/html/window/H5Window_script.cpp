@@ -3,10 +3,18 @@
 #include "core/helper/services/Container.h"
 #include "core/helper/services/INetSettings.h"
 #include "core/helper/time/TimeMgr.h"
+#include "core/html/canvas/H5ElementCanvas.h"
 #include "core/html/devtools/H5Devtools.h"
 #include "core/html/devtools/profile_hook.h"
 #include "core/html/document/H5Document.h"
+#include "core/html/document/H5ElementLink.h"
 #include "core/html/dom/H5ElementTag.h"
+#include "core/html/dom/structural_elements.h"
+#include "core/html/forms/H5ElementInput.h"
+#include "core/html/forms/H5ElementTextArea.h"
+#include "core/html/media/H5ElementAudio.h"
+#include "core/html/media/H5ElementImage.h"
+#include "core/html/media/H5ElementVideo.h"
 #include "core/html/style/CSSStyleDeclaration.h"
 #include "core/html/style/element_style.h"
 #include "core/html/window/H5BrowserLocation.h"
@@ -16,6 +24,7 @@
 #include "core/html/window/IKMWindow.h"
 #include "core/script/ClassBuilder.h"
 #include "core/script/ScriptState.h"
+#include "core/script/module_loader.h"
 #include "embedded/prelude.mjs.h"
 
 namespace orvane {
@@ -23,55 +32,24 @@ namespace {
 
 using script::ScriptVar;
 
-// The handler properties of virtual nodes. Each is known in this spelling and in lower case.
-constexpr std::string_view kHandlerProperties[] = {
-    "onClick",
-    "onLoad",
-    "onMouseDown",
-    "onMouseMove",
-    "onMouseOut",
-    "onMouseOver",
-    "onMouseUp",
-    "onMouseLeave",
-    "onMouseEnter",
-    "onWheel",
-    "onAnimationStart",
-    "onAnimationEnd",
-    "onAnimationIteration",
-    "onTransitionStart",
-    "onTransitionEnd",
-    "onDrag",
-    "onDragStart",
-    "onDragEnd",
-    "onDragEnter",
-    "onDragLeave",
-    "onDragOver",
-    "onDrop",
-    "onScroll",
-    "onTouchCancel",
-    "onTouchEnd",
-    "onTouchMove",
-    "onTouchStart",
-    "onChange",
-    "onInput",
-    "onKeyDown",
-    "onKeyPress",
-    "onKeyUp",
+struct ClassAlias {
+    const char* alias;
+    const script::ClassInfo* info;
 };
 
-void fill_name_tables(script::ScriptState& state) {
-    const auto script_atom = [&](std::string_view name) {
-        return JS_NewAtomLen(state.context(), name.data(), name.size());
-    };
-    for (const StyleProperty& property : style_properties()) {
-        state.style_property_names.emplace(script_atom(property.script_name), property.name);
-    }
-    for (const std::string_view property : kHandlerProperties) {
-        const std::string key = to_lower(property);
-        state.handler_names.emplace(script_atom(property), event_type_of(key));
-        state.handler_names.emplace(script_atom(key), event_type_of(key));
-    }
-}
+// The names by which pages also know these classes, in the order in which they are put on the global object.
+const ClassAlias kClassAliases[] = {
+    {"HTMLDocument", script::class_of<H5Document>()},
+    {"HTMLElement", script::class_of<H5Element>()},
+    {"HTMLAudioElement", script::class_of<H5ElementAudio>()},
+    {"HTMLCanvasElement", script::class_of<H5ElementCanvas>()},
+    {"HTMLDivElement", script::class_of<H5ElementDiv>()},
+    {"HTMLImageElement", script::class_of<H5ElementImage>()},
+    {"HTMLInputElement", script::class_of<H5ElementInput>()},
+    {"HTMLLinkElement", script::class_of<H5ElementLink>()},
+    {"HTMLTextAreaElement", script::class_of<H5ElementTextArea>()},
+    {"HTMLVideoElement", script::class_of<H5ElementVideo>()},
+};
 
 // For functions that are no members of the window's class. A context never outlives its window.
 H5Window& calling_window(JSContext* ctx) {
@@ -193,8 +171,10 @@ void H5Window::setup_script() {
     script::bind_global_object(ctx, *this);
     if (host_window_) external_ = host_window_->create_external();
 
-    fill_name_tables(*script_state_);
     define_globals(ctx);
+    script::declare_engine_module_globals(ctx);
+    // An alias, like the class's own name, defines the class only when the page first reads it.
+    for (const auto& [alias, info] : kClassAliases) script::declare_class_alias(ctx, alias, *info);
     script_state_->eval(kWindowPrelude, "<builtin.std>?line=0");
 
     on_script_created.emit(this, script_state_.get());

@@ -1,23 +1,4 @@
 // Runs in every new page before its document exists.
-import * as std from "std";
-import * as os from "os";
-
-globalThis.std = std;
-globalThis.os = os;
-
-const classAliases = {
-    HTMLDocument: "H5Document",
-    HTMLElement: "H5Element",
-    HTMLAudioElement: "H5ElementAudio",
-    HTMLCanvasElement: "H5ElementCanvas",
-    HTMLDivElement: "H5ElementDiv",
-    HTMLImageElement: "H5ElementImage",
-    HTMLInputElement: "H5ElementInput",
-    HTMLLinkElement: "H5ElementLink",
-    HTMLTextAreaElement: "H5ElementTextArea",
-    HTMLVideoElement: "H5ElementVideo",
-};
-for (const [alias, name] of Object.entries(classAliases)) globalThis[alias] = globalThis[name];
 
 // The developer tools list an object's contents through this: [name, value] pairs, inherited ones included.
 globalThis.__duda_entries = function (target) {
