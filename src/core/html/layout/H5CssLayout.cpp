@@ -145,6 +145,17 @@ void write_flex_style(StyleWriter& writer, YGStyle& style, const H5CSSStyles& st
                  styles.aspect_ratio > 0 ? YGFloatOptional(styles.aspect_ratio) : YGFloatOptional());
 }
 
+// An element without a border record has borders of 0, which are written as such rather than left unset:
+// yoga then finds each edge at its first look instead of going through the shorthands.
+constexpr LengthEdges kNoBorder{H5CssLength::px(0), H5CssLength::px(0), H5CssLength::px(0),
+                                H5CssLength::px(0)};
+
+LengthEdges border_widths(const H5CSSStyles& styles) {
+    const H5CssBorder* border = styles.border();
+    if (!border) return kNoBorder;
+    return {border->left.width, border->top.width, border->right.width, border->bottom.width};
+}
+
 void write_box_style(StyleWriter& writer, YGStyle& style, const H5ElementTag& element) {
     const H5CSSStyles& styles = element.get_styles();
     H5CssLength width = styles.width;
@@ -161,10 +172,7 @@ void write_box_style(StyleWriter& writer, YGStyle& style, const H5ElementTag& el
     writer.write_edges(style.margin(), styles.margin);
     writer.write_edges(style.padding(), styles.padding);
     writer.write_edges(style.position(), styles.offsets);
-    if (const H5CssBorder* border = styles.border()) {
-        writer.write_edges(style.border(), {border->left.width, border->top.width, border->right.width,
-                                            border->bottom.width});
-    }
+    writer.write_edges(style.border(), border_widths(styles));
 }
 
 const YGStyle& style_of(const YGNode* node) {
