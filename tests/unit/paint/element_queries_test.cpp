@@ -69,6 +69,31 @@ TEST_F(ElementQueries, OffsetsTransformsAndClipsMoveAnElement) {
     }
 }
 
+// Alike elements in windows of different sizes: what a viewport unit or a fixed element's percentage comes to
+// is each window's own, in both orders.
+TEST_F(ElementQueries, ViewportSizesAreEachWindowsOwn) {
+    const char* const kPage =
+        "<div id=v style='width:10vw;height:10vh'></div><div id=v2 style='width:10vw;height:10vh'></div>"
+        "<div id=f style='position:fixed;width:50%;height:50%'></div>";
+    const std::string kSizes =
+        "['v', 'v2', 'f'].map((id) => { const r = document.getElementById(id).getBoundingClientRect();"
+        " return r.width + 'x' + r.height; }).join(' ')";
+    TestWindow& wide = host.create_window(800, 600);
+    wide.load_html(kPage);
+    TestWindow& narrow = host.create_window(400, 300);
+    narrow.load_html(kPage);
+    host.run_frames(3);
+    EXPECT_EQ(wide.eval(kSizes), "80x60 80x60 400x300");
+    EXPECT_EQ(narrow.eval(kSizes), "40x30 40x30 200x150");
+    wide.destroy();
+    TestWindow& wide_again = host.create_window(800, 600);
+    wide_again.load_html(kPage);
+    host.run_frames(3);
+    EXPECT_EQ(wide_again.eval(kSizes), "80x60 80x60 400x300");
+    narrow.destroy();
+    wide_again.destroy();
+}
+
 // A point in the window maps into an element through the matrices of its latest layout, whether or not the
 // element was asked for one before the change and whatever painted it in between.
 TEST_F(ElementQueries, AWindowPointMapsThroughTheLatestLayout) {

@@ -4,13 +4,19 @@
 #include <yoga/Yoga.h>
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
+#include <cstddef>
+#include <cstring>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
 #include "common/public/string_util.h"
 #include "core/html/document/H5Document.h"
 #include "core/html/dom/H5ElementTag.h"
+#include "core/html/style/H5CSSStyles.h"
 #include "platform/compiler.h"
 
 namespace orvane {
@@ -88,24 +94,24 @@ OV_ALWAYS_INLINE YogaLength to_yg_value(const H5CssLength& length, const H5Eleme
     return YogaLength::ofMaybe<YGUnitPoint>(length_in_pixels(length, element));
 }
 
-// Writes a node's style in place and notes whether that changed anything.
+// Fills a node's style from the computed values, and notes whether a value also took the element's document.
 class StyleWriter {
 public:
     explicit StyleWriter(const H5Element& element) : element_(element) {}
 
-    bool changed() const { return changed_; }
+    bool took_document() const { return took_document_; }
+    void note_document() { took_document_ = true; }
 
     template <typename Field, typename Value>
     void write(Field field, Value value) {
-        const Value current = field;
-        if (current == value) return;
         field = value;
-        changed_ = true;
     }
 
     template <typename Field>
     void write_length(Field field, const H5CssLength& length) {
-        write(field, to_yg_value(length, element_));
+        if (length.unit != CssUnit::Px && length.unit != CssUnit::None && length.unit != CssUnit::Percent)
+            took_document_ = true;
+        field = to_yg_value(length, element_);
     }
 
     template <typename Fields>
@@ -124,9 +130,10 @@ public:
 
 private:
     const H5Element& element_;
-    bool changed_ = false;
+    bool took_document_ = false;
 };
 
+// What these two read of the computed values lies in the part that StyleMemo compares.
 void write_flex_style(StyleWriter& writer, YGStyle& style, const H5CSSStyles& styles) {
     writer.write(style.display(), to_yoga(kYogaDisplay, styles.display));
     writer.write(style.overflow(), to_yoga(kYogaOverflow, styles.overflow));
@@ -145,12 +152,24 @@ void write_flex_style(StyleWriter& writer, YGStyle& style, const H5CSSStyles& st
                  styles.aspect_ratio > 0 ? YGFloatOptional(styles.aspect_ratio) : YGFloatOptional());
 }
 
+// An element without a border record has borders of 0, which are written as such rather than left unset:
+// yoga then finds each edge at its first look instead of going through the shorthands.
+constexpr LengthEdges kNoBorder{H5CssLength::px(0), H5CssLength::px(0), H5CssLength::px(0),
+                                H5CssLength::px(0)};
+
+LengthEdges border_widths(const H5CSSStyles& styles) {
+    const H5CssBorder* border = styles.border();
+    if (!border) return kNoBorder;
+    return {border->left.width, border->top.width, border->right.width, border->bottom.width};
+}
+
 void write_box_style(StyleWriter& writer, YGStyle& style, const H5ElementTag& element) {
     const H5CSSStyles& styles = element.get_styles();
     H5CssLength width = styles.width;
     H5CssLength height = styles.height;
     if (element.is_fixed_position()) {
         // It is laid out in a space of its own size, of which yoga must not take the percentage again.
+        writer.note_document();
         const Size size = H5CssLayout::fixed_size(element);
         if (width.is_percent()) width = H5CssLength::px(size.width);
         if (height.is_percent()) height = H5CssLength::px(size.height);
@@ -161,11 +180,82 @@ void write_box_style(StyleWriter& writer, YGStyle& style, const H5ElementTag& el
     writer.write_edges(style.margin(), styles.margin);
     writer.write_edges(style.padding(), styles.padding);
     writer.write_edges(style.position(), styles.offsets);
-    if (const H5CssBorder* border = styles.border()) {
-        writer.write_edges(style.border(), {border->left.width, border->top.width, border->right.width,
-                                            border->bottom.width});
-    }
+    writer.write_edges(style.border(), border_widths(styles));
 }
+
+// The styles that nodes were last given, for alike elements: they mostly share one computed record, and a
+// style pass reaches them one after another. An entry is found by the record's address but taken only for
+// the same bytes of computed values and border widths, so that a record changed or freed since finds no
+// stale style. Nothing that took the document is kept: a viewport unit or a fixed element's own size.
+class StyleMemo {
+public:
+    // Every value that the writers read of a computed record lies in its first bytes, up to the transform.
+    static constexpr size_t kComparedBytes = offsetof(ComputedValues, transform);
+    static_assert(offsetof(ComputedValues, display) == 0 &&
+                  offsetof(ComputedValues, padding) + sizeof(LengthEdges) <= kComparedBytes);
+
+    const YGStyle* find(const H5CSSStyles& styles) const {
+        const Entry* set = &entries_[set_of(styles)];
+        for (const Entry* entry = set; entry != set + kWays; ++entry) {
+            if (entry->kept && std::memcmp(&entry->values, values_of(styles), kComparedBytes) == 0 &&
+                same_border(entry->border, styles)) {
+                return &entry->style;
+            }
+        }
+        return nullptr;
+    }
+
+    // The newest entry of a set comes first, and the oldest leaves.
+    void keep(const H5CSSStyles& styles, const YGStyle& style) {
+        Entry* set = &entries_[set_of(styles)];
+        std::memcpy(&set[1], &set[0], sizeof(Entry));
+        set->kept = true;
+        std::memcpy(&set->values, values_of(styles), kComparedBytes);
+        set->border = border_widths(styles);
+        std::memcpy(&set->style, &style, sizeof(YGStyle));
+    }
+
+private:
+    static constexpr size_t kWays = 2;
+    static constexpr size_t kSets = 16;
+
+    struct Entry {
+        bool kept = false;
+        std::array<std::byte, kComparedBytes> values{};
+        LengthEdges border;
+        YGStyle style;
+    };
+    static_assert(kWays == 2 && std::is_trivially_copyable_v<Entry>);
+
+    static const ComputedValues* values_of(const H5CSSStyles& styles) { return &styles; }
+
+    // By field, since a length's padding byte is not kept by every copy; the value by its bits, as the
+    // record's bytes are compared.
+    static bool same_length(const H5CssLength& a, const H5CssLength& b) {
+        return std::bit_cast<uint32_t>(a.value) == std::bit_cast<uint32_t>(b.value) && a.unit == b.unit &&
+               a.is_keyword == b.is_keyword && a.keyword == b.keyword;
+    }
+
+    static bool same_border(const LengthEdges& kept, const H5CSSStyles& styles) {
+        const H5CssBorder* border = styles.border();
+        if (!border) {
+            return same_length(kept.left, kNoBorder.left) && same_length(kept.top, kNoBorder.top) &&
+                   same_length(kept.right, kNoBorder.right) && same_length(kept.bottom, kNoBorder.bottom);
+        }
+        return same_length(kept.left, border->left.width) && same_length(kept.top, border->top.width) &&
+               same_length(kept.right, border->right.width) && same_length(kept.bottom, border->bottom.width);
+    }
+
+    static size_t set_of(const H5CSSStyles& styles) {
+        const auto address = reinterpret_cast<uintptr_t>(&styles);
+        return kWays * static_cast<size_t>(((address >> 4) * 0x9E3779B97F4A7C15ULL) >> 60);
+    }
+
+    std::array<Entry, kWays * kSets> entries_;
+};
+
+// Host thread only, like all layout.
+StyleMemo style_memo;
 
 const YGStyle& style_of(const YGNode* node) {
     return node->getStyle();
@@ -353,14 +443,28 @@ void H5CssLayout::close_all_empty_slots() {
 // ---- Style ----
 
 void H5CssLayout::setup_style(H5ElementTag& element) {
+    const H5CSSStyles& styles = element.get_styles();
+    if (const YGStyle* style = style_memo.find(styles)) return apply_style(*style, element);
+    YGStyle style;
     StyleWriter writer(element);
-    write_flex_style(writer, node()->getStyle(), element.get_styles());
-    write_box_style(writer, node()->getStyle(), element);
+    write_flex_style(writer, style, styles);
+    write_box_style(writer, style, element);
+    if (!writer.took_document()) style_memo.keep(styles, style);
+    apply_style(style, element);
+}
+
+// Nothing else writes a node's style but set_offset, whose edges setup_style writes too, so the same inputs
+// give the same bytes, and bytes that differ are a change.
+void H5CssLayout::apply_style(const YGStyle& style, H5ElementTag& element) {
+    static_assert(std::is_trivially_copyable_v<YGStyle>);
+    YGStyle& current = node()->getStyle();
+    const bool changed = std::memcmp(&current, &style, sizeof(YGStyle)) != 0;
+    if (changed) std::memcpy(&current, &style, sizeof(YGStyle));
     // A measured size may depend on any other style, and a root's place depends on the viewport.
-    if (writer.changed() || remeasure_ == Remeasure::OnRestyle || !has_parent()) mark_dirty();
+    if (changed || remeasure_ == Remeasure::OnRestyle || !has_parent()) mark_dirty();
     // What else moves an element without changing its layout box, its position kind and its transform,
     // forgets its geometry where it is read.
-    if (writer.changed()) element.invalidate_geometry();
+    if (changed) element.invalidate_geometry();
 }
 
 void H5CssLayout::set_offset(Edge edge, const H5CssLength& offset) {

@@ -13,6 +13,7 @@
 #include "core/html/css/H5CssLength.h"
 
 struct YGNode;
+class YGStyle;
 
 namespace orvane {
 
@@ -118,6 +119,7 @@ public:
     std::string_view position_type_text() const;
 
 private:
+    void apply_style(const YGStyle& style, H5ElementTag& element);
     uint32_t slot_in(const YGNode& owner) const;
     void close_empty_slots() const;
     static void close_all_empty_slots();
