@@ -53,7 +53,7 @@ ObjectPtr<H5Element> build_node(H5Document& document, const fbsgen::Element& nod
         if (H5CssLayout* layout = parent->get_layout()) layout->reserve_children(node.children()->size());
         for (const fbsgen::Element* child : *node.children()) {
             if (const ObjectPtr<H5Element> built = build_node(document, *child, source, names)) {
-                parent->appendChild(built.get());
+                parent->append_built_child(*built);
             }
         }
     }
