@@ -334,8 +334,11 @@ public:
 
     // ---- Inline handlers ----
 
-    // Where the node was declared; errors in its handlers point there.
-    void set_source_location(std::string_view source, uint32_t line);
+    // Where the node was declared; errors in its handlers point there. The nodes of a file share its name.
+    void set_source_location(std::shared_ptr<const std::string> source, uint32_t line) {
+        source_ = std::move(source);
+        source_line_ = line;
+    }
     std::string_view get_source() const { return source_ ? std::string_view(*source_) : std::string_view(); }
     // "<source>?line=<line>&tag=<tag>", followed by "&event=<event>" when one is given.
     virtual std::string get_handler_source_name(std::string_view event = {}) const;
