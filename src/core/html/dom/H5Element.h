@@ -92,6 +92,11 @@ public:
 
     const std::string& get_tag_name() const { return *tag_name_; }
     virtual void set_tag_name(std::string_view name);
+    // The copy of `name` that nodes share for the life of the process, or null once the table of shared names
+    // is full and does not hold it. Safe on any thread.
+    static const std::string* find_shared_tag_name(std::string_view name);
+    // Names the node with one of those as it stands, which for a tag is in lower case.
+    void set_shared_tag_name(const std::string& name);
 
     // The view is good until the node or its subtree changes. Only text, comments and tags hold any.
     virtual std::string_view get_text_content() { return {}; }
