@@ -26,15 +26,10 @@ float TextMeasurer::cached_width(KeyView key, Measure measure) {
     return width;
 }
 
-float TextMeasurer::measure_char_width(char32_t character, uint64_t font) {
-    if (font == 0) return 0;
-    RecentChar& recent = recent_chars_[(character + font * 97) % recent_chars_.size()];
-    if (recent.character != character || recent.font != font || std::fabs(recent.width) < FLT_EPSILON) {
-        const float width =
-            cached_width({{&character, 1}, font}, [&] { return char_width(character, font); });
-        recent = {font, character, width};
-    }
-    return recent.width;
+float TextMeasurer::measure_new_char_width(char32_t character, uint64_t font) {
+    const float width = cached_width({{&character, 1}, font}, [&] { return char_width(character, font); });
+    recent_chars_[recent_slot(character, font)] = {font, character, width};
+    return width;
 }
 
 void TextMeasurer::clear_width_cache() {

@@ -2,6 +2,8 @@
 #pragma once
 
 #include <array>
+#include <cfloat>
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -19,7 +21,14 @@ public:
     // `whole_text` is set, else character by character. Font 0 is none that the host made: nothing is asked
     // of the host, and only the spacing takes room.
     float measure_text_width(std::u32string_view text, uint64_t font, int16_t spacing, bool whole_text);
-    float measure_char_width(char32_t character, uint64_t font);
+    // Inline, as it runs for every character that is measured: a character met lately costs a look-up.
+    float measure_char_width(char32_t character, uint64_t font) {
+        if (font == 0) return 0;
+        const RecentChar& recent = recent_chars_[recent_slot(character, font)];
+        if (recent.character == character && recent.font == font && std::fabs(recent.width) >= FLT_EPSILON)
+            return recent.width;
+        return measure_new_char_width(character, font);
+    }
 
     void clear_width_cache();
 
@@ -45,6 +54,8 @@ private:
 
     template <class Measure>
     float cached_width(KeyView key, Measure measure);
+    // Asks the table, or the host, and keeps the answer among the recent ones.
+    float measure_new_char_width(char32_t character, uint64_t font);
 
     std::unordered_map<Key, float, KeyTraits, KeyTraits> widths_;
 
@@ -55,6 +66,9 @@ private:
         float width;  // 0 in an empty slot.
     };
     std::array<RecentChar, 512> recent_chars_{};
+    static size_t recent_slot(char32_t character, uint64_t font) {
+        return (character + font * 97) % std::tuple_size_v<decltype(recent_chars_)>;
+    }
 };
 
 }  // namespace orvane

@@ -170,6 +170,22 @@ TEST(TextMeasurer, AsksTheHostOncePerTextAndFont) {
     EXPECT_EQ(measurer.host_calls, 6);
 }
 
+// Characters that take the same slot among the recent ones: a character in another font, and another
+// character whose code makes up for the font's.
+TEST(TextMeasurer, KeepsApartCharactersThatShareARecentSlot) {
+    CountingMeasurer measurer;
+    const struct {
+        char32_t character;
+        uint64_t font;
+    } alike[] = {{'a', 10}, {'a', 10 + 512}, {'a' + 97, 9}};
+    for (int round = 0; round < 2; ++round) {
+        for (const auto& [character, font] : alike) {
+            EXPECT_EQ(measurer.measure_char_width(character, font), static_cast<float>(font));
+        }
+    }
+    EXPECT_EQ(measurer.host_calls, 3);
+}
+
 TEST(TextMeasurer, StartsAfreshWhenFull) {
     CountingMeasurer measurer;
     for (char32_t c = 1; c <= 2001; ++c) measurer.measure_char_width(c, 10);

@@ -38,6 +38,16 @@ TEST(ComplexText, SplitsIntoRuns) {
         {U"\uFF11\uFF12", false, {{U"\uFF11", Other}, {U"\uFF12", Other}}},
         {U" \t", false, {{U" ", WhiteSpace}, {U"\t", WhiteSpace}}},
         {U"a\t \n b", true, {{U"a", Latin}, {U" ", WhiteSpace}, {U"b", Latin}}},
+        // ASCII and the letters beyond it in one word: "~" opens no word but goes on with one, as does the
+        // last ASCII code point, and a connector between the two kinds of letter bridges them.
+        {U"~a\x7F-\u00E9~b 12,5-",
+         false,
+         {{U"~", Punctuation},
+          {U"a\x7F-\u00E9~b", Latin},
+          {U" ", WhiteSpace},
+          {U"12,5", Number},
+          {U"-", Punctuation}}},
+        {U"\u00E9-a\x80", false, {{U"\u00E9-a\x80", Latin}}},
     };
     for (const auto& row : cases) {
         std::vector<TextRun> runs;

@@ -1,4 +1,8 @@
 // Making nodes: the table from tag names to element classes.
+#include <algorithm>
+#include <atomic>
+#include <iterator>
+
 #include "common/public/Profiler.h"
 #include "core/html/canvas/H5ElementCanvas.h"
 #include "core/html/document/H5Document.h"
@@ -45,21 +49,30 @@ constexpr TagClass kTagClasses[] = {
     tag_class<H5ElementTextArea>("textarea"),
 };
 
-ObjectPtr<H5Element> construct_for_tag(std::string_view tag, H5Document* document) {
-    for (const TagClass& entry : kTagClasses) {
-        if (entry.tag == tag) return entry.construct(document);
+// The shared name of a tag of the table, found when the tag is first made. The names in the table are in
+// lower case, as a tag's name is kept. Null while the table of shared names is full without it.
+const std::string* shared_name_of(const TagClass& entry) {
+    static std::atomic<const std::string*> names[std::size(kTagClasses)];
+    std::atomic<const std::string*>& shared = names[&entry - std::begin(kTagClasses)];
+    const std::string* name = shared.load(std::memory_order_acquire);
+    if (!name) {
+        name = H5Element::find_shared_tag_name(entry.tag);
+        shared.store(name, std::memory_order_release);
     }
-    return make_object<H5ElementTag>(document);
+    return name;
 }
 
 }  // namespace
 
 ObjectPtr<H5Element> H5Document::createElement(std::string_view tag) {
     OV_PROFILE_ZONE("orvane::H5Document::createElement");
-    ObjectPtr<H5Element> element = construct_for_tag(tag, this);
+    const TagClass* const entry = std::ranges::find(kTagClasses, tag, &TagClass::tag);
+    const bool in_table = entry != std::end(kTagClasses);
+    ObjectPtr<H5Element> element = in_table ? entry->construct(this) : make_object<H5ElementTag>(this);
     if (element->is_kind(ElementKind::Body)) body_ = element->as_tag();
     element->mark_need_update();
-    element->set_tag_name(tag);
+    const std::string* const name = in_table ? shared_name_of(*entry) : nullptr;
+    name ? element->set_shared_tag_name(*name) : element->set_tag_name(tag);
     return element;
 }
 

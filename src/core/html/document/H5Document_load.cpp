@@ -1,5 +1,7 @@
 // From page data to an element tree.
 #include <array>
+#include <memory>
+#include <string>
 #include <utility>
 
 #include "common/public/string_util.h"
@@ -35,8 +37,8 @@ private:
 };
 
 // Null for a node that is neither an element nor text. The verifier has bounded the depth.
-ObjectPtr<H5Element> build_node(H5Document& document, const fbsgen::Element& node, std::string_view source,
-                                AttributeNames& names) {
+ObjectPtr<H5Element> build_node(H5Document& document, const fbsgen::Element& node,
+                                const std::shared_ptr<const std::string>& source, AttributeNames& names) {
     if (node.node_type() == fbsgen::kTextNode) return document.createTextNode(fbsgen::text_of(node.text()));
     if (node.node_type() != fbsgen::kElementNode) return nullptr;
 
@@ -53,7 +55,7 @@ ObjectPtr<H5Element> build_node(H5Document& document, const fbsgen::Element& nod
         if (H5CssLayout* layout = parent->get_layout()) layout->reserve_children(node.children()->size());
         for (const fbsgen::Element* child : *node.children()) {
             if (const ObjectPtr<H5Element> built = build_node(document, *child, source, names)) {
-                parent->appendChild(built.get());
+                parent->append_built_child(*built);
             }
         }
     }
@@ -72,7 +74,7 @@ ObjectPtr<H5Element> H5Document::build_from_stream(const DataStream& data, std::
     }
     if (!page || !page->root()) return createElement("html");
     AttributeNames names;
-    return build_node(*this, *page->root(), source_name, names);
+    return build_node(*this, *page->root(), std::make_shared<const std::string>(source_name), names);
 }
 
 void H5Document::load(const DataStream& data, const H5StyleSheet& default_sheet, std::string_view url) {

@@ -19,6 +19,7 @@ public:
 
     // Takes a text node's text as the code. No child is ever inserted.
     ObjectPtr<H5Element> appendChild(H5Element* child) override;
+    void append_built_child(H5Element& child) override { appendChild(&child); }
     void parse_attributes() override;
     void init() override;
 

@@ -13,6 +13,7 @@ public:
 
     // Takes the child's text in place of the child.
     ObjectPtr<H5Element> appendChild(H5Element* child) override;
+    void append_built_child(H5Element& child) override { appendChild(&child); }
     void parse_attributes() override { on_content_changed(); }
     // Hands a new text to the document. The rules of an earlier text stay in force below the new ones.
     void on_content_changed() override;

@@ -25,8 +25,9 @@ struct TagNames {
     std::unordered_set<std::string, StringHash, std::equal_to<>> names;
 };
 
-// Null when the table is full and does not hold the name. Safe on any thread.
-const std::string* find_shared_tag_name(std::string_view name) {
+}  // namespace
+
+const std::string* H5Element::find_shared_tag_name(std::string_view name) {
     // A page's elements take turns among a few names, which the thread finds here without the lock. The
     // table never lets go of a name.
     constexpr size_t kRecent = 4;
@@ -47,8 +48,6 @@ const std::string* find_shared_tag_name(std::string_view name) {
     return &*found;
 }
 
-}  // namespace
-
 H5Element::H5Element(H5Document* document, WithLayout with_layout) : document_(document) {
     // Kept apart from the table, which may be full by the time it is first asked for.
     static const std::string* const unnamed = new std::string(kUnnamed);
@@ -67,6 +66,12 @@ void H5Element::set_tag_name(std::string_view name) {
     const std::string* shared = find_shared_tag_name(name);
     flags_.owns_tag_name = shared == nullptr;
     tag_name_ = shared ? shared : new std::string(name);
+}
+
+void H5Element::set_shared_tag_name(const std::string& name) {
+    if (flags_.owns_tag_name) delete tag_name_;
+    flags_.owns_tag_name = false;
+    tag_name_ = &name;
 }
 
 NodeType H5Element::get_node_type() const {

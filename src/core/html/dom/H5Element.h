@@ -92,6 +92,11 @@ public:
 
     const std::string& get_tag_name() const { return *tag_name_; }
     virtual void set_tag_name(std::string_view name);
+    // The copy of `name` that nodes share for the life of the process, or null once the table of shared names
+    // is full and does not hold it. Safe on any thread.
+    static const std::string* find_shared_tag_name(std::string_view name);
+    // Names the node with one of those as it stands, which for a tag is in lower case.
+    void set_shared_tag_name(const std::string& name);
 
     // The view is good until the node or its subtree changes. Only text, comments and tags hold any.
     virtual std::string_view get_text_content() { return {}; }
@@ -334,8 +339,11 @@ public:
 
     // ---- Inline handlers ----
 
-    // Where the node was declared; errors in its handlers point there.
-    void set_source_location(std::string_view source, uint32_t line);
+    // Where the node was declared; errors in its handlers point there. The nodes of a file share its name.
+    void set_source_location(std::shared_ptr<const std::string> source, uint32_t line) {
+        source_ = std::move(source);
+        source_line_ = line;
+    }
     std::string_view get_source() const { return source_ ? std::string_view(*source_) : std::string_view(); }
     // "<source>?line=<line>&tag=<tag>", followed by "&event=<event>" when one is given.
     virtual std::string get_handler_source_name(std::string_view event = {}) const;

@@ -116,8 +116,13 @@ public:
         walk(std::span(copy).first(children.size()));
     }
 
-    // A fragment hands over its children instead, and the result is null.
+    // A fragment hands over its children instead, and the result is null. A class that overrides this
+    // overrides append_built_child too.
     virtual ObjectPtr<H5Element> appendChild(H5Element* child);
+    // How the page builder appends a child that it has just made to an element that it has just made. No
+    // script holds either, nothing observes them, neither is in a document yet, and the compiled page's
+    // bounded depth lies far below kMaxTreeDepth: none of appendChild's tests and reports apply.
+    virtual void append_built_child(H5Element& child) { link_child(child, children_.size()); }
     // Appends when `reference` is null.
     virtual ObjectPtr<H5Element> insertBefore(H5Element* child, H5Element* reference);
     ObjectPtr<H5Element> insertChildAt(size_t index, H5Element* child);

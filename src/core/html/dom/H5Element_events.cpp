@@ -64,14 +64,6 @@ void H5Element::init() {
     flags_.initialised = true;
 }
 
-void H5Element::set_source_location(std::string_view source, uint32_t line) {
-    // The nodes of a file are built one after the other, so the last name is the one worth sharing.
-    static std::weak_ptr<const std::string> last_source;
-    source_ = last_source.lock();
-    if (!source_ || *source_ != source) last_source = source_ = std::make_shared<const std::string>(source);
-    source_line_ = line;
-}
-
 std::string H5Element::get_handler_source_name(std::string_view event) const {
     std::string name(get_source());
     name += name.find('?', 1) == std::string::npos ? '?' : '&';

@@ -35,7 +35,8 @@ OV_BIND_CLASS(H5ElementText, H5Element, "H5ElementText") {
 H5ElementText::H5ElementText(std::string_view text, H5Document* document)
     : H5Element(document, WithLayout::OnDemand) {
     add_kind(kKindBit);
-    set_tag_name("#text");
+    static const std::string* const kName = find_shared_tag_name("#text");
+    kName ? set_shared_tag_name(*kName) : set_tag_name("#text");
     set_text(text);
     enable_measure();
 }

@@ -24,6 +24,18 @@ std::span<RunKind> next_strong_kinds_of(const std::vector<InlineItem>& items, st
     return kinds;
 }
 
+// Room for the usual list in one step: a call for each image and for each run of text items of one
+// segment. An ellipsis and spaced-out characters take more, which the list then grows for.
+size_t draws_to_expect(const std::vector<InlineItem>& items) {
+    size_t count = 0;
+    uint32_t segment = 0;  // that of no item
+    for (const InlineItem& item : items) {
+        if (item.is_image() || item.segment != segment) ++count;
+        if (!item.is_image()) segment = item.segment;
+    }
+    return count;
+}
+
 class DrawListBuilder {
 public:
     DrawListBuilder(const InlineLayout& layout, const InlineStyle& style, const Rect& content,
@@ -210,6 +222,7 @@ private:
 void build_draw_list(const InlineLayout& layout, const InlineStyle& style, const Rect& content,
                      H5DocumentContainer& container, InlineDrawList& draws) {
     draws.clear();
+    draws.reserve(draws_to_expect(layout.items));
     DrawListBuilder(layout, style, content, container, draws).build();
 }
 

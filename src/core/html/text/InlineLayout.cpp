@@ -82,10 +82,8 @@ private:
         line_is_open_ = true;
         const ComplexTextOptions options{.host_order = container_.get_texture_formats().shapes_text != 0,
                                          .collapse = collapses_};
-        // Every layout of every text passes through here, one text at a time: the characters and the list of
-        // runs keep their room from one to the next.
-        thread_local std::u32string text;
-        thread_local std::vector<TextRun> runs;
+        std::u32string& text = scratch_.text;
+        std::vector<TextRun>& runs = scratch_.runs;
         utf8_to_utf32(node.get_text_content(), text);
         runs.clear();
         // A run holds a character at least: room for the runs of a short text comes in one step.
@@ -337,12 +335,20 @@ private:
     H5Element* node_ = nullptr;
     const FontRecord* font_;
 
-    // The thread's, for one field at a time, as are the characters and runs of a text.
-    static std::vector<Line>& kept_lines() {
-        thread_local std::vector<Line> lines;
-        return lines;
+    // The thread's, for one field at a time: every layout of every text passes through here, and the
+    // characters and runs of a text and the finished lines keep their room from one to the next. Found once
+    // for the field, as each look-up of the thread's storage costs a call.
+    struct Scratch {
+        std::u32string text;
+        std::vector<TextRun> runs;
+        std::vector<Line> lines;
+    };
+    static Scratch& kept_scratch() {
+        thread_local Scratch scratch;
+        return scratch;
     }
-    std::vector<Line>& lines_ = kept_lines();  // The finished ones.
+    Scratch& scratch_ = kept_scratch();
+    std::vector<Line>& lines_ = scratch_.lines;  // The finished ones.
     Point pen_;
     float tallest_item_ = 0;
     size_t line_start_ = 0;

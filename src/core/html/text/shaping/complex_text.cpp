@@ -1,6 +1,8 @@
 #include "core/html/text/shaping/complex_text.h"
 
 #include <algorithm>
+#include <array>
+#include <iterator>
 #include <utility>
 
 #include "core/html/text/shaping/arabic.h"
@@ -31,12 +33,61 @@ constexpr RunRule kRunRules[] = {
     {RunKind::Other, [](char32_t) { return true; }, true},
 };
 
-size_t run_length(const RunRule& rule, std::u32string_view text) {
-    const auto is_member = [&](size_t index) { return index < text.size() && rule.belongs(text[index]); };
+// What the rules answer for each ASCII code point, asked of them once: most text is ASCII, and a look-up
+// costs less than the tests of each rule in turn.
+class AsciiRules {
+public:
+    static constexpr size_t kCount = std::size(kRunRules);
+
+    AsciiRules() {
+        for (char32_t c = 0; c < kAscii; ++c) {
+            for (size_t rule = kCount; rule-- > 0;) {
+                const RunRule& row = kRunRules[rule];
+                if (row.belongs(c)) {
+                    first_[c] = static_cast<uint8_t>(rule);
+                    belongs_[c] |= static_cast<uint16_t>(1u << rule);
+                }
+                if (row.bridges && row.bridges(c)) bridges_[c] |= static_cast<uint16_t>(1u << rule);
+            }
+        }
+    }
+
+    static const AsciiRules& get() {
+        static const AsciiRules rules;
+        return rules;
+    }
+
+    // The index of the first rule that takes `c`.
+    size_t first(char32_t c) const {
+        if (c < kAscii) return first_[c];
+        const auto found =
+            std::ranges::find_if(kRunRules, [c](const RunRule& row) { return row.belongs(c); });
+        return static_cast<size_t>(found - std::begin(kRunRules));
+    }
+    bool belongs(size_t rule, char32_t c) const {
+        return c < kAscii ? (belongs_[c] >> rule & 1u) != 0 : kRunRules[rule].belongs(c);
+    }
+    bool bridges(size_t rule, char32_t c) const {
+        if (c < kAscii) return (bridges_[c] >> rule & 1u) != 0;
+        return kRunRules[rule].bridges && kRunRules[rule].bridges(c);
+    }
+
+private:
+    static constexpr char32_t kAscii = 0x80;
+    static_assert(kCount <= 16, "a rule is one bit of the masks");
+
+    std::array<uint8_t, kAscii> first_{};
+    std::array<uint16_t, kAscii> belongs_{};
+    std::array<uint16_t, kAscii> bridges_{};
+};
+
+size_t run_length(const AsciiRules& rules, size_t rule, std::u32string_view text) {
+    const auto is_member = [&](size_t index) {
+        return index < text.size() && rules.belongs(rule, text[index]);
+    };
     size_t length = 1;
-    if (rule.single) return length;
-    while (is_member(length) || (rule.bridges && is_member(length + 1) && rule.bridges(text[length])))
-        ++length;
+    if (kRunRules[rule].single) return length;
+    while (is_member(length) || (is_member(length + 1) && rules.bridges(rule, text[length]))) ++length;
     return length;
 }
 
@@ -83,6 +134,7 @@ bool needs_preparation(char32_t c) {
 }  // namespace
 
 bool split_text_runs(std::u32string_view text, std::vector<TextRun>& runs, ComplexTextOptions options) {
+    const AsciiRules& rules = AsciiRules::get();
     bool has_arabic = false;
     bool after_space = false;
     while (!text.empty()) {
@@ -92,11 +144,11 @@ bool split_text_runs(std::u32string_view text, std::vector<TextRun>& runs, Compl
             continue;
         }
         after_space = c == ' ';
-        const RunRule& rule =
-            *std::ranges::find_if(kRunRules, [c](const RunRule& row) { return row.belongs(c); });
-        const size_t length = run_length(rule, text);
-        runs.push_back({drawable_text(text.substr(0, length), rule.kind, options.host_order), rule.kind});
-        has_arabic |= rule.kind == RunKind::Arabic;
+        const size_t rule = rules.first(c);
+        const RunKind kind = kRunRules[rule].kind;
+        const size_t length = run_length(rules, rule, text);
+        runs.push_back({drawable_text(text.substr(0, length), kind, options.host_order), kind});
+        has_arabic |= kind == RunKind::Arabic;
         text.remove_prefix(length);
     }
     return has_arabic;
