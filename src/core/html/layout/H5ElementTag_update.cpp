@@ -47,8 +47,8 @@ void H5ElementTag::update(float dt) {
         update_children(dt);
     } else {
         // Children restyled in their updates take over what a sibling like them came out with.
-        const StyleDonors donors(*this);
-        update_children(dt);
+        auto walk = [&] { update_children(dt); };
+        StyleDonors::with_table(*this, walk);
     }
     // The animation step starts below the root, whose own animations would therefore never finish.
     if (animation_ && animation_->is_playing() && get_parent_element()) mark_need_update();

@@ -1,6 +1,5 @@
 // The layout-style pass: from the declared style to the font and the layout half of the computed style.
 #include <algorithm>
-#include <optional>
 #include <utility>
 
 #include "common/public/Profiler.h"
@@ -189,9 +188,9 @@ bool H5ElementTag::parse_layout_styles(bool force) {
 
     OV_PROFILE_ZONE("orvane::H5ElementTag::parse_layout_styles", "parse_children");
     bool child_has_z_index = false;
-    std::optional<StyleDonors> child_donors;
-    if (children_.size() >= StyleDonors::kFewestChildren) child_donors.emplace(*this);
-    for (const auto& child : children_) child_has_z_index |= child->parse_layout_styles(force);
+    StyleDonors::walk_children(*this, children_.size(), donors, StylePass::Layout, [&] {
+        for (const auto& child : children_) child_has_z_index |= child->parse_layout_styles(force);
+    });
     if (child_has_z_index) sort_children();
     return z_index_ != 0;
 }

@@ -1,6 +1,5 @@
 // The render-style pass: from the declared style to the paint half of the computed style.
 #include <bit>
-#include <optional>
 
 #include "common/public/Profiler.h"
 #include "core/helper/image/ImageHandler.h"
@@ -185,9 +184,9 @@ void H5ElementTag::parse_render_styles(bool force) {
     }
     parse_animation();
 
-    std::optional<StyleDonors> child_donors;
-    if (children_.size() >= StyleDonors::kFewestChildren) child_donors.emplace(*this);
-    for (const auto& child : children_) child->parse_render_styles(force);
+    StyleDonors::walk_children(*this, children_.size(), donors, StylePass::Render, [&] {
+        for (const auto& child : children_) child->parse_render_styles(force);
+    });
     clear_dirty(Dirty::RenderStyles);
 }
 
