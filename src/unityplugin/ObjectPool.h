@@ -14,11 +14,13 @@
 namespace orvane::unityPlugin {
 
 // Makes a record in host memory with every byte zero, its padding too, which value-initialisation need not
-// clear.
+// clear. The bytes come from a copy in static storage, which compilers write as a few wide stores where a
+// memset of the same size may become a string instruction.
 template <class Record>
 void clear(Record* place) {
     static_assert(std::is_trivially_copyable_v<Record>);
-    std::memset(static_cast<void*>(new (place) Record), 0, sizeof(Record));
+    static constexpr Record kZero{};
+    std::memcpy(static_cast<void*>(new (place) Record), &kZero, sizeof(Record));
 }
 
 // A frame's records are all released together, so the pool is a list with a cursor, and a frame like the
