@@ -3,13 +3,25 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <new>
 #include <span>
+#include <type_traits>
 #include <vector>
 
 #include "unityplugin/HostCallbacks.h"
 
 namespace orvane::unityPlugin {
+
+// Makes a record in host memory with every byte zero, its padding too, which value-initialisation need not
+// clear. The bytes come from a copy in static storage, which compilers write as a few wide stores where a
+// memset of the same size may become a string instruction.
+template <class Record>
+void clear(Record* place) {
+    static_assert(std::is_trivially_copyable_v<Record>);
+    static constexpr Record kZero{};
+    std::memcpy(static_cast<void*>(new (place) Record), &kZero, sizeof(Record));
+}
 
 // A frame's records are all released together, so the pool is a list with a cursor, and a frame like the
 // last one gets the same records in the same order. Records come from the host in blocks that double in
@@ -40,7 +52,9 @@ public:
         if (used_ == records_.size()) [[unlikely]]
             grow();
         const size_t index = used_++;
-        return {*records_[index], memos_[index], index >= used_before_};
+        const bool is_new = index >= used_before_;
+        if (is_new) clear(records_[index]);
+        return {*records_[index], memos_[index], is_new};
     }
     // The value kept beside the record acquired last.
     uint32_t& last_memo() { return memos_[used_ - 1]; }
@@ -64,11 +78,12 @@ public:
 private:
     static constexpr size_t kFirstBlock = 8, kLargestBlock = 256;
 
+    // The block is left as the host gave it: each record is cleared when a frame first takes it.
     [[gnu::noinline]] void grow() {
         const size_t count = std::clamp(records_.size(), kFirstBlock, kLargestBlock);
         auto* block = static_cast<Record*>(host_allocate(static_cast<uint32_t>(sizeof(Record) * count)));
         blocks_.push_back(block);
-        for (size_t i = 0; i < count; ++i) records_.push_back(new (block + i) Record());
+        for (size_t i = 0; i < count; ++i) records_.push_back(block + i);
         memos_.resize(records_.size());
     }
 
@@ -104,7 +119,15 @@ public:
             find_block();
         const size_t offset = used_ - block_first_;
         const bool is_new = used_++ >= used_before_;
-        return {block_records_[offset], block_memos_[offset], is_new};
+        Record& record = block_records_[offset];
+        uint32_t& memo = block_memos_[offset];
+        // Blocks are not cleared when they are made. A record is cleared here, before any host can read it,
+        // padding and all, and a block's end that no frame reaches is never touched.
+        if (is_new) {
+            clear(&record);
+            memo = 0;
+        }
+        return {record, memo, is_new};
     }
     Record& acquire() { return acquire_slot().record; }
     // Takes the next record as it is. An earlier frame must have used it.
@@ -149,9 +172,7 @@ private:
             (count * sizeof(Record) + alignof(uint32_t) - 1) / alignof(uint32_t) * alignof(uint32_t);
         void* block = host_allocate(static_cast<uint32_t>(memos_offset + sizeof(uint32_t) * count));
         auto* records = static_cast<Record*>(block);
-        for (size_t i = 0; i < count; ++i) new (records + i) Record();
         auto* memos = reinterpret_cast<uint32_t*>(static_cast<char*>(block) + memos_offset);
-        std::fill_n(memos, count, 0u);
         blocks_.push_back({records, memos, capacity_, count});
         capacity_ += count;
     }

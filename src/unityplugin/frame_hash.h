@@ -9,6 +9,10 @@
 
 #include "orvane/draw_records.h"
 
+#if defined(__SSE2__) || defined(_M_X64)
+#include <immintrin.h>
+#endif
+
 namespace orvane::unityPlugin {
 
 inline constexpr uint32_t kHashSeed = 5381;
@@ -24,6 +28,17 @@ constexpr uint32_t hash_text(std::string_view text) {
     return hash;
 }
 
+// The part of a length before the point, toward zero. Values that no int32_t holds, and NaN, all give
+// INT32_MIN.
+inline uint32_t whole_part(float value) {
+#if defined(__SSE2__) || defined(_M_X64)
+    // The processor's truncation gives just that, without a test: most records hash a dozen lengths.
+    return static_cast<uint32_t>(_mm_cvttss_si32(_mm_set_ss(value)));
+#else
+    return static_cast<uint32_t>(std::fabs(value) < 0x1p31f ? static_cast<int32_t>(value) : INT32_MIN);
+#endif
+}
+
 // hash_of(a, b, ...) hashes a sequence of values.
 class FrameHasher {
 public:
@@ -37,9 +52,7 @@ public:
 private:
     uint32_t reduce(std::integral auto value) const { return static_cast<uint32_t>(value); }
     // Fractions are dropped, so a change of less than a pixel may go unnoticed.
-    uint32_t reduce(float value) const {
-        return static_cast<uint32_t>(std::fabs(value) < 0x1p31f ? static_cast<int32_t>(value) : INT32_MIN);
-    }
+    uint32_t reduce(float value) const { return whole_part(value); }
     uint32_t reduce(OvColor c) const { return (*this)(c.b, c.g, c.r, c.a); }
     uint32_t reduce(OvPoint p) const { return (*this)(p.x, p.y); }
     uint32_t reduce(const OvRect& r) const { return (*this)(r.x, r.y, r.width, r.height); }

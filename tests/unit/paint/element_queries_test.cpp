@@ -6,6 +6,11 @@ namespace orvane::test {
 class ElementQueries : public PaintTest {
 protected:
     H5ElementTag& element(std::string_view id) { return *document().get_element_by_id(id)->as_tag(); }
+
+    // e is at 10, 20 in p, which is at 100, 50 in the window and turns about its corner.
+    static constexpr const char* kNested =
+        "<div id=p style='position:absolute;left:100px;top:50px;transform-origin:0 0'>"
+        "<div id=e style='position:absolute;left:10px;top:20px;width:40px;height:40px'></div></div>";
 };
 
 TEST_F(ElementQueries, TheFirstAndLastChildSkipOnlyText) {
@@ -97,9 +102,6 @@ TEST_F(ElementQueries, ViewportSizesAreEachWindowsOwn) {
 // A point in the window maps into an element through the matrices of its latest layout, whether or not the
 // element was asked for one before the change and whatever painted it in between.
 TEST_F(ElementQueries, AWindowPointMapsThroughTheLatestLayout) {
-    const char* const kPage =
-        "<div id=p style='position:absolute;left:100px;top:50px;transform-origin:0 0'>"
-        "<div id=e style='position:absolute;left:10px;top:20px;width:40px;height:40px'></div></div>";
     const struct {
         const char* change;
         int x, y;  // A point in the window, inside e after the change.
@@ -114,7 +116,7 @@ TEST_F(ElementQueries, AWindowPointMapsThroughTheLatestLayout) {
     };
     for (const bool asked_before : {true, false}) {
         for (const auto& each : cases) {
-            show(kPage);
+            show(kNested);
             // The hit test and the mapping ask for the inverse of the matrix that the paint has worked out.
             if (asked_before) {
                 EXPECT_EQ(element("e").global_to_local({130, 90}), (IntPoint{20, 20}));
@@ -125,6 +127,35 @@ TEST_F(ElementQueries, AWindowPointMapsThroughTheLatestLayout) {
                 << each.change << (asked_before ? ", asked before" : "");
             EXPECT_EQ(document().element_from_point(each.x, each.y), &element("e"))
                 << each.change << (asked_before ? ", asked before" : "");
+        }
+    }
+}
+
+// The window box bounds the element's box as its matrix maps it, whatever that matrix does.
+TEST_F(ElementQueries, TheWindowBoxBoundsTheMappedBox) {
+    const struct {
+        const char* change;
+        Rect box;
+    } cases[] = {
+        {"", {110, 70, 40, 40}},
+        {"$('e').style.transform = 'translate(-5px, 5px)'", {105, 75, 40, 40}},
+        {"$('e').style.width = '0'", {110, 70, 0, 40}},
+        {"$('p').style.transform = 'scale(2)'", {120, 90, 80, 80}},
+        {"$('p').style.transform = 'scale(-1, 1)'", {50, 70, 40, 40}},
+        {"$('p').style.transform = 'scale(1, -1)'", {110, -10, 40, 40}},
+        {"$('p').style.transform = 'rotate(90deg)'; $('e').style.height = '30px'", {50, 60, 30, 40}},
+        {"$('p').style.transform = 'skewX(45deg)'", {130, 70, 80, 40}},
+    };
+    for (const auto& each : cases) {
+        show(kNested);
+        run(each.change);
+        const Rect box = element("e").get_global_rect();
+        const Rect& want = each.box;
+        for (const auto& [got, expected] : {std::pair{box.x, want.x},
+                                            {box.y, want.y},
+                                            {box.width, want.width},
+                                            {box.height, want.height}}) {
+            EXPECT_NEAR(got, expected, 1e-3) << each.change;
         }
     }
 }

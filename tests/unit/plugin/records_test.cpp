@@ -142,6 +142,34 @@ TEST_F(Records, TheFrameHashSeesWholePixels) {
     EXPECT_EQ(hashes.size(), 4u);
 }
 
+// A length goes into the hash as its whole part, truncated toward zero; one that no 32-bit integer holds, and
+// a value that is no number, all count as the same one.
+TEST(FrameHash, TakesTheWholePartOfALength) {
+    constexpr uint32_t kOutOfRange = 0x80000000u;
+    const std::pair<float, uint32_t> cases[] = {
+        {0, 0},
+        {-0.0f, 0},
+        {0.99f, 0},
+        {-0.99f, 0},
+        {10.6f, 10},
+        {-10.6f, static_cast<uint32_t>(-10)},
+        {2147483520.0f, 2147483520u},
+        {-2147483520.0f, static_cast<uint32_t>(-2147483520)},
+        {0x1p31f, kOutOfRange},
+        {-0x1p31f, kOutOfRange},
+        {1e30f, kOutOfRange},
+        {-1e30f, kOutOfRange},
+        {INFINITY, kOutOfRange},
+        {-INFINITY, kOutOfRange},
+        {NAN, kOutOfRange},
+    };
+    for (const auto& [length, whole] : cases) {
+        EXPECT_EQ(unityPlugin::hash_of(length), unityPlugin::fold_hash(unityPlugin::kHashSeed, whole))
+            << length;
+    }
+    EXPECT_EQ(unityPlugin::hash_of(1.5f, -2.5f), unityPlugin::hash_of(1, -2));
+}
+
 // A record that is used again takes the new frame's values into the hash, and one that repeats keeps it.
 TEST_F(Records, ARecordUsedAgainHashesWhatChangedInIt) {
     const BorderEdgePaint edge{1, BorderStyle::Solid, kColor};

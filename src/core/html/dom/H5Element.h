@@ -396,6 +396,8 @@ private:
     friend class ChildList;
 
     void forget_known_hit_bounds();
+    // Works out the inverse of the global matrix, unless it is known.
+    void take_inverse();
 
     // Puts the node where its layout node is, less the parent's scroll offsets.
     void place_box();

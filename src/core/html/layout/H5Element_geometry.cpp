@@ -1,5 +1,6 @@
 // Where a node is placed after a layout pass, where it is in the window, and which points fall into it.
 #include <algorithm>
+#include <cmath>
 
 #include "common/public/number_util.h"
 #include "core/html/dom/H5ElementTag.h"
@@ -12,6 +13,22 @@ namespace {
 bool holds_point(const Rect& box, const Matrix2D& inverse, Point local) {
     return !box.is_zero_sized() && inverse != Matrix2D::scaling(0, 0) && box.contains(local);
 }
+
+// The bounds of a box of `size` at the origin, as `matrix.map_bounds` gives them. Most boxes are only moved,
+// and theirs need neither products nor a look at each corner; the sums are the ones that the mapping does.
+Rect window_bounds(const Matrix2D& matrix, Size size) {
+    const bool moves_only = matrix.a == 1 && matrix.b == 0 && matrix.c == 0 && matrix.d == 1;
+    if (!moves_only ||
+        !(size.width >= 0 && size.width < INFINITY && size.height >= 0 && size.height < INFINITY))
+        return matrix.map_bounds({0, 0, size.width, size.height});
+    const float x = 0.0f + matrix.tx, y = 0.0f + matrix.ty;
+    return {x, y, (size.width + matrix.tx) - x, (size.height + matrix.ty) - y};
+}
+
+// The turns of a node's inverse while it is not worked out for the global matrix as it is: only a hit test or
+// a mapping from the window asks for it, of few of the nodes that a paint places. An inverse that really has
+// these turns is only worked out again each time.
+constexpr int32_t kInverseUnknown = INT32_MIN;
 
 Point window_point(int x, int y) {
     return {static_cast<float>(x), static_cast<float>(y)};
@@ -68,8 +85,8 @@ void H5Element::update_geometry() {
     local_matrix_ = get_transform_matrix().moved(layout_box_.x, layout_box_.y);
     global_matrix_ =
         parent_ && !is_fixed_position() ? parent_->getGlobalMatrix() * local_matrix_ : local_matrix_;
-    inverse_global_matrix_ = global_matrix_.inverse();
-    window_box_ = global_matrix_.map_bounds(get_local_box());
+    inverse_global_matrix_.turns = kInverseUnknown;
+    window_box_ = window_bounds(global_matrix_, layout_box_.size());
 }
 
 const Matrix2D& H5Element::get_local_matrix() {
@@ -82,8 +99,13 @@ const Matrix2D& H5Element::getGlobalMatrix() {
     return global_matrix_;
 }
 
+void H5Element::take_inverse() {
+    if (inverse_global_matrix_.turns == kInverseUnknown) inverse_global_matrix_ = global_matrix_.inverse();
+}
+
 const Matrix2D& H5Element::get_inverse_global_matrix() {
     update_geometry();
+    take_inverse();
     return inverse_global_matrix_;
 }
 
@@ -94,6 +116,8 @@ const Rect& H5Element::get_global_rect() {
 
 void H5Element::set_global_matrix(const Matrix2D& matrix) {
     invalidate_geometry();
+    // update_geometry leaves a pinned node's inverse and window box as they were, from its last placement.
+    take_inverse();
     global_matrix_ = matrix;
     flags_.matrix_fixed = true;
     mark_need_update();
