@@ -142,11 +142,11 @@ struct AlikePass {
         uint64_t pass = 0;
     };
     // A few models for each value of the key's top bits, the latest first.
-    static constexpr size_t kSets = 32;
+    static constexpr size_t kSets = 128;
     static constexpr size_t kWays = 4;
     using Set = std::array<Match, kWays>;
 
-    Set& set_for(uint64_t key) { return models[(key * 0x9e3779b97f4a7c15) >> 59]; }
+    Set& set_for(uint64_t key) { return models[(key * 0x9e3779b97f4a7c15) >> 57]; }
 
     uint64_t number = 0;
     // The element whose children are being matched, and its model.
@@ -154,7 +154,7 @@ struct AlikePass {
     const H5Element* parent_model = nullptr;
     std::array<Set, kSets> models;
 };
-static_assert(AlikePass::kSets == 1u << (64 - 59));
+static_assert(AlikePass::kSets == 1u << (64 - 57));
 
 namespace {
 
