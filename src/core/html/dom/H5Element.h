@@ -25,6 +25,7 @@
 namespace orvane {
 
 class AncestorFilter;
+class CascadeAncestors;
 class ElementEvent;
 class H5CssLayout;
 class H5Document;
@@ -197,7 +198,7 @@ public:
     // Matches the sheet against the node and its subtree.
     void apply_stylesheet(const H5StyleSheet& sheet, Restyle restyle = Restyle::All);
     // The same, given the names of the elements above the node.
-    virtual void cascade(const H5StyleSheet& /*sheet*/, const AncestorFilter& /*ancestors*/,
+    virtual void cascade(const H5StyleSheet& /*sheet*/, const CascadeAncestors& /*ancestors*/,
                          Restyle /*restyle*/) {}
     // Tests the rules that matched last time again; true when that changed the styles.
     virtual bool find_styles_changes() { return false; }

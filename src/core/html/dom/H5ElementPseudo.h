@@ -15,7 +15,7 @@ public:
     H5ElementPseudo(H5Document* document, std::string_view name);
 
     // A pseudo element is styled only by the rules that its host routes to it.
-    void cascade(const H5StyleSheet&, const AncestorFilter&, Restyle) override {}
+    void cascade(const H5StyleSheet&, const CascadeAncestors&, Restyle) override {}
     void apply_matched_style(const H5Style& style) override;
 
 private:

@@ -19,6 +19,7 @@
 #include "core/html/dom/H5Element.h"
 #include "core/html/layout/ChildHitIndex.h"
 #include "core/html/style/H5CSSStyles.h"
+#include "core/html/style/used_selectors.h"
 
 namespace orvane {
 
@@ -30,13 +31,6 @@ class KeyboardEvent;
 struct AnimationComponent;
 struct H5CssElementSelector;
 enum class StyleChange : uint8_t;
-
-// A rule of the style sheet that matched an element, or would in another dynamic state.
-struct UsedSelector {
-    // The sheet's selectors live as long as the document.
-    const H5CssSelector* selector = nullptr;
-    bool applied = false;  // its declarations went into the element itself, not into a pseudo element
-};
 
 // The extent of an element's children, margins included. Inside out while there are none.
 struct ContentBounds {
@@ -205,8 +199,9 @@ public:
 
     // ---- The cascade (style/) ----
 
-    void cascade(const H5StyleSheet& sheet, const AncestorFilter& ancestors, Restyle restyle) override;
-    void try_select(const H5CssSelector& selector, const AncestorFilter& ancestors);
+    void cascade(const H5StyleSheet& sheet, const CascadeAncestors& ancestors, Restyle restyle) override;
+    void try_select(const H5CssSelector& selector, const AncestorFilter& ancestors,
+                    UsedSelectors::Rebuild& used);
     // Adds the element's tag, classes and id.
     void add_names_to(AncestorFilter& filter) const;
     virtual void apply_matched_style(const H5Style& style);
@@ -438,7 +433,7 @@ private:
     void update_styles();
     // The cascade's steps (style/).
     inline void match_rules(const H5StyleSheet& sheet, const AncestorFilter& ancestors);
-    void cascade_alike(const H5StyleSheet& sheet, const AncestorFilter& ancestors);
+    void cascade_alike(const H5StyleSheet& sheet, const CascadeAncestors& ancestors);
     bool may_share_match() const;
     uint64_t match_key(const H5Element* parent_model) const;
     bool can_share_match_of(const H5ElementTag& model) const;
@@ -466,7 +461,7 @@ private:
     AttributeMap attributes_;
     RecordRun paint_run_;  // What the subtree painted in the last frame that painted it.
     ClassNames class_list_;
-    std::vector<UsedSelector> used_selectors_;  // in cascade order
+    UsedSelectors used_selectors_;
 
     // What few elements use, made on first use.
     struct Rare {

@@ -20,7 +20,7 @@ H5ElementAnchor::H5ElementAnchor(H5Document* document) : H5ElementTag(document) 
     get_inline_style().add_property(atoms::kCursor, "pointer");
 }
 
-void H5ElementAnchor::cascade(const H5StyleSheet& sheet, const AncestorFilter& ancestors, Restyle restyle) {
+void H5ElementAnchor::cascade(const H5StyleSheet& sheet, const CascadeAncestors& ancestors, Restyle restyle) {
     set_state("link", hasAttribute(atoms::kHref));
     H5ElementTag::cascade(sheet, ancestors, restyle);
 }

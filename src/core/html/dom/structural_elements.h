@@ -51,7 +51,7 @@ class H5ElementAnchor final : public H5ElementTag {
 public:
     explicit H5ElementAnchor(H5Document* document);
 
-    void cascade(const H5StyleSheet& sheet, const AncestorFilter& ancestors, Restyle restyle) override;
+    void cascade(const H5StyleSheet& sheet, const CascadeAncestors& ancestors, Restyle restyle) override;
     // Follows the link unless a handler prevents it.
     bool on_click(H5Element* target, int x, int y) override;
 };

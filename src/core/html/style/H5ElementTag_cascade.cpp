@@ -1,6 +1,8 @@
 // The cascade: from the rules of the style sheet to an element's declared style.
 #include <algorithm>
 #include <array>
+#include <cstring>
+#include <memory>
 #include <optional>
 #include <ranges>
 #include <span>
@@ -12,11 +14,10 @@
 #include "core/html/document/H5Document.h"
 #include "core/html/dom/H5ElementTag.h"
 #include "core/html/style/H5CssStyleReader.h"
+#include "core/html/style/cascade_ancestors.h"
 
 namespace orvane {
 namespace {
-
-constexpr size_t kUsedSelectorsAtOnce = 2;
 
 // Merges the rule into the element, or into the pseudo element that it names, if its conditions hold now.
 // `flags` is the result of matching it without pseudo-classes. True when it went into the element itself.
@@ -93,46 +94,21 @@ DeclarationChange compare_declarations(std::span<const H5PropertyValue* const> b
     return change;
 }
 
-// Two elements that no rule can tell apart match the same rules, so the second takes the first one's rules
-// and declarations as they are. Elements are alike when they have the same tag, attributes and dynamic
-// states, none has an inline style, and their parents are the same or alike in turn: each element that took
-// another's match names the element that matched for it, its model. This holds only while no rule tests a
-// place among siblings or a sibling, and only for the elements of one pass of the cascade, which outlive it.
-struct SharedMatch {
-    const H5ElementTag* model = nullptr;
-    const H5Element* parent_model = nullptr;
-    uint64_t key = 0;
-    uint64_t pass = 0;
-};
-
-struct SharingPass {
-    // A few models for each value of the key's top bits, the latest first.
-    static constexpr size_t kSets = 32;
-    static constexpr size_t kWays = 4;
-    using Set = std::array<SharedMatch, kWays>;
-
-    Set& set_for(uint64_t key) { return models[(key * 0x9e3779b97f4a7c15) >> 59]; }
-
-    uint64_t number = 0;
-    // The element whose children are being matched, and its model.
-    const H5Element* parent = nullptr;
-    const H5Element* parent_model = nullptr;
-    std::array<Set, kSets> models;
-};
-static_assert(SharingPass::kSets == 1u << (64 - 59));
-
-[[gnu::noinline]] SharingPass& sharing_pass() {
-    thread_local SharingPass pass;
-    return pass;
-}
-
 uint64_t mix_key(uint64_t hash, uint64_t value) {
     return (hash ^ value) * 0x100000001b3;
 }
 
+// Eight bytes at a time, then the rest and the length.
 uint64_t mix_text(uint64_t hash, std::string_view text) {
-    for (const char c : text) hash = mix_key(hash, static_cast<unsigned char>(c));
-    return mix_key(hash, text.size());
+    size_t index = 0;
+    for (; index + sizeof(uint64_t) <= text.size(); index += sizeof(uint64_t)) {
+        uint64_t word;
+        std::memcpy(&word, text.data() + index, sizeof(word));
+        hash = mix_key(hash, word);
+    }
+    uint64_t rest = 0;
+    for (; index < text.size(); ++index) rest = rest << 8 | static_cast<unsigned char>(text[index]);
+    return mix_key(mix_key(hash, rest), text.size());
 }
 
 bool same_attributes(const AttributeMap& a, const AttributeMap& b) {
@@ -153,13 +129,59 @@ bool matched_pseudo_element(std::span<const UsedSelector> used) {
 
 }  // namespace
 
-void H5Element::apply_stylesheet(const H5StyleSheet& sheet, Restyle restyle) {
-    AncestorFilter ancestors;
-    for (const H5ElementTag* above = get_parent_element(); above; above = above->get_parent_element()) {
-        above->add_names_to(ancestors);
+// Two elements that no rule can tell apart match the same rules, so the second takes the first one's rules
+// and declarations as they are. Elements are alike when they have the same tag, attributes and dynamic
+// states, none has an inline style, and their parents are the same or alike in turn: each element that took
+// another's match names the element that matched for it, its model. This holds only while no rule tests a
+// place among siblings or a sibling, and only for the elements of one pass of the cascade, which outlive it.
+struct AlikePass {
+    struct Match {
+        const H5ElementTag* model = nullptr;
+        const H5Element* parent_model = nullptr;
+        uint64_t key = 0;
+        uint64_t pass = 0;
+    };
+    // A few models for each value of the key's top bits, the latest first.
+    static constexpr size_t kSets = 128;
+    static constexpr size_t kWays = 4;
+    using Set = std::array<Match, kWays>;
+
+    Set& set_for(uint64_t key) { return models[(key * 0x9e3779b97f4a7c15) >> 57]; }
+
+    uint64_t number = 0;
+    // The element whose children are being matched, and its model.
+    const H5Element* parent = nullptr;
+    const H5Element* parent_model = nullptr;
+    std::array<Set, kSets> models;
+};
+static_assert(AlikePass::kSets == 1u << (64 - 57));
+
+namespace {
+
+[[gnu::noinline]] AlikePass& sharing_pass() {
+    thread_local AlikePass pass;
+    return pass;
+}
+
+}  // namespace
+
+void CascadeAncestors::make() const {
+    if (above_) {
+        parent_->add_names_to(*std::construct_at(&room_.filter, above_->filter()));
+    } else {
+        AncestorFilter& filter = *std::construct_at(&room_.filter);
+        for (const H5ElementTag* above = parent_; above; above = above->get_parent_element()) {
+            above->add_names_to(filter);
+        }
     }
+    made_ = true;
+}
+
+void H5Element::apply_stylesheet(const H5StyleSheet& sheet, Restyle restyle) {
+    AlikePass& pass = sharing_pass();
     // What this pass keeps of the last one names elements that may be gone.
-    ++sharing_pass().number;
+    ++pass.number;
+    const CascadeAncestors ancestors(get_parent_element(), pass);
     cascade(sheet, ancestors, restyle);
 }
 
@@ -179,8 +201,10 @@ uint64_t H5ElementTag::match_key(const H5Element* parent_model) const {
 }
 
 bool H5ElementTag::can_share_match_of(const H5ElementTag& model) const {
-    return model.get_kind_mask() == get_kind_mask() && model.flags_.states == flags_.states &&
-           model.get_tag_name() == get_tag_name() && same_attributes(model.attributes_, attributes_);
+    // Most tag names are held once for all elements.
+    const bool same_tag = &model.get_tag_name() == &get_tag_name() || model.get_tag_name() == get_tag_name();
+    return model.get_kind_mask() == get_kind_mask() && model.flags_.states == flags_.states && same_tag &&
+           same_attributes(model.attributes_, attributes_);
 }
 
 void H5ElementTag::add_names_to(AncestorFilter& filter) const {
@@ -198,22 +222,23 @@ void H5ElementTag::add_names_to(AncestorFilter& filter) const {
                                                              const AncestorFilter& ancestors) {
     remove_pseudo_elements();
     reset_declared_style();
-    used_selectors_.clear();
+    UsedSelectors::Rebuild used(used_selectors_);
 
     // Each group outranks the ones before it; specificity counts only within a group.
     const auto offer = [&](H5StyleSheet::SelectorSpan selectors) {
-        for (const auto& selector : selectors) try_select(*selector, ancestors);
+        for (const auto& selector : selectors) try_select(*selector, ancestors, used);
     };
     offer(sheet.selectors_for_tag("*"));
     offer(sheet.selectors_for_tag(get_tag_name()));
     class_list_.for_each([&](std::string_view name) { offer(sheet.selectors_for_class(name)); });
     if (!get_id().empty()) offer(sheet.selectors_for_id(get_id()));
     offer(sheet.other_selectors());
+    used.done();
     if (inline_style_) declared_style_.combine(*inline_style_);
     declared_style_.share();
 }
 
-void H5ElementTag::cascade(const H5StyleSheet& sheet, const AncestorFilter& ancestors, Restyle restyle) {
+void H5ElementTag::cascade(const H5StyleSheet& sheet, const CascadeAncestors& ancestors, Restyle restyle) {
     if (is_kind(ElementKind::Head)) return;
     OV_PROFILE_ZONE("orvane::H5ElementTag::cascade");
     if (restyle == Restyle::All && !sheet.tells_siblings_apart() && may_share_match()) {
@@ -233,7 +258,7 @@ void H5ElementTag::cascade(const H5StyleSheet& sheet, const AncestorFilter& ance
         had_pseudo_element = has_pseudo_element();
     }
 
-    match_rules(sheet, ancestors);
+    match_rules(sheet, ancestors.filter());
 
     Restyle below = Restyle::All;
     if (compares) {
@@ -257,21 +282,20 @@ void H5ElementTag::cascade(const H5StyleSheet& sheet, const AncestorFilter& ance
     }
 
     if (!children_.empty()) {
-        AncestorFilter names = ancestors;
-        add_names_to(names);
+        const CascadeAncestors names(ancestors, *this);
         for (const auto& child : children_) child->cascade(sheet, names, below);
     }
 }
 
-void H5ElementTag::cascade_alike(const H5StyleSheet& sheet, const AncestorFilter& ancestors) {
-    SharingPass& pass = sharing_pass();
+void H5ElementTag::cascade_alike(const H5StyleSheet& sheet, const CascadeAncestors& ancestors) {
+    AlikePass& pass = ancestors.pass();
     const H5Element* parent = get_parent_element();
     // An element that took no other's match is its own model, which its children need not be told.
     const H5Element* parent_model = parent && pass.parent == parent ? pass.parent_model : parent;
     const H5Element* model = this;
     const uint64_t key = match_key(parent_model);
-    SharingPass::Set& set = pass.set_for(key);
-    const auto found = std::ranges::find_if(set, [&](const SharedMatch& shared) {
+    AlikePass::Set& set = pass.set_for(key);
+    const auto found = std::ranges::find_if(set, [&](const AlikePass::Match& shared) {
         return shared.pass == pass.number && shared.key == key && shared.parent_model == parent_model &&
                can_share_match_of(*shared.model);
     });
@@ -279,13 +303,11 @@ void H5ElementTag::cascade_alike(const H5StyleSheet& sheet, const AncestorFilter
         const H5ElementTag& shared = *found->model;
         remove_pseudo_elements();
         declared_style_.take_over(shared.declared_style_);
-        // With the room that matching gives, which a later cascade of this element may need.
-        used_selectors_.reserve(shared.used_selectors_.capacity());
-        used_selectors_ = shared.used_selectors_;
+        used_selectors_.share(shared.used_selectors_);
         model = &shared;
     } else {
-        match_rules(sheet, ancestors);
-        if (!matched_pseudo_element(used_selectors_)) {
+        match_rules(sheet, ancestors.filter());
+        if (!matched_pseudo_element(used_selectors_.items())) {
             std::shift_right(set.begin(), set.end(), 1);
             set.front() = {this, parent_model, key, pass.number};
         }
@@ -293,8 +315,7 @@ void H5ElementTag::cascade_alike(const H5StyleSheet& sheet, const AncestorFilter
     set_dirty(Dirty::Styles);
 
     if (children_.empty()) return;
-    AncestorFilter names = ancestors;
-    add_names_to(names);
+    const CascadeAncestors names(ancestors, *this);
     const H5Element* const outer = std::exchange(pass.parent, this);
     const H5Element* const outer_model = std::exchange(pass.parent_model, model);
     for (const auto& child : children_) child->cascade(sheet, names, Restyle::All);
@@ -302,15 +323,14 @@ void H5ElementTag::cascade_alike(const H5StyleSheet& sheet, const AncestorFilter
     pass.parent_model = outer_model;
 }
 
-void H5ElementTag::try_select(const H5CssSelector& selector, const AncestorFilter& ancestors) {
+void H5ElementTag::try_select(const H5CssSelector& selector, const AncestorFilter& ancestors,
+                              UsedSelectors::Rebuild& used) {
     OV_PROFILE_ZONE("orvane::H5ElementTag::try_select");
     if (!selector.ancestor_names.may_match(ancestors)) return;
     const MatchFlags flags = select(selector, false);
     // A rule that waits for another state or medium is kept too, for find_styles_changes.
     if (flags == 0) return;
-    // Most elements match a few rules: room for them comes in one step rather than by doubling.
-    if (used_selectors_.capacity() == 0) used_selectors_.reserve(kUsedSelectorsAtOnce);
-    used_selectors_.push_back({&selector, apply_rule(*this, selector, flags)});
+    used.add({&selector, apply_rule(*this, selector, flags)});
 }
 
 H5Style& H5ElementTag::get_inline_style() {
@@ -331,8 +351,10 @@ void H5ElementTag::refresh_styles() {
     OV_PROFILE_ZONE("orvane::H5ElementTag::refresh_styles");
     remove_pseudo_elements();
     reset_declared_style();
-    for (UsedSelector& used : used_selectors_) {
-        used.applied = apply_rule(*this, *used.selector, select(*used.selector, false));
+    // Only a rule whose result changes gives the element a list of its own.
+    for (size_t index = 0; index < used_selectors_.items().size(); ++index) {
+        const H5CssSelector& selector = *used_selectors_.items()[index].selector;
+        used_selectors_.set_applied(index, apply_rule(*this, selector, select(selector, false)));
     }
     if (inline_style_) declared_style_.combine(*inline_style_);
     declared_style_.share();
@@ -354,7 +376,7 @@ bool H5ElementTag::find_styles_changes() {
     // The selectors belong to the document's sheet.
     if (!get_document()) return false;
 
-    const bool changed = std::ranges::any_of(used_selectors_, [this](const UsedSelector& used) {
+    const bool changed = std::ranges::any_of(used_selectors_.items(), [this](const UsedSelector& used) {
         if (!used.selector->media_applies()) return false;
         // Rules for pseudo elements are neither applied nor a plain match, so they never count.
         const MatchFlags flags = select(*used.selector, true);
@@ -373,8 +395,7 @@ const H5Style* H5ElementTag::find_pseudo_element_style(std::string_view name) co
     const auto names_it = [name](const H5CssAttributeSelector& condition) {
         return condition.name_atom == atoms::kPseudoEl && condition.value == name;
     };
-    for (auto it = used_selectors_.rbegin(); it != used_selectors_.rend(); ++it) {
-        const UsedSelector& used = *it;
+    for (const UsedSelector& used : std::views::reverse(used_selectors_.items())) {
         if (!used.applied && std::ranges::any_of(used.selector->right.conditions, names_it)) {
             return used.selector->style.get();
         }
