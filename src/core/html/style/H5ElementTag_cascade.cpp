@@ -395,7 +395,11 @@ const H5Style* H5ElementTag::find_pseudo_element_style(std::string_view name) co
     const auto names_it = [name](const H5CssAttributeSelector& condition) {
         return condition.name_atom == atoms::kPseudoEl && condition.value == name;
     };
-    for (const UsedSelector& used : std::views::reverse(used_selectors_.items())) {
+    // The last rule wins. A reverse iterator rather than a reversed view, which the fuzz build's compiler
+    // cannot instantiate over a span.
+    const std::span<const UsedSelector> used_rules = used_selectors_.items();
+    for (auto it = used_rules.rbegin(); it != used_rules.rend(); ++it) {
+        const UsedSelector& used = *it;
         if (!used.applied && std::ranges::any_of(used.selector->right.conditions, names_it)) {
             return used.selector->style.get();
         }
