@@ -97,5 +97,23 @@ TEST_F(UsedSelectorsTest, KeepsEveryRuleOfALongMatch) {
     EXPECT_EQ(held(own), rules({4}));
 }
 
+// A shared list longer than the room on the stack, which a restyle leaves after more rules than that agree:
+// by a rule that differs, by one more rule, or by ending early.
+TEST_F(UsedSelectorsTest, LeavesALongSharedListAfterManyRulesAgree) {
+    Rules many;
+    for (size_t index = 0; index < 30; ++index) many.push_back(rule(index));
+    Rules differs(many.begin(), many.begin() + 20), longer = many, shorter(many.begin(), many.begin() + 25);
+    differs.push_back(rule(35));
+    longer.push_back(rule(36));
+    for (const Rules& again : {differs, longer, shorter}) {
+        UsedSelectors model, alike;
+        match(model, many);
+        alike.share(model);
+        match(alike, again);
+        EXPECT_EQ(held(alike), again);
+        EXPECT_EQ(held(model), many);
+    }
+}
+
 }  // namespace
 }  // namespace orvane

@@ -110,18 +110,25 @@ UsedSelectors::Rebuild::Rebuild(UsedSelectors& used) : used_(used) {
 }
 
 void UsedSelectors::Rebuild::leave_shared_list() {
-    mode_ = Mode::Apart;
-    count_ = static_cast<uint32_t>(agree_ - used_.list_->items());
-    std::copy_n(used_.list_->items(), count_, apart_.begin());
+    const auto agreed = static_cast<uint32_t>(agree_ - used_.list_->items());
     agree_ = agree_end_ = nullptr;
+    if (agreed > kApartRoom) {
+        // More rules agreed than `apart_` has room for: the rest go into a list of the element's own.
+        used_.make_own(agreed, 2 * agreed);
+        mode_ = Mode::InPlace;
+        return;
+    }
+    mode_ = Mode::Apart;
+    count_ = agreed;
+    std::copy_n(used_.list_->items(), count_, apart_.begin());
 }
 
 void UsedSelectors::Rebuild::add_other(const UsedSelector& used) {
+    if (mode_ == Mode::Agreeing) leave_shared_list();
     if (mode_ == Mode::InPlace) {
         used_.push_back(used);
         return;
     }
-    if (mode_ == Mode::Agreeing) leave_shared_list();
     if (count_ == kApartRoom) {
         List* own = make_list(apart_, 2 * kApartRoom);
         used_.let_go();
@@ -134,8 +141,8 @@ void UsedSelectors::Rebuild::add_other(const UsedSelector& used) {
 }
 
 void UsedSelectors::Rebuild::finish() {
-    if (mode_ == Mode::InPlace) return;
     if (mode_ == Mode::Agreeing) leave_shared_list();
+    if (mode_ == Mode::InPlace) return;
     mode_ = Mode::InPlace;
     const std::span<const UsedSelector> rules = std::span(apart_).first(count_);
     if (rules.empty()) {
