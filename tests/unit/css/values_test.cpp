@@ -1,7 +1,10 @@
 // Lengths, colours, angles, shadows, images and transforms.
 #include <gmock/gmock.h>
 
+#include <array>
 #include <cmath>
+#include <functional>
+#include <new>
 
 #include "core/html/css/H5CssTransform.h"
 #include "core/html/css/H5StyleSheet.h"
@@ -43,6 +46,26 @@ TEST(Length, ReadsNumbersUnitsAndKeywords) {
 TEST(Length, InterpolationKeepsTheUnitOfTheStart) {
     EXPECT_EQ(Length::interpolate(Length::percent(50), Length::px(10), 0.25f), Length::percent(40));
     EXPECT_EQ(Length::interpolate(css_length_medium, Length::px(10), 0.9f), css_length_medium);
+}
+
+// Computed styles compare and hash lengths by their bytes, so a length must come out the same whatever the
+// memory it is made in held before.
+TEST(Length, EveryByteIsWrittenWhereverALengthIsMade) {
+    const auto bytes_made_over = [](unsigned char fill, auto make) {
+        alignas(Length) std::array<unsigned char, sizeof(Length)> bytes;
+        bytes.fill(fill);
+        make(bytes.data());
+        return bytes;
+    };
+    const std::function<void(void*)> makers[] = {
+        [](void* at) { new (at) Length(); },
+        [](void* at) { new (at) Length(2.5f, CssUnit::Em); },
+        [](void* at) { new (at) Length(Length::from_keyword(3)); },
+        [](void* at) { new (at) Length(Length::fromString("40%")); },
+    };
+    for (size_t i = 0; i < std::size(makers); ++i) {
+        EXPECT_EQ(bytes_made_over(0x00, makers[i]), bytes_made_over(0xa5, makers[i])) << i;
+    }
 }
 
 TEST(Color, ReadsEveryForm) {

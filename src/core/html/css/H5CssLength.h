@@ -36,6 +36,9 @@ struct H5CssLength {
     CssUnit unit = CssUnit::None;  // None in a keyword
     bool is_keyword = false;
     uint8_t keyword = 0;  // position in the property's keyword list; 0 in a number
+    // Fills the last byte, so that a length has no padding: styles compare and hash lengths by their bytes,
+    // and a padding byte would carry whatever the stack held where a length was made.
+    uint8_t unused = 0;
 
     constexpr H5CssLength() = default;
     constexpr H5CssLength(float number, CssUnit number_unit) : value(number), unit(number_unit) {}
