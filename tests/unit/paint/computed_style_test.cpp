@@ -1,4 +1,8 @@
 // The computed values that script cannot read back.
+#include <array>
+#include <memory>
+#include <new>
+
 #include "PaintTest.h"
 
 namespace orvane::test {
@@ -132,6 +136,24 @@ TEST_F(ComputedStyle, ElementsWithTheSameValuesShareOneRecordUntilOneOfThemChang
         EXPECT_NE(&styles("a"), &styles("b")) << change;
         EXPECT_EQ(rect_colours(window().frame), colours) << change;
     }
+}
+
+// A shadow is made on the stack and copied into the record whole, padding and all; two records with the same
+// shadow must still be the same, whatever the memory it was made in held.
+TEST(ComputedStyleRecords, TheSameShadowMadeOverOtherBytesGivesTheSameRecord) {
+    const auto made_over = [](unsigned char fill) {
+        alignas(H5CssBoxShadow) std::array<unsigned char, sizeof(H5CssBoxShadow)> bytes;
+        bytes.fill(fill);
+        const auto* shadow =
+            new (bytes.data()) H5CssBoxShadow(H5CssBoxShadow::from_string("1px 2px 3px red"));
+        auto styles = std::make_unique<H5CSSStyles>();
+        styles->set_effect<&H5CssEffects::box_shadow>(*shadow);
+        return styles;
+    };
+    const auto zeros = made_over(0x00), others = made_over(0xa5);
+    EXPECT_TRUE(*zeros == *others);
+    others->set_effect<&H5CssEffects::box_shadow>(H5CssBoxShadow::from_string("1px 2px 4px red"));
+    EXPECT_FALSE(*zeros == *others);
 }
 
 TEST_F(ComputedStyle, AChildMadeVisibleShowsInsideAHiddenParent) {

@@ -1,5 +1,6 @@
 // The lists of matched rules that alike elements hold together.
 #include <gmock/gmock.h>
+#include <array>
 
 #include <vector>
 
@@ -82,6 +83,22 @@ TEST_F(UsedSelectorsTest, ElementsThatLeaveAListTheSameWayShareWhereTheyGo) {
     EXPECT_EQ(held(back), rules({0, 1}));
 }
 
+// Odd elements among alike ones, each coming out its own way, must not push out the way that the alike ones
+// keep taking.
+TEST_F(UsedSelectorsTest, OddElementsAmongAlikeOnesLeaveTheirWayShared) {
+    UsedSelectors model;
+    match(model, rules({0, 1}));
+    std::array<UsedSelectors, 5> alike, odd;
+    for (UsedSelectors& element : alike) element.share(model);
+    for (UsedSelectors& element : odd) element.share(model);
+    match(model, rules({0, 1, 2}));
+    for (size_t index = 0; index < odd.size(); ++index) {
+        match(odd[index], rules({0, 1, 3 + index}));
+        match(alike[index], rules({0, 1, 2}));
+        EXPECT_TRUE(same_list(model, alike[index])) << index;
+    }
+}
+
 TEST_F(UsedSelectorsTest, KeepsEveryRuleOfALongMatch) {
     Rules many;
     for (size_t index = 0; index < selectors_.size(); ++index) many.push_back(rule(index, index % 3 == 0));
@@ -98,20 +115,28 @@ TEST_F(UsedSelectorsTest, KeepsEveryRuleOfALongMatch) {
 }
 
 // A shared list longer than the room on the stack, which a restyle leaves after more rules than that agree:
-// by a rule that differs, by one more rule, or by ending early.
+// by a rule that differs, by one more rule, or by ending early; at the edge of the room and beyond it, while
+// a third element holds the list too.
 TEST_F(UsedSelectorsTest, LeavesALongSharedListAfterManyRulesAgree) {
-    Rules many;
-    for (size_t index = 0; index < 30; ++index) many.push_back(rule(index));
-    Rules differs(many.begin(), many.begin() + 20), longer = many, shorter(many.begin(), many.begin() + 25);
-    differs.push_back(rule(35));
-    longer.push_back(rule(36));
-    for (const Rules& again : {differs, longer, shorter}) {
-        UsedSelectors model, alike;
-        match(model, many);
-        alike.share(model);
-        match(alike, again);
-        EXPECT_EQ(held(alike), again);
-        EXPECT_EQ(held(model), many);
+    for (const size_t agreeing : {15u, 16u, 17u, 20u, 33u}) {
+        Rules many;
+        for (size_t index = 0; index <= agreeing; ++index) many.push_back(rule(index));
+        Rules differs(many.begin(), many.begin() + agreeing), longer = many, shorter = differs;
+        differs.push_back(rule(39));
+        longer.push_back(rule(38));
+        shorter.pop_back();
+        for (const Rules& again : {differs, longer, shorter}) {
+            UsedSelectors model, other, alike;
+            match(model, many);
+            other.share(model);
+            alike.share(model);
+            match(alike, again);
+            EXPECT_EQ(held(alike), again) << agreeing;
+            EXPECT_EQ(held(model), many) << agreeing;
+            EXPECT_TRUE(same_list(model, other)) << agreeing;
+            match(alike, many);
+            EXPECT_EQ(held(alike), many) << agreeing;
+        }
     }
 }
 

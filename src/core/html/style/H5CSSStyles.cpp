@@ -100,7 +100,8 @@ bool same_record(const std::unique_ptr<Record>& a, const std::unique_ptr<Record>
 
 // Plain values compare by their bytes: the same bytes behave the same, where a comparison by value takes a
 // nearly equal transform or a negative zero for the same. Every record's padding starts as zeros, which
-// copies and writes keep.
+// copies and writes keep; the effects, whose shadow is made on the stack with its padding and copied in
+// whole, compare by value instead, where a negative zero draws as a zero does.
 template <typename Values>
 bool same_bytes(const Values& a, const Values& b) {
     static_assert(std::is_trivially_copyable_v<Values>);
@@ -175,8 +176,7 @@ bool same_records(const std::unique_ptr<Record>& a, const std::unique_ptr<Record
 
 bool operator==(const H5CSSStyles& a, const H5CSSStyles& b) {
     return same_bytes<ComputedValues>(a, b) && same_record(a.border_, b.border_) &&
-           same_records(a.background_, b.background_, same_values) &&
-           same_records(a.effects_, b.effects_, same_bytes<H5CssEffects>);
+           same_records(a.background_, b.background_, same_values) && same_record(a.effects_, b.effects_);
 }
 
 size_t H5CSSStyles::share_key() const {

@@ -156,9 +156,11 @@ void UsedSelectors::Rebuild::finish() {
         return slot.next && slot.from == used_.list_ && std::ranges::equal(slot.next->items_view(), rules);
     });
     if (found != set.end()) {
-        ++found->next->holders;
+        // The latest first: a hint that alike elements keep finding stays while odd ones push others out.
+        std::rotate(set.begin(), found, found + 1);
+        ++set.front().next->holders;
         used_.let_go();
-        used_.list_ = found->next;
+        used_.list_ = set.front().next;
         return;
     }
     List* made = make_list(rules, static_cast<uint32_t>(rules.size()));
