@@ -152,6 +152,10 @@ JSValue JS_RunCompiled(JSContext* ctx, JSValue compiled);
 /* Loads, links and evaluates a module; null on failure. The base name may be null. */
 JSModuleDef* JS_LoadModuleSync(JSContext* ctx, const char* base_name, const char* name);
 int JS_LinkModule(JSContext* ctx, JSModuleDef* module);
+/* Links and evaluates a module, then calls resolve with its namespace or reject with its error once the
+ * evaluation has ended, top-level awaits included. -1, with an exception pending and neither called, when
+ * the module cannot be linked. */
+int JS_SettleWithModule(JSContext* ctx, JSModuleDef* module, JSValueConst resolve, JSValueConst reject);
 JSModuleDef* JS_FindLoadedModule(JSContext* ctx, JSAtom name);
 JSValue JS_GetModuleNamespace(JSContext* ctx, JSModuleDef* module);
 JSValue JS_ModuleToValue(JSContext* ctx, JSModuleDef* module);

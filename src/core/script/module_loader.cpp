@@ -61,16 +61,12 @@ struct PendingImport {
     ScriptVar reject;
     std::string name;
 
-    // Evaluates the module unless that has happened. A null module rejects with the pending exception.
+    // Settles with the module's evaluation, started unless that has happened, once it has ended: a module
+    // that awaits at its top level is not ready before. A null module rejects with the pending exception.
     void settle(JSModuleDef* module) const {
         JSContext* ctx = resolve.context();
-        const bool evaluated = module && !is_exception(JS_RunCompiled(ctx, JS_ModuleToValue(ctx, module)));
-        const JSValue exports = evaluated ? JS_GetModuleNamespace(ctx, module) : JS_EXCEPTION;
-        if (is_exception(exports)) {
-            reject.call(JS_UNDEFINED, get_exception(ctx));
-        } else {
-            resolve.call(JS_UNDEFINED, exports);
-        }
+        if (module && JS_SettleWithModule(ctx, module, resolve.value(), reject.value()) == 0) return;
+        reject.call(JS_UNDEFINED, get_exception(ctx));
     }
 
     void on_loaded(const DataStream* file) const {
