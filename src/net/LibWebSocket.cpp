@@ -62,6 +62,7 @@ std::string LibWebSocket::start_transfer() {
     request_ = request;
     incoming_ = {};
     incoming_frame_ = {};
+    refused_ = false;
     return {};
 }
 
@@ -124,7 +125,10 @@ size_t LibWebSocket::take_delivery(std::string_view bytes) {
         const std::string_view payload = bytes.substr(FrameEnvelope::kSize, envelope->length);
         if (envelope->opcode == FrameOpcode::Close) {
             const CloseStatus status = CloseStatus::read(payload);
+            refused_ = !envelope->is_final && state_ != State::Closed;
             report_close(status.code, std::string(status.reason));
+            // The owner hears of the failure now, not once the peer has let go.
+            if (refused_) report_error(ended_text(kCurlFileSizeExceeded));
         } else {
             if (envelope->opcode != FrameOpcode::Continuation) incoming_.opcode = envelope->opcode;
             incoming_frame_ = *envelope;
@@ -144,10 +148,13 @@ void LibWebSocket::take_payload(std::string_view bytes) {
     if (on_message_) on_message_(this, {message.opcode == FrameOpcode::Text, message.payload});
 }
 
+std::string LibWebSocket::ended_text(int result) {
+    return string_format("libcurl return code[%d], error msg[%s]", result, orvane_curl_easy_strerror(result));
+}
+
 void LibWebSocket::on_ended(int result) {
     constexpr int32_t kNeverOpened = -1;
-    std::string text =
-        string_format("libcurl return code[%d], error msg[%s]", result, orvane_curl_easy_strerror(result));
+    std::string text = ended_text(result);
     const bool never_opened = state_ == State::Connecting;
     if (never_opened) {
         text.insert(0, kConnectFailed);
@@ -155,7 +162,7 @@ void LibWebSocket::on_ended(int result) {
     } else {
         report_close(CloseStatus::kNormal, {});
     }
-    if (never_opened || result != kCurlOk) report_error(text);
+    if (never_opened || (result != kCurlOk && !refused_)) report_error(text);
 }
 
 void LibWebSocket::report_close(int32_t code, const std::string& reason) {

@@ -31,6 +31,7 @@ private:
     // Returns what went wrong, or nothing.
     std::string start_transfer();
     void set_options(LibCurlRequest& request);
+    static std::string ended_text(int result);
     void on_ended(int result);
 
     size_t give_piece(char* buffer, size_t size);
@@ -56,6 +57,7 @@ private:
     size_t bytes_given_ = 0;  // Of the first message in the queue.
     Message incoming_;
     FrameEnvelope incoming_frame_{};  // Its length counts down as the payload arrives.
+    bool refused_ = false;            // A message of the peer's, and with it the connection.
 };
 
 }  // namespace orvane::net

@@ -6,7 +6,8 @@ const { WebSocketServer } = require("../../.deps/src/ws");
 const server = new WebSocketServer({ noServer: true, handleProtocols: (offered) => [...offered].pop() });
 const SWITCHING = "HTTP/1.1 101 Switching Protocols\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n";
 
-let lastEndlessClose;
+let lastEndlessClose = Promise.resolve();
+let lastGarbageClose = Promise.resolve();
 
 const routes = {
     "/echo"(socket) {
@@ -37,22 +38,28 @@ const routes = {
         request.socket.end();
     },
 
-    // Sends a frame with an opcode that does not exist.
+    // Sends ?frame=HEX as it is, by default a frame with an opcode that does not exist.
     "/garbage"(socket, query, request) {
-        request.socket.write(Buffer.from([0x83, 0x00]));
+        lastGarbageClose = new Promise((resolve) => socket.on("close", resolve));
+        request.socket.write(Buffer.from(query.get("frame") ?? "8300", "hex"));
+    },
+
+    // Sends the code with which the client closed the last "/garbage", once it has.
+    async "/garbage-closed"(socket) {
+        socket.send(String(await lastGarbageClose));
     },
 
     // Sends fragments of one message that never ends, until the client closes.
     "/endless"(socket) {
         const piece = Buffer.alloc(64 * 1024);
         const more = () => socket.readyState === socket.OPEN && socket.send(piece, { binary: true, fin: false }, more);
-        socket.on("close", (code) => (lastEndlessClose = code));
+        lastEndlessClose = new Promise((resolve) => socket.on("close", resolve));
         more();
     },
 
-    // Sends the code with which the client closed the last "/endless".
-    "/endless-closed"(socket) {
-        socket.send(String(lastEndlessClose));
+    // Sends the code with which the client closed the last "/endless", once it has.
+    async "/endless-closed"(socket) {
+        socket.send(String(await lastEndlessClose));
     },
 
     // Sends how many other sockets are open.

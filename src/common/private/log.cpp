@@ -2,6 +2,7 @@
 
 #include <atomic>
 
+#include "common/public/string_util.h"
 #include "platform/c_locale.h"
 
 namespace orvane::log {
@@ -23,8 +24,11 @@ void setImplement(ILogImplement* implementation) {
 }
 
 void output(uint64_t context, ELogChannel channel, ELogLevel level, const char* text) {
-    if (ILogImplement* implementation = g_implementation.load())
-        implementation->write(context, channel, level, text);
+    ILogImplement* implementation = g_implementation.load();
+    if (!implementation) return;
+    // Hosts are promised UTF-8, and script text need not be.
+    std::string storage;
+    implementation->write(context, channel, level, replace_lone_surrogates(text, storage));
 }
 
 bool is_heard() {

@@ -191,6 +191,24 @@ std::string string_vformat(const char* format, va_list arguments) {
     return vformat_c_locale(text.data(), length + 1, format, arguments) == result ? text : std::string();
 }
 
+const char* replace_lone_surrogates(const char* text, std::string& storage) {
+    const auto is_surrogate = [](std::string_view rest) {
+        const auto byte = [&](size_t index) { return static_cast<uint8_t>(rest[index]); };
+        return rest.size() >= 3 && byte(0) == 0xED && byte(1) >= 0xA0 && byte(2) >= 0x80 && byte(2) <= 0xBF;
+    };
+    const std::string_view view(text);
+    size_t at = view.find('\xED');
+    while (at != view.npos && !is_surrogate(view.substr(at))) at = view.find('\xED', at + 1);
+    if (at == view.npos) return text;
+
+    // U+FFFD takes as many bytes as what it replaces.
+    storage = view;
+    for (; at != view.npos; at = storage.find('\xED', at + 1)) {
+        if (is_surrogate(std::string_view(storage).substr(at))) storage.replace(at, 3, "\xEF\xBF\xBD");
+    }
+    return storage.c_str();
+}
+
 std::string decode_css_escapes(std::string_view text) {
     constexpr size_t kLongestEscape = 6;
     const auto digit_at = [text](size_t i) { return i < text.size() ? hex_digit_value(text[i]) : -1; };

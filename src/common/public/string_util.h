@@ -108,6 +108,11 @@ OV_PRINTF(1, 0) std::string string_vformat(const char* format, va_list arguments
 // Turns each backslash with one to six hexadecimal digits and an optional space into UTF-8.
 std::string decode_css_escapes(std::string_view text);
 
+// Script strings may hold surrogates without their partner, which the script engine writes out as the three
+// bytes of their code point (ED A0-BF 80-BF) and no UTF-8 reader accepts. Gives the text itself when it has
+// none; otherwise `storage`, filled with a copy in which each of them is U+FFFD.
+const char* replace_lone_surrogates(const char* text, std::string& storage);
+
 inline bool is_http_url(std::string_view url) {
     return url.starts_with("http");
 }

@@ -31,7 +31,9 @@ T number_from_script(JSContext* ctx, JSValueConst value) {
 // The value must be of a kind that fits the type.
 void store_as(JSContext* ctx, JSValueConst value, int32_t type, OvLibValue& converted) {
     if (type == LIB_TYPE_STRING) {
-        LibValueSet(converted, script::ScopedText(ctx, value).c_str());
+        // Libraries are promised UTF-8, and script text need not be.
+        std::string storage;
+        LibValueSet(converted, replace_lone_surrogates(script::ScopedText(ctx, value).c_str(), storage));
     } else if (type == LIB_TYPE_ARRAY_BUFFER) {
         const std::span<uint8_t> bytes = script::get_buffer_data(ctx, value);
         if (!bytes.data()) script::clear_exception(ctx);  // A detached buffer counts as empty.

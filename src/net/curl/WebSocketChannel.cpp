@@ -31,6 +31,17 @@ WebSocketChannel& channel_of(void* user) {
     return *static_cast<WebSocketChannel*>(user);
 }
 
+// A close frame with a code and no reason, masked as a client's frames must be.
+std::string close_frame(uint16_t code) {
+    constexpr char kFinalClose = '\x88', kMaskedLengthOfTwo = '\x82';
+    const std::string mask = random_bytes(4);
+    std::string frame = {kFinalClose, kMaskedLengthOfTwo};
+    frame += mask;
+    frame += static_cast<char>((code >> 8) ^ static_cast<uint8_t>(mask[0]));
+    frame += static_cast<char>((code & 0xFF) ^ static_cast<uint8_t>(mask[1]));
+    return frame;
+}
+
 }  // namespace
 
 WebSocketChannel::WebSocketChannel(CURL* easy, const ChannelOptions& options, const std::string& address)
@@ -118,7 +129,7 @@ Channel::Outcome WebSocketChannel::shake_hands() {
 }
 
 Channel::Outcome WebSocketChannel::exchange_frames() {
-    if (wslay_event_recv(frames_) != 0) return CURLE_RECV_ERROR;
+    if (const int failure = wslay_event_recv(frames_); failure != 0) return break_off(failure);
     if (!send_frames()) return CURLE_READ_ERROR;
 
     const bool has_said_goodbye = wslay_event_get_close_sent(frames_) && outgoing_.empty();
@@ -135,13 +146,25 @@ Channel::Outcome WebSocketChannel::exchange_frames() {
     return ended_;
 }
 
-// Tells the transport that the connection closes with 1009, and drops what the peer still sends until it has
+// A frame whose head wslay refuses (a control frame that is fragmented or longer than 125 bytes, a length
+// not in its shortest form) leaves it with a close frame without a code, which it never sends: the peer is
+// told 1002 here, as for the protocol errors that wslay answers itself.
+Channel::Outcome WebSocketChannel::break_off(int failure) {
+    const bool is_peers_fault = failure == WSLAY_ERR_CALLBACK_FAILURE && !ended_;
+    if (is_peers_fault && !wslay_event_get_close_sent(frames_) && flush()) {
+        outgoing_ = close_frame(WSLAY_CODE_PROTOCOL_ERROR);
+        flush();
+    }
+    return CURLE_RECV_ERROR;
+}
+
+// Tells the transport that the connection fails with 1009, and drops what the peer still sends until it has
 // read the close frame and hung up: hanging up first could lose the frame.
 Channel::Outcome WebSocketChannel::refuse_message() {
     if (!deadline_) {
         const char code[] = {char{WSLAY_CODE_MESSAGE_TOO_BIG >> 8},
                              static_cast<char>(WSLAY_CODE_MESSAGE_TOO_BIG & 0xFF)};
-        deliver_piece({FrameOpcode::Close, true, sizeof code}, {code, sizeof code});
+        deliver_piece({FrameOpcode::Close, false, sizeof code}, {code, sizeof code});
         deadline_ = Clock::now() + options_.connect_timeout;
     }
     while (receive(buffer_.data(), buffer_.size()) > 0) continue;

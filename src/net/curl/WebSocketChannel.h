@@ -24,6 +24,7 @@ private:
     Outcome exchange() override;
     Outcome shake_hands();
     Outcome exchange_frames();
+    Outcome break_off(int failure);
     bool send_frames();
     Outcome refuse_message();
     void queue_piece(const FrameEnvelope& envelope, std::string_view payload);

@@ -6,6 +6,8 @@
 //     offset 21  length of the piece, 32 bits, little-endian
 //
 // An outgoing piece follows its envelope whole. An incoming one may be spread over several deliveries.
+// A peer's close frame is never fragmented, so an incoming close piece that is not the last is the transfer's
+// own: it has refused the peer's message, and the connection fails.
 #pragma once
 
 #include <bit>

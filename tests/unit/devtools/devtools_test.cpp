@@ -11,6 +11,8 @@
 #include "core/helper/codec/base64.h"
 #include "core/helper/codec/sha1.h"
 #include "core/helper/services/GlobalVar.h"
+#include "core/html/devtools/H5Devtools.h"
+#include "core/html/window/H5Window.h"
 #include "schemas/devtools_generated.h"
 #include "support/LoopbackServers.h"
 #include "support/RecordingHost.h"
@@ -297,9 +299,7 @@ TEST_F(Devtools, TheHighlightFollowsTheFrontEndAndThePointer) {
     front_end.send(wire::Command::HighlightNode, builder, wire::CreateHighlightNode(builder, div_id));
     builder.Clear();
     front_end.send(wire::Command::SetPickMode, builder, wire::CreateSetPickMode(builder, true));
-    // The box and the panel are not part of what the front end sees: their arrival changes a child list
-    // without a record of theirs. The panel's texts are reported as they change, every frame while it is
-    // shown, and its arrow image loads.
+    // The box and the panel are not part of what the front end sees, and their arrow image loads.
     const auto next_besides_mutations = [&] {
         while ((report = front_end.next(host)) && (report->report_type() == wire::Report::Mutations ||
                                                    report->report_type() == wire::Report::ResourceLoad)) {
@@ -323,6 +323,13 @@ TEST_F(Devtools, TheHighlightFollowsTheFrontEndAndThePointer) {
     const std::string panel = R"([overlay.style.visibility, overlay.style.width, inspector.etag.innerText,
         inspector.eidclass.innerText, inspector.esize.firstChild.textContent, overlay.getGlobalMatrix().join()])";
     EXPECT_EQ(window.eval(panel), "visible,10px,div,#a,10.0 x 10.0,1,0,0,1,0,0");
+    // The panel changes every frame while it is shown, and nothing of that is reported.
+    host.run_frames(5);
+    builder.Clear();
+    front_end.send(wire::Command::Evaluate, builder, wire::CreateEvaluate(builder, 10));
+    while ((report = front_end.next(host)) && report->report_type() == wire::Report::ResourceLoad) continue;
+    ASSERT_TRUE(report);
+    EXPECT_EQ(report->report_type(), wire::Report::EvalResult);
     // The box is drawn over the element, its colour inside a border of one pixel.
     host.run_frames(2);
     const std::vector<OvDrawRectBuffer> rects = window.records<OvDrawRectBuffer>();
@@ -364,14 +371,21 @@ TEST_F(Devtools, EvaluationAndObjectInspection) {
     front_end.send(wire::Command::GetProperties, builder, wire::CreateGetProperties(builder, 1000));
     EXPECT_EQ(result_of("'after'"), "after");
 
-    // Object ids have 13 bits of index: past them, objects are sent without one.
-    const std::string array = result_of("Array.from({length: 8200}, () => ({}))");
+    // Big integers keep their low 32 bits, as numbers do.
+    EXPECT_EQ(result_of("5n"), "5");
+    EXPECT_EQ(result_of("2n ** 40n + 7n"), "7");
+    EXPECT_EQ(result_of("-(2n ** 31n) - 1n"), "2147483647");
+
+    // Object ids have 13 bits of index: past them, each new value takes the place of the oldest.
+    const std::string array = result_of("Array.from({length: 8200}, (_, index) => ({index}))");
     const int first = std::stoi(array.substr(1)) + 1;
-    const std::vector<std::string> many = properties_of(static_cast<uint16_t>(first - 1), false);
+    const std::vector<std::string> many = properties_of(static_cast<uint16_t>(first - 1));
     ASSERT_EQ(many.size(), 8200u);
     const int last = 8191 - first;
     EXPECT_EQ(many[last], std::to_string(last) + "=#8191");
-    EXPECT_EQ(many[last + 1], std::to_string(last + 1) + "=other");
+    EXPECT_EQ(many[last + 1], std::to_string(last + 1) + "=#0");
+    EXPECT_EQ(many[last + 2], std::to_string(last + 2) + "=#1");
+    EXPECT_THAT(properties_of(1), Contains("index=" + std::to_string(last + 2)));
 }
 
 // One line for each report of the page's activity; other reports give "".
@@ -427,6 +441,7 @@ TEST_F(Devtools, TheOpenViewFollowsConsoleErrorsRequestsSocketsAndLoads) {
     flatbuffers::FlatBufferBuilder builder;
     front_end.send(wire::Command::OpenDocumentView, builder, wire::CreateOpenDocumentView(builder));
     ASSERT_TRUE(front_end.next(host));
+    EXPECT_EQ(window.eval("console.log('big', 2n ** 32n + 5n); 'went on'"), "went on");
     window.eval(R"(
         var http = ')" +
                 servers.http + R"(', ws = ')" + servers.ws + R"(';
@@ -449,9 +464,9 @@ TEST_F(Devtools, TheOpenViewFollowsConsoleErrorsRequestsSocketsAndLoads) {
         }
     }
     for (const char* expected :
-         {"console 0 hi [object Object] | hi | #0", "console 2 careful | careful", "socket created",
-          "socket open", "socket sent text ping", "socket received text ping", "xhr open POST async",
-          "xhr send sent", "xhr load 200 ok"})
+         {"console 0 big 4294967301 | big | 5", "console 0 hi [object Object] | hi | #0",
+          "console 2 careful | careful", "socket created", "socket open", "socket sent text ping",
+          "socket received text ping", "xhr open POST async", "xhr send sent", "xhr load 200 ok"})
         EXPECT_THAT(seen, Contains(expected));
     EXPECT_THAT(seen, Contains(testing::StartsWith("console 3 ")));
     EXPECT_THAT(seen, Contains(HasSubstr("bad")));
@@ -483,6 +498,25 @@ TEST_F(Devtools, TheOpenViewFollowsConsoleErrorsRequestsSocketsAndLoads) {
     EXPECT_THAT(seen, testing::ElementsAre("resource 0 unity://ui/next.js ",
                                            "resource 1 unity://ui/next.js console.log('next')",
                                            "console 0 next | next"));
+}
+
+TEST_F(Devtools, WhenTheServerHasClosedReportsWaitWithinABound) {
+    flatbuffers::FlatBufferBuilder builder;
+    front_end.send(wire::Command::OpenDocumentView, builder, wire::CreateOpenDocumentView(builder));
+    ASSERT_TRUE(front_end.next(host));
+    void* vm[2];
+    ASSERT_TRUE(OvGetWindowVM(window.handle, vm));
+    H5Devtools& client = *H5Window::find_by_script_state(static_cast<JSContext*>(vm[1]))->devtools();
+    ASSERT_TRUE(client.is_connected());
+
+    front_end.send_frame("\x03\xe8", 8);
+    front_end.hang_up();
+    ASSERT_TRUE(host.run_until([&] { return !client.is_connected(); }));
+    // Each of these reports holds two copies of the text, so that they come to more than the bound.
+    window.eval("for (let i = 0; i < 20; ++i) console.log('x'.repeat(1 << 20))");
+    EXPECT_GT(client.waiting_bytes(), 0u);
+    EXPECT_LE(client.waiting_bytes(), H5Devtools::kMostWaitingBytes);
+    host.take_log();
 }
 
 TEST_F(Devtools, AnotherWindowsSocketOutlivesTheClientThatFollowedIt) {

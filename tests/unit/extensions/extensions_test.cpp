@@ -82,6 +82,8 @@ TEST_F(Extensions, EveryTypeGoesThereAndBack) {
         {"lib.echoInt64(-(2 ** 40)) === -(2 ** 40) && lib.echoDouble(0.1) === 0.1", "true"},
         {"lib.echoFloat(0.1) === Math.fround(0.1)", "true"},
         {"['é\\0cut', '', 'b'].map(text => lib.echoString(text)).join()", "é,,b"},
+        // What has no UTF-8 form reaches the library as U+FFFD; a pair stays one character.
+        {"lib.echoString('a\\uD800b\\uDFFF\\uD83D\\uDE00') === 'a\\uFFFDb\\uFFFD\\u{1F600}'", "true"},
         {"new Uint8Array(lib.echoBuffer(new Uint8Array([1, 0, 255]).buffer)).join()", "1,0,255"},
         {"[lib.echoBuffer(new ArrayBuffer(0)), lib['']()].map(String).join()", "null,undefined"},
         {"lib.types(0)", ""},

@@ -92,6 +92,26 @@ TEST_F(Sockets, WhatThePeerDoesIsReported) {
     }
 }
 
+// The peer is told with a close frame of 1002 before the connection drops, whatever it did wrong.
+TEST_F(Sockets, APeerThatBreaksTheProtocolIsToldSo) {
+    const std::string long_payload = "7e007e" + std::string(2 * 126, '0');
+    const std::pair<const char*, std::string> frames[] = {
+        {"an unknown opcode", "8300"},
+        {"a ping of 126 bytes", "89" + long_payload},
+        {"a fragmented ping", "0900"},
+        {"a fragmented pong", "0a00"},
+        {"a close frame of 126 bytes", "88" + long_payload},
+    };
+    std::vector<ObjectPtr<net::IWebSocket>> sockets;
+    for (const auto& [name, frame] : frames) {
+        sockets.push_back(open(servers.ws + "/garbage?frame=" + frame));
+        EXPECT_THAT(take(3), ElementsAre("open", "close 1000 ", StartsWith("error libcurl return code[56]")))
+            << name;
+        sockets.push_back(open(servers.ws + "/garbage-closed"));
+        EXPECT_THAT(take(2), ElementsAre("open", "text 1002")) << name;
+    }
+}
+
 TEST_F(Sockets, AConnectionThatNeverOpensClosesAndThenFails) {
     const std::pair<std::string, int> cases[] = {{refused("ws"), 7},
                                                  {servers.wss + "/echo", 60},

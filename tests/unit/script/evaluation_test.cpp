@@ -150,3 +150,17 @@ TEST_F(Evaluation, ConsolePrintsAndAsserts) {
 }
 
 }  // namespace orvane
+
+namespace orvane {
+
+// Script strings may hold surrogates without their partner, which UTF-8 has no form for.
+TEST_F(Evaluation, TheLogReceivesLoneSurrogatesAsReplacementCharacters) {
+    eval(R"(console.log('a\uD800b', '\uDFFF', '\uD83D\uDE00', '\uDE00\uD83D'))");
+    EXPECT_THAT(console, ElementsAre("0 a\xEF\xBF\xBD"
+                                     "b \xEF\xBF\xBD \xF0\x9F\x98\x80 \xEF\xBF\xBD\xEF\xBF\xBD"));
+    eval(R"(Promise.reject('lost \uDBFF'))");
+    run_frame();
+    EXPECT_THAT(take_errors(), ElementsAre(HasSubstr("lost \xEF\xBF\xBD")));
+}
+
+}  // namespace orvane

@@ -46,6 +46,7 @@ void H5Devtools::connect() {
     nodes_.clear();
     if (socket_) socket_->close();
     socket_ = net::WebSocket::create({.url = address_});
+    socket_closed_ = false;
     socket_->sigOnOpen.connect(while_alive([](H5Devtools& client, net::WebSocket*) {
         log::print(0, ELogChannel::Engine, ELogLevel::Info, "devtools connected");
         client.flush();
@@ -55,10 +56,14 @@ void H5Devtools::connect() {
             // A message of a socket that a reconnection has replaced is not for this page.
             if (socket == client.socket_.get()) client.on_message(data, type);
         }));
+    // Messages wait in the client's queue from now on; the socket would keep them for good.
+    socket_->sigOnClose.connect(while_alive([](H5Devtools& client, net::WebSocket* socket, auto&&...) {
+        if (socket == client.socket_.get()) client.socket_closed_ = true;
+    }));
 }
 
 bool H5Devtools::is_connected() const {
-    return socket_ && socket_->ready_state() == net::WebSocket::ReadyState::Open;
+    return socket_ && !socket_closed_ && socket_->ready_state() == net::WebSocket::ReadyState::Open;
 }
 
 void H5Devtools::send_buffer(flatbuffers::FlatBufferBuilder& builder) {
@@ -66,7 +71,7 @@ void H5Devtools::send_buffer(flatbuffers::FlatBufferBuilder& builder) {
         // The socket belongs to the main thread; the flush there decides whether it can go out.
         {
             const std::lock_guard lock(pending_lock_);
-            pending_.push_back(builder.Release());
+            keep_waiting(builder.Release());
         }
         MainThreadQueue::addTask(while_alive([](H5Devtools& client) {
             if (client.is_connected()) client.flush();
@@ -75,11 +80,27 @@ void H5Devtools::send_buffer(flatbuffers::FlatBufferBuilder& builder) {
     }
     if (!is_connected()) {
         const std::lock_guard lock(pending_lock_);
-        pending_.push_back(builder.Release());
+        keep_waiting(builder.Release());
         return;
     }
     socket_->send_binary({reinterpret_cast<const char*>(builder.GetBufferPointer()), builder.GetSize()});
     builder.Clear();
+}
+
+void H5Devtools::keep_waiting(flatbuffers::DetachedBuffer message) {
+    if (pending_bytes_ + message.size() > kMostWaitingBytes) return;
+    pending_bytes_ += message.size();
+    pending_.push_back(std::move(message));
+}
+
+void H5Devtools::drop_waiting() {
+    pending_.clear();
+    pending_bytes_ = 0;
+}
+
+size_t H5Devtools::waiting_bytes() {
+    const std::lock_guard lock(pending_lock_);
+    return pending_bytes_;
 }
 
 void H5Devtools::flush() {
@@ -87,6 +108,7 @@ void H5Devtools::flush() {
     {
         const std::lock_guard lock(pending_lock_);
         messages.swap(pending_);
+        pending_bytes_ = 0;
     }
     for (const flatbuffers::DetachedBuffer& message : messages)
         socket_->send_binary({reinterpret_cast<const char*>(message.data()), message.size()});
@@ -109,7 +131,7 @@ void H5Devtools::open_view() {
         window_->on_loaded.connect(while_alive([](H5Devtools& client, auto&&...) { client.on_loaded(); }));
         window_->on_unloading.connect(while_alive([](H5Devtools& client) {
             const std::lock_guard lock(client.pending_lock_);
-            client.pending_.clear();
+            client.drop_waiting();
         }));
         if (H5Document* document = window_->get_document()) {
             ensure_overlay();
@@ -151,6 +173,7 @@ void H5Devtools::on_script_closing() {
     if (observer_) observer_->disconnect();
     observer_ = nullptr;
     held_values_.clear();
+    oldest_held_ = 0;
     inspector_.reset();
 }
 

@@ -39,6 +39,8 @@ public:
     static constexpr uint32_t kMaxHeldValues = 8192;
     // The id of the element that holds the highlight; reports leave it out.
     static constexpr std::string_view kOverlayId = "__ov_internal_devtools";
+    // Of the messages that wait for a connection. A front end that comes back late misses what came after.
+    static constexpr size_t kMostWaitingBytes = 16 << 20;
 
     // Connects at once and queues the greeting. The window owns the client and outlives it.
     H5Devtools(H5Window* window, const char* address);
@@ -50,6 +52,7 @@ public:
     // Takes the finished message out of the builder. Any thread: off the main thread, or before the socket
     // is open, the message waits in the queue.
     void send_buffer(flatbuffers::FlatBufferBuilder& builder);
+    size_t waiting_bytes();
     // One received WebSocket message.
     void on_message(std::string_view bytes, net::WS_FrameType frame_type);
     void open_view();
@@ -108,6 +111,9 @@ private:
     void watch_socket(net::WebSocket& socket);
 
     void flush();
+    // Under pending_lock_.
+    void keep_waiting(flatbuffers::DetachedBuffer message);
+    void drop_waiting();
     // Listeners and tasks may outlive the client; they reach it only while it exists. Main thread only.
     template <class Action>
     auto while_alive(Action action) {
@@ -126,12 +132,15 @@ private:
 
     H5Window* const window_;
     ObjectPtr<net::WebSocket> socket_;
+    // Once the server has closed it: a native socket keeps reading as open.
+    bool socket_closed_ = false;
     H5Element* highlighted_ = nullptr;
     uint64_t highlighted_handle_ = 0;
     std::string address_;
     ObjectPtr<MutationObserver> observer_;
     script::ScriptVar inspector_;
     std::vector<script::ScriptVar> held_values_;
+    size_t oldest_held_ = 0;  // Once the table is full, the entry that the next value replaces.
     bool view_open_ = false;
     std::unordered_map<uint64_t, H5Element*> nodes_;
 
@@ -152,6 +161,7 @@ private:
     // The only state that other threads touch.
     std::mutex pending_lock_;
     std::vector<flatbuffers::DetachedBuffer> pending_;
+    size_t pending_bytes_ = 0;
 };
 
 }  // namespace orvane

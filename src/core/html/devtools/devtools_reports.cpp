@@ -45,6 +45,18 @@ Offset<flatbuffers::Vector<Offset<wire::KeyValue>>> style_pairs(FlatBufferBuilde
     return builder.CreateVector(pairs);
 }
 
+// The highlight's own nodes, its container and everything in it, which no report names.
+bool is_in_overlay(const H5Element* element) {
+    for (; element; element = element->get_parent_element()) {
+        if (element->get_attribute(Atom("id")) == H5Devtools::kOverlayId) return true;
+    }
+    return false;
+}
+// Also once the node has left the tree.
+bool is_overlay_node(const H5Element& node) {
+    return is_in_overlay(&node) || node.get_attribute(Atom("id")).starts_with("devtools.");
+}
+
 // "position" stands twice; front ends read the list by position.
 constexpr const char* kComputedProperties[] = {
     "position",      "left",           "top",           "right",         "bottom",           "width",
@@ -131,16 +143,23 @@ void H5Devtools::send_mutations(const MutationRecordList& records) {
     };
     for (const ObjectPtr<MutationRecord>& record : records) {
         H5Element& target = *record->target;
+        if (is_in_overlay(&target)) continue;
         switch (record->kind) {
             case MutationKind::ChildList: {
-                std::vector<Offset<wire::NodeRecord>> added;
+                std::vector<H5Element*> added_nodes, removed_nodes;
                 for (const ObjectPtr<H5Element>& node : record->addedNodes) {
-                    if (!node->get_attribute(Atom("id")).starts_with("devtools."))
-                        added.push_back(build_node(builder, *node));
+                    if (!is_overlay_node(*node)) added_nodes.push_back(node.get());
                 }
+                for (const ObjectPtr<H5Element>& node : record->removedNodes) {
+                    if (!is_overlay_node(*node)) removed_nodes.push_back(node.get());
+                }
+                const bool was_all_overlay = added_nodes.empty() && removed_nodes.empty() &&
+                                             (!record->addedNodes.empty() || !record->removedNodes.empty());
+                if (was_all_overlay) continue;
+                std::vector<Offset<wire::NodeRecord>> added;
+                for (H5Element* node : added_nodes) added.push_back(build_node(builder, *node));
                 std::vector<uint64_t> removed;
-                for (const ObjectPtr<H5Element>& node : record->removedNodes)
-                    removed.push_back(id_of(node.get()));
+                for (H5Element* node : removed_nodes) removed.push_back(id_of(node));
                 const auto added_list = builder.CreateVector(added);
                 const auto removed_list = builder.CreateVector(removed);
                 bodies.push_back(wire::CreateChildListMutation(
@@ -168,6 +187,7 @@ void H5Devtools::send_mutations(const MutationRecordList& records) {
                         : record->kind == MutationKind::Attributes ? wire::Mutation::AttributeMutation
                                                                    : wire::Mutation::CharacterDataMutation);
     }
+    if (bodies.empty()) return;
     const auto kind_list = builder.CreateVector(kinds);
     const auto body_list = builder.CreateVector(bodies);
     send_report(builder, wire::Report::Mutations, wire::CreateMutations(builder, kind_list, body_list));
@@ -180,10 +200,15 @@ std::pair<wire::ScriptValue, Offset<void>> H5Devtools::serialize_value(FlatBuffe
         return wire::CreateTextValue(builder, builder.CreateString(up_to_zero(content))).Union();
     };
     if (JS_IsObject(value)) {
-        // An object id has 13 bits of index; once they are used up, objects are sent without one.
-        if (held_values_.size() >= kMaxHeldValues) return {ScriptValue::Other, 0};
-        const auto id = static_cast<uint16_t>(held_values_.size());
-        held_values_.push_back(script::ScriptVar::retain(ctx, value));
+        // An object id has 13 bits of index; once they are used up, each new value takes the oldest one's.
+        uint16_t id = 0;
+        if (held_values_.size() < kMaxHeldValues) {
+            id = static_cast<uint16_t>(held_values_.size());
+            held_values_.push_back(script::ScriptVar::retain(ctx, value));
+        } else {
+            id = static_cast<uint16_t>(std::exchange(oldest_held_, (oldest_held_ + 1) % kMaxHeldValues));
+            held_values_[id] = script::ScriptVar::retain(ctx, value);
+        }
         ScriptValue member = ScriptValue::Object;
         std::string name;
         if (JS_IsArray(ctx, value) > 0) {
@@ -193,7 +218,7 @@ std::pair<wire::ScriptValue, Offset<void>> H5Devtools::serialize_value(FlatBuffe
         } else if (JS_IsFunction(ctx, value)) {
             member = ScriptValue::Function;
         } else {
-            const script::ScriptVar class_name = held_values_.back().getProperty("__name");
+            const script::ScriptVar class_name = held_values_[id].getProperty("__name");
             if (!class_name.isUndefined()) name = class_name.toString();
         }
         return {member, wire::CreateObjectRef(builder, builder.CreateString(up_to_zero(name)), id).Union()};
@@ -206,9 +231,14 @@ std::pair<wire::ScriptValue, Offset<void>> H5Devtools::serialize_value(FlatBuffe
     }
     const int tag = JS_VALUE_GET_NORM_TAG(value);
     if (tag == JS_TAG_INT || JS_IsBigInt(ctx, value)) {
-        int32_t number = 0;
-        JS_ToInt32(ctx, &number, value);
-        const wire::IntValue body(number);
+        // A big integer keeps its low 32 bits, as a number does; the 32-bit conversion refuses it.
+        int64_t whole = 0;
+        if (tag == JS_TAG_INT) {
+            whole = JS_VALUE_GET_INT(value);
+        } else if (JS_ToBigInt64(ctx, &whole, value) < 0) {
+            script::clear_exception(ctx);
+        }
+        const wire::IntValue body(static_cast<int32_t>(whole));
         return {ScriptValue::Int, builder.CreateStruct(body).Union()};
     }
     if (JS_IsNumber(value)) {

@@ -152,6 +152,7 @@ public:
 
     // Makes the window's client, unless it has one: a second address changes nothing.
     void start_devtools(std::string_view address);
+    H5Devtools* devtools() const { return devtools_.get(); }
     // From the end of this frame on, calls of the page's script functions open profiler zones, or stop.
     void set_js_hook(bool on);
     void add_timer_time(uint64_t clock_ticks) { stats_.timers.add(clock_ticks); }
