@@ -394,6 +394,7 @@ protected:
 
 private:
     friend class H5ElementTag;
+    friend class H5CssLayout;
     friend class ChildList;
 
     void forget_known_hit_bounds();

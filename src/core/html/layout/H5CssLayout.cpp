@@ -2,6 +2,7 @@
 
 #include <yoga/YGNode.h>
 #include <yoga/Yoga.h>
+#include <yoga_ext.h>
 
 #include <algorithm>
 #include <array>
@@ -67,6 +68,35 @@ YGSize measure_element(YGNodeRef node, float width, YGMeasureMode width_mode, fl
 // The nodes whose lists may hold empty slots, closed all together before a layout. Host thread only, like all
 // layout.
 std::vector<H5CssLayout*> with_empty_slots;
+
+// The nodes that a change inside them left dirty below a clean owner, each laid out where it stands before
+// the next layout of its tree. Host thread only.
+std::vector<H5CssLayout*> waiting_in_place;
+
+bool is_pixels(const YGValue& value) {
+    return value.unit == YGUnitPoint && value.value >= 0;
+}
+
+bool is_pixels_or_unset(const YGValue& value) {
+    return value.unit == YGUnitUndefined || value.unit == YGUnitPoint;
+}
+
+// Yoga places a child by its baseline when its owner is a row that aligns it so.
+bool aligned_by_baseline(const YGNode& owner, const YGNode& child) {
+    const YGStyle& style = owner.getStyle();
+    if (style.flexDirection() != YGFlexDirectionRow && style.flexDirection() != YGFlexDirectionRowReverse)
+        return false;
+    const YGAlign align = child.getStyle().alignSelf();
+    return (align == YGAlignAuto ? style.alignItems() : align) == YGAlignBaseline;
+}
+
+// A tree is laid out from a node that may have an owner itself, as the body does.
+bool lies_below(const YGNode* node, const YGNode* root) {
+    for (node = node->getOwner(); node; node = node->getOwner()) {
+        if (node == root) return true;
+    }
+    return false;
+}
 
 // The engine rounds boxes itself.
 YGConfigRef unrounded_config() {
@@ -293,6 +323,7 @@ H5CssLayout::~H5CssLayout() {
     // Yoga's lists are walked from here on.
     close_empty_slots();
     if (listed_) std::erase(with_empty_slots, this);
+    if (waiting_) std::erase(waiting_in_place, this);
     YGNode* node = this->node();
     if (const YGNodeRef owner = node->getOwner()) owner->removeChild(node);
     for (const YGNodeRef child : node->getChildren()) {
@@ -461,7 +492,11 @@ void H5CssLayout::apply_style(const YGStyle& style, H5ElementTag& element) {
     const bool changed = std::memcmp(&current, &style, sizeof(YGStyle)) != 0;
     if (changed) std::memcpy(&current, &style, sizeof(YGStyle));
     // A measured size may depend on any other style, and a root's place depends on the viewport.
-    if (changed || remeasure_ == Remeasure::OnRestyle || !has_parent()) mark_dirty();
+    if (changed) {
+        mark_style_dirty();
+    } else if (remeasure_ == Remeasure::OnRestyle || !has_parent()) {
+        mark_dirty();
+    }
     // What else moves an element without changing its layout box, its position kind and its transform,
     // forgets its geometry where it is read.
     if (changed) element.invalidate_geometry();
@@ -469,11 +504,55 @@ void H5CssLayout::apply_style(const YGStyle& style, H5ElementTag& element) {
 
 void H5CssLayout::set_offset(Edge edge, const H5CssLength& offset) {
     node()->getStyle().position()[to_yoga(kYogaEdge, edge)] = to_yg_value(offset, element());
-    mark_dirty();
+    mark_style_dirty();
 }
 
 void H5CssLayout::mark_dirty() {
-    node()->markDirtyAndPropogate();
+    mark_dirty_from(node());
+}
+
+void H5CssLayout::mark_style_dirty() {
+    YGNode* node = this->node();
+    if (!node->isDirty()) {
+        node->setDirty(true);
+        node->setLayoutComputedFlexBasis(YGFloatOptional());
+    }
+    mark_dirty_from(node->getOwner());
+}
+
+// What yoga does to mark a node and its ancestors dirty, but for the stop at a node that bounds the layout. A
+// dirty node has dirty ancestors up to the root or to a node that waits to be laid out in place, so the climb
+// also ends at the first node that is dirty already.
+void H5CssLayout::mark_dirty_from(YGNode* node) {
+    for (; node && !node->isDirty(); node = node->getOwner()) {
+        node->setDirty(true);
+        node->setLayoutComputedFlexBasis(YGFloatOptional());
+        H5CssLayout& layout = layout_of(node);
+        if (!layout.bounds_layout()) continue;
+        if (!std::exchange(layout.waiting_, true)) waiting_in_place.push_back(&layout);
+        // The ancestors' elements would each have been told by yoga; their frame must still come down here.
+        layout.element().mark_need_update();
+        return;
+    }
+}
+
+bool H5CssLayout::bounds_layout() const {
+    const YGNode* node = this->node();
+    const YGStyle& style = node->getStyle();
+    if (!node->getOwner() || style.display() == YGDisplayNone) return false;
+    // Yoga sizes a node by its minimum where it equals its maximum, so each of the three is in pixels or
+    // unset.
+    for (const YGDimension axis : kYogaAxis) {
+        if (!is_pixels(style.dimensions()[axis]) || !is_pixels_or_unset(style.minDimensions()[axis]) ||
+            !is_pixels_or_unset(style.maxDimensions()[axis])) {
+            return false;
+        }
+    }
+    // A baseline comes from the content; a hidden ancestor lays out nothing below it.
+    for (const YGNode* child = node; const YGNode* owner = child->getOwner(); child = owner) {
+        if (owner->getStyle().display() == YGDisplayNone || aligned_by_baseline(*owner, *child)) return false;
+    }
+    return true;
 }
 
 bool H5CssLayout::is_dirty() const {
@@ -498,7 +577,37 @@ void H5CssLayout::calculate(float width, float height) {
     const Size available{width, height};
     if (std::exchange(available_size_, available) != available) mark_dirty();
     close_all_empty_slots();
+    lay_out_waiting_in_place();
     if (is_dirty()) YGNodeCalculateLayout(node(), width, height, YGDirectionLTR);
+}
+
+// Before the layout from the root, which reads the baselines and boxes below these nodes as they are now.
+void H5CssLayout::lay_out_waiting_in_place() {
+    if (waiting_in_place.empty()) return;
+    const auto done = [](H5CssLayout* layout) {
+        layout->waiting_ = false;
+        return true;
+    };
+    // Laying a node out calls back into no element but to measure, which changes no tree.
+    std::erase_if(waiting_in_place, [&](H5CssLayout* layout) {
+        YGNode* node = layout->node();
+        YGNode* owner = node->getOwner();
+        // A node that was laid out since, or whose owner is dirty too, is laid out with the tree.
+        if (!node->isDirty() || !owner || owner->isDirty()) return done(layout);
+        if (!lies_below(node, this->node())) return node == this->node() && done(layout);
+        const auto& size = node->getLayout().dimensions;
+        const std::array before{size[YGDimensionWidth], size[YGDimensionHeight]};
+        if (layout->bounds_layout() && YGNodeLayoutInPlace(node)) {
+            layout->element().request_placement();
+            // The box holds by what bounds_layout checks; where it did not, the tree around it is laid out
+            // too.
+            if (std::bit_cast<uint64_t>(before) ==
+                std::bit_cast<uint64_t>(std::array{size[YGDimensionWidth], size[YGDimensionHeight]}))
+                return done(layout);
+        }
+        owner->markDirtyAndPropogate();
+        return done(layout);
+    });
 }
 
 void H5CssLayout::keep_far_edge_anchor(Size laid_out, Size target) {

@@ -64,7 +64,8 @@ public:
     void setup_style(H5ElementTag& element);
     // Writes one offset without a style pass.
     void set_offset(Edge edge, const H5CssLength& offset);
-    // The node's content changed, so it and its ancestors must be laid out again.
+    // The node's content changed, so it must be laid out again, and its ancestors up to the first whose box
+    // no change inside it can move or resize (bounds_layout): that one is laid out where it stands.
     void mark_dirty();
     bool is_dirty() const;
 
@@ -83,8 +84,13 @@ public:
     // ---- Layout ----
 
     // Lays out the tree below this node, unless it is clean and was last laid out in the same space. Results
-    // are not rounded to whole pixels.
+    // are not rounded to whole pixels. The nodes below it that bound a change are laid out first, each where
+    // it stands, and their elements asked to take their boxes.
     void calculate(float width, float height);
+    // Whether the node's size and baseline are what its own style and its owner make of them, whatever lies
+    // inside it: a width and a height in pixels, shown, and no ancestor that aligns it, or an ancestor of it,
+    // by the baseline. A change inside such a node moves nothing outside it.
+    bool bounds_layout() const;
     // For a root that was laid out in `laid_out` but is shown in `target`: keeps a box that is placed by
     // `right` or `bottom` alone at that edge of the target.
     void keep_far_edge_anchor(Size laid_out, Size target);
@@ -120,6 +126,10 @@ public:
 
 private:
     void apply_style(const YGStyle& style, H5ElementTag& element);
+    // The node's own style changed, which may change its box: it is dirty, and so is its owner's content.
+    void mark_style_dirty();
+    static void mark_dirty_from(YGNode* node);
+    void lay_out_waiting_in_place();
     uint32_t slot_in(const YGNode& owner) const;
     void close_empty_slots() const;
     static void close_all_empty_slots();
@@ -127,7 +137,7 @@ private:
     YGNode* node() const;
 
     // Yoga's node, made in place, so that a layout node and its yoga node are one block of the heap.
-    alignas(8) mutable std::byte node_[624];
+    alignas(8) mutable std::byte node_[648];
     Size applied_size_;
     Size available_size_{-1, -1};
     // Out of line: a layout node is made for nearly every element, and hardly any has these settings.
@@ -137,6 +147,7 @@ private:
     // in another way, laid out or freed.
     mutable bool empty_slots_ = false;  // in the node's own list
     bool listed_ = false;               // among the nodes to be closed before a layout
+    bool waiting_ = false;              // dirty below a clean owner, to be laid out where it stands
     mutable uint32_t slot_ = 0;         // the last known slot in the owner's list; checked before use
 };
 
