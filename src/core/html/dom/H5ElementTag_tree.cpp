@@ -104,6 +104,9 @@ ObjectPtr<H5Element> H5ElementTag::removeChild(H5Element* child) {
 
 void H5ElementTag::clearRecursive() {
     const ObjectPtr<H5ElementTag> self(this);
+    // The children leave the document as a removeChild would make them, before their blur handlers could
+    // find the tree half taken apart.
+    for_each_child([](H5Element& child) { child.detach_from_document(); });
     // A dying body runs its unload handler, so nothing is released until the tree is consistent again.
     ElementList released;
     take_apart(released);
