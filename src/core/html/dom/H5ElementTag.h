@@ -117,7 +117,7 @@ public:
     // script holds either, nothing observes them, neither is in a document yet, and the compiled page's
     // bounded depth lies far below kMaxTreeDepth: none of appendChild's tests and reports apply.
     virtual void append_built_child(H5Element& child) { link_child(child, children_.size()); }
-    // Appends when `reference` is null.
+    // Appends when `reference` is null. A fragment hands over its children, as to appendChild.
     virtual ObjectPtr<H5Element> insertBefore(H5Element* child, H5Element* reference);
     ObjectPtr<H5Element> insertChildAt(size_t index, H5Element* child);
     virtual ObjectPtr<H5Element> removeChild(H5Element* child);
@@ -451,6 +451,7 @@ private:
     ElementList unlink_children();
     void join_document(H5Element& child);
     void take_apart(ElementList& released);
+    ObjectPtr<H5Element> insert_fragment(H5ElementTag& fragment, H5Element* reference);
     void apply_attribute(Atom name, std::string_view text);
     // Paints the element, or takes what it painted from the last frame when nothing in its subtree has
     // changed since and it is painted under the same context.
