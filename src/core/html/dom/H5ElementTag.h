@@ -348,7 +348,8 @@ public:
     bool on_click(H5Element* target, int x, int y) override;
     // A click at (0, 0) that does not climb.
     virtual void click() { on_click(nullptr, 0, 0); }
-    // Gives the element and each ancestor a new plain event of `event`'s type, until `event` is stopped.
+    // Gives the element and each ancestor a new plain event of `event`'s type, until `event` or the new event
+    // is stopped.
     void dispatch_to_ancestors(ElementEvent& event);
 
     // ---- Input and the notices of animations (events/) ----
