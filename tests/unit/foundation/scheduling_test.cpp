@@ -60,6 +60,39 @@ TEST_F(Scheduling, ATimerMayRemoveAnyTimer) {
     EXPECT_THAT(calls, ElementsAre("before", "remover"));
 }
 
+// Timers that were added, armed again and removed in any order still run by due time, and each removal takes
+// only its own timer.
+TEST_F(Scheduling, ManyTimersKeepTheirOrderWhileTheyAreArmedAgainAndRemoved) {
+    constexpr int kCount = 300;
+    std::vector<int> ids, ran;
+    for (int i = 0; i < kCount; ++i) {
+        const int index = i;
+        ids.push_back(TimeMgr::addTimer(
+            static_cast<float>(kCount - i), 2, [&, index](int) { ran.push_back(index); }, nullptr));
+    }
+    const auto remove_every = [&](int step, int from) {
+        for (int i = from; i < kCount; i += step) TimeMgr::removeTimer(ids[i]);
+    };
+    const auto expected_runs = [&](auto kept) {
+        std::vector<int> order;
+        for (int i = kCount; i-- > 0;) {
+            if (kept(i)) order.push_back(i);
+        }
+        return order;
+    };
+    remove_every(3, 0);
+    tick(kCount);
+    EXPECT_EQ(ran, expected_runs([](int i) { return i % 3 != 0; }));
+    EXPECT_EQ(TimeMgr::getTaskCounts().timers, static_cast<size_t>(kCount - (kCount + 2) / 3));
+
+    // Armed again, now due one interval after the tick, in the same order as before.
+    ran.clear();
+    remove_every(3, 1);
+    tick(kCount);
+    EXPECT_EQ(ran, expected_runs([](int i) { return i % 3 == 2; }));
+    EXPECT_EQ(TimeMgr::getTaskCounts().timers, 0u);
+}
+
 TEST_F(Scheduling, WorkQueuedByItsOwnKindWaitsForTheNextFrame) {
     TimeMgr::addTimer(
         0, 1, [this](int) { TimeMgr::addTimer(0, 1, record("timer"), nullptr); }, nullptr);

@@ -5,6 +5,7 @@
 #include <list>
 #include <map>
 #include <mutex>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -43,36 +44,55 @@ struct Timer {
     std::function<void(int)> callback;
 };
 
+// Removal and insertion by due time take logarithmic time, so a page may hold many timers and leave them
+// all at once.
 class TimerQueue {
 public:
     void add(Timer timer) {
+        const int id = timer.id;
         pending_.push_back(std::move(timer));
+        places_[id] = Place{.pending = std::prev(pending_.end()), .is_pending = true};
         // One that a callback adds waits for the next pass, even under a clock that stands still.
         if (!in_pass_) arm_pending();
     }
 
+    void remove(int id) {
+        if (!running_.empty() && running_.mapped().id == id) running_.mapped().repeat = 0;
+        const auto place = places_.find(id);
+        if (place == places_.end()) return;
+        Removed removed;
+        take_out(place->second, removed);
+        places_.erase(place);
+    }
+
     template <class Predicate>
     void remove_if(Predicate matches) {
-        if (!running_.empty() && matches(running_.front())) running_.front().repeat = 0;
-        std::list<Timer> removed;
-        move_out_if(active_, removed, matches);
-        move_out_if(pending_, removed, matches);
+        if (!running_.empty() && matches(running_.mapped())) running_.mapped().repeat = 0;
+        Removed removed;
+        for (auto next = active_.begin(); next != active_.end();) {
+            const auto entry = next++;
+            if (matches(entry->second)) take_out(places_.extract(entry->second.id).mapped(), removed);
+        }
+        for (auto next = pending_.begin(); next != pending_.end();) {
+            const auto entry = next++;
+            if (matches(*entry)) take_out(places_.extract(entry->id).mapped(), removed);
+        }
     }
 
     void run_due(double now) {
         OV_PROFILE_ZONE("orvane::TimeMgr::CheckTask");
         in_pass_ = true;
-        while (!active_.empty() && active_.front().due <= now) {
-            running_.splice(running_.end(), active_, active_.begin());
-            Timer& timer = running_.front();
+        while (!active_.empty() && active_.begin()->second.due <= now) {
+            running_ = active_.extract(active_.begin());
+            Timer& timer = running_.mapped();
+            places_.erase(timer.id);
             if (timer.repeat > 0) --timer.repeat;
             timer.due = now + timer.interval;
             activity::note();
             if (timer.callback) timer.callback(timer.id);
 
-            std::list<Timer> finished;
-            std::list<Timer>& destination = timer.repeat != 0 ? pending_ : finished;
-            destination.splice(destination.end(), running_);
+            Active::node_type finished = std::move(running_);
+            if (finished.mapped().repeat != 0) add(std::move(finished.mapped()));
         }
         in_pass_ = false;
         arm_pending();
@@ -81,19 +101,52 @@ public:
     size_t size() const { return active_.size() + pending_.size(); }
 
 private:
-    // Searches from the back, where a new timer usually belongs.
-    void arm_pending() {
-        while (!pending_.empty()) {
-            const double due = pending_.front().due;
-            const auto earlier = std::find_if(active_.rbegin(), active_.rend(),
-                                              [due](const Timer& timer) { return timer.due < due; });
-            active_.splice(earlier.base(), pending_, pending_.begin());
+    // Among timers that are due together, the one armed last runs first.
+    struct Order {
+        double due;
+        uint64_t armed;
+        bool operator<(const Order& other) const {
+            return due != other.due ? due < other.due : armed > other.armed;
+        }
+    };
+    using Active = std::map<Order, Timer>;
+
+    struct Place {
+        Active::iterator active;
+        std::list<Timer>::iterator pending;
+        bool is_pending = false;
+    };
+
+    // What leaves the lists dies only once they are whole again.
+    struct Removed {
+        std::vector<Active::node_type> armed;
+        std::list<Timer> pending;
+    };
+
+    void take_out(const Place& place, Removed& removed) {
+        if (place.is_pending) {
+            removed.pending.splice(removed.pending.end(), pending_, place.pending);
+        } else {
+            removed.armed.push_back(active_.extract(place.active));
         }
     }
 
-    std::list<Timer> active_;   // By due time.
-    std::list<Timer> running_;  // The one whose callback runs now.
-    std::list<Timer> pending_;  // To be armed after this pass.
+    void arm_pending() {
+        while (!pending_.empty()) {
+            Timer& timer = pending_.front();
+            // Most belong at the end, where the hint makes the insertion cheap.
+            const auto armed =
+                active_.emplace_hint(active_.end(), Order{timer.due, ++armed_count_}, std::move(timer));
+            places_[armed->second.id] = Place{.active = armed};
+            pending_.pop_front();
+        }
+    }
+
+    Active active_;
+    Active::node_type running_;  // The one whose callback runs now.
+    std::list<Timer> pending_;   // To be armed after this pass, in this order.
+    std::unordered_map<int, Place> places_;
+    uint64_t armed_count_ = 0;
     bool in_pass_ = false;
 };
 
@@ -208,7 +261,7 @@ int addTimer(float interval_seconds, int repeat, std::function<void(int)> callba
 }
 
 void removeTimer(int id) {
-    scheduler().timers.remove_if([id](const Timer& timer) { return timer.id == id; });
+    scheduler().timers.remove(id);
 }
 
 int addEndFrameTask(std::function<void()> callback, Owner owner) {

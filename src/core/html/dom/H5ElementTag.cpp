@@ -102,8 +102,8 @@ bool H5ElementTag::on_click(H5Element* target, int x, int y) {
 void H5ElementTag::dispatch_to_ancestors(ElementEvent& event) {
     const std::string key = "on" + event.type();
     for (ObjectPtr<H5ElementTag> element(this); element; element = element->parent_) {
-        element->fire_event(key);
-        if (event.isPropagationStopped()) break;
+        // A listener stops the event that it was given; `event` stays as it was, to be dispatched again.
+        if (element->fire_event(key) || event.isPropagationStopped()) break;
     }
 }
 

@@ -117,7 +117,7 @@ public:
     // script holds either, nothing observes them, neither is in a document yet, and the compiled page's
     // bounded depth lies far below kMaxTreeDepth: none of appendChild's tests and reports apply.
     virtual void append_built_child(H5Element& child) { link_child(child, children_.size()); }
-    // Appends when `reference` is null.
+    // Appends when `reference` is null. A fragment hands over its children, as to appendChild.
     virtual ObjectPtr<H5Element> insertBefore(H5Element* child, H5Element* reference);
     ObjectPtr<H5Element> insertChildAt(size_t index, H5Element* child);
     virtual ObjectPtr<H5Element> removeChild(H5Element* child);
@@ -348,7 +348,8 @@ public:
     bool on_click(H5Element* target, int x, int y) override;
     // A click at (0, 0) that does not climb.
     virtual void click() { on_click(nullptr, 0, 0); }
-    // Gives the element and each ancestor a new plain event of `event`'s type, until `event` is stopped.
+    // Gives the element and each ancestor a new plain event of `event`'s type, until `event` or the new event
+    // is stopped.
     void dispatch_to_ancestors(ElementEvent& event);
 
     // ---- Input and the notices of animations (events/) ----
@@ -451,6 +452,7 @@ private:
     ElementList unlink_children();
     void join_document(H5Element& child);
     void take_apart(ElementList& released);
+    ObjectPtr<H5Element> insert_fragment(H5ElementTag& fragment, H5Element* reference);
     void apply_attribute(Atom name, std::string_view text);
     // Paints the element, or takes what it painted from the last frame when nothing in its subtree has
     // changed since and it is painted under the same context.

@@ -52,11 +52,7 @@ ObjectPtr<H5Element> H5ElementTag::appendChild(H5Element* child) {
     const ObjectPtr<H5ElementTag> self(this);
     ObjectPtr<H5Element> added(child);
 
-    if (child->is_kind(ElementKind::Fragment)) {
-        if (is_descendant_of(child)) return nullptr;
-        for (const auto& node : child->as_tag()->remove_children()) appendChild(node.get());
-        return nullptr;
-    }
+    if (child->is_kind(ElementKind::Fragment)) return insert_fragment(*child->as_tag(), nullptr);
     if (!take_from_parent(*child, nullptr)) return nullptr;
 
     const ObjectPtr<H5Element> previous(get_last_child());
@@ -71,6 +67,7 @@ ObjectPtr<H5Element> H5ElementTag::insertBefore(H5Element* child, H5Element* ref
     const ObjectPtr<H5ElementTag> self(this);
     const ObjectPtr<H5Element> next(reference);
     ObjectPtr<H5Element> added(child);
+    if (child->is_kind(ElementKind::Fragment)) return insert_fragment(*child->as_tag(), reference);
     if (!reference || !move_child_up(*child, *reference)) {
         if (!take_from_parent(*child, reference)) return nullptr;
         link_child(*child, reference ? reference->get_index_in_parent() : children_.size());
@@ -80,6 +77,22 @@ ObjectPtr<H5Element> H5ElementTag::insertBefore(H5Element* child, H5Element* ref
     join_document(*child);
     ChildListMutationScope(*this).child_added(*child, previous.get(), reference);
     return added;
+}
+
+// A fragment hands over its children, in order, and is left empty. Each arrives as if it were inserted alone;
+// should a blur handler take the reference away meanwhile, the rest go to the end rather than nowhere.
+ObjectPtr<H5Element> H5ElementTag::insert_fragment(H5ElementTag& fragment, H5Element* reference) {
+    if (&fragment == this || is_descendant_of(&fragment)) return nullptr;
+    if (reference && reference->parent_ != this) return nullptr;
+    const ObjectPtr<H5Element> next(reference);
+    for (const auto& node : fragment.remove_children()) {
+        if (next && next->parent_ == this) {
+            insertBefore(node.get(), next.get());
+        } else {
+            appendChild(node.get());
+        }
+    }
+    return nullptr;
 }
 
 ObjectPtr<H5Element> H5ElementTag::insertChildAt(size_t index, H5Element* child) {
@@ -104,6 +117,9 @@ ObjectPtr<H5Element> H5ElementTag::removeChild(H5Element* child) {
 
 void H5ElementTag::clearRecursive() {
     const ObjectPtr<H5ElementTag> self(this);
+    // The children leave the document as a removeChild would make them, before their blur handlers could
+    // find the tree half taken apart.
+    for_each_child([](H5Element& child) { child.detach_from_document(); });
     // A dying body runs its unload handler, so nothing is released until the tree is consistent again.
     ElementList released;
     take_apart(released);

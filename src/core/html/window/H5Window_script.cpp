@@ -1,4 +1,6 @@
 // A page's script world: the window as the global object, the other globals, and the prelude.
+#include <cmath>
+
 #include "common/public/string_util.h"
 #include "core/helper/services/Container.h"
 #include "core/helper/services/INetSettings.h"
@@ -77,6 +79,18 @@ void set_source_map(H5Window& window, bool enabled) {
     if (script::ScriptState* state = window.get_script_state()) state->use_source_map = enabled;
 }
 
+// A delay that a page computes may come out negative, and is then due at once. Any other converts as an
+// unsigned number does.
+uint32_t timer_delay(double milliseconds) {
+    if (!(milliseconds > 0) || !std::isfinite(milliseconds)) return 0;
+    return static_cast<uint32_t>(std::fmod(std::trunc(milliseconds), 0x1p32));
+}
+
+template <uint32_t (H5Window::*Start)(ScriptVar, uint32_t)>
+uint32_t start_timer(H5Window& window, ScriptVar callback, double delay_ms) {
+    return (window.*Start)(std::move(callback), timer_delay(delay_ms));
+}
+
 void do_nothing() {}
 
 // The host does not tell where on the screen its window is.
@@ -120,9 +134,9 @@ OV_BIND_CLASS(H5Window, EventTarget, "H5Window") {
         .method<&do_nothing>("focus")
         .method<&H5Window::request_animation_frame>("requestAnimationFrame")
         .method<&H5Window::cancel_animation_frame>("cancelAnimationFrame")
-        .method<&H5Window::set_interval>("setInterval")
+        .method<&start_timer<&H5Window::set_interval>>("setInterval")
         .method<&H5Window::clear_timer>("clearInterval")
-        .method<&H5Window::set_timeout>("setTimeout")
+        .method<&start_timer<&H5Window::set_timeout>>("setTimeout")
         .method<&H5Window::clear_timer>("clearTimeout")
         .method<&H5Window::move_by>("moveBy")
         .method<&H5Window::move_to>("moveTo")
