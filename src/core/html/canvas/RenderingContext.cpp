@@ -131,14 +131,15 @@ RenderingContext::RenderingContext(H5Document* document, H5ElementCanvas* canvas
 
 // ---- State ----
 
+// NaN is kept, and the drawing ignores it; an infinity would reach it.
 void RenderingContext::set_line_width(float width) {
-    if (width < 0) return;
+    if (width < 0 || std::isinf(width)) return;
     current().line_width = width;
     commands_.record<CanvasCommand::LineWidth>(width);
 }
 
 void RenderingContext::set_global_alpha(float alpha) {
-    if (alpha < 0) return;
+    if (alpha < 0 || std::isinf(alpha)) return;
     current().global_alpha = alpha;
     commands_.record<CanvasCommand::GlobalAlpha>(alpha);
 }
@@ -351,7 +352,7 @@ int RenderingContext::draw_image(script::CallStack& frame) {
 ObjectPtr<CanvasGradient> RenderingContext::create_gradient(CanvasGradient::Kind kind,
                                                             const CanvasGradient::Geometry& g) {
     for (float value : {g.x0, g.y0, g.r0, g.x1, g.y1, g.r1}) {
-        if (std::isnan(value)) return nullptr;
+        if (!std::isfinite(value)) return nullptr;
     }
     return make_object<CanvasGradient>(kind, g);
 }
