@@ -132,12 +132,15 @@ TEST_F(CanvasCommands, GradientsTravelWithTheirStopsInOrder) {
 }
 
 TEST_F(CanvasCommands, DrawingAfterAReplaySendsTheStateAgain) {
-    replay(
+    const Calls set = replay(
         "g.lineWidth = 2; g.fillStyle = 'red'; var l = g.createLinearGradient(0, 0, 1, 0); "
-        "l.addColorStop(0, 'blue'); g.fillStyle = l; g.globalCompositeOperation = 'copy'; g.translate(5, 5)");
-    const Calls state{"line_width 2",   "global_alpha 1",         "line_cap 0",
-                      "line_join 4",    "fill_color 255 0 0 255", "gradient 0 0 0 0 1 0 0",
-                      "stop 0 0 0 1 1", "stroke_color 0 0 0 255", "composite 9"};
+        "l.addColorStop(0, 'blue'); g.fillStyle = l; g.globalCompositeOperation = 'copy'; "
+        "g.font = '20px/3px serif'; g.translate(5, 5)");
+    ASSERT_THAT(set.at(set.size() - 2), testing::EndsWith(" 20 3"));
+    const Calls state{"line_width 2",        "global_alpha 1",         "line_cap 0",
+                      "line_join 4",         "fill_color 255 0 0 255", "gradient 0 0 0 0 1 0 0",
+                      "stop 0 0 0 1 1",      "stroke_color 0 0 0 255", "composite 9",
+                      set.at(set.size() - 2)};
     const std::pair<std::string, Calls> cases[] = {
         {"g.fill(); g.fill()", {"fill", "fill"}},
         {"g.stroke()", {"stroke"}},

@@ -183,7 +183,13 @@ void RenderingContext::set_font(std::string_view text) {
         document->get_font(font.family.empty() ? "sans-serif" : font.family,
                            std::max(0, truncate_to_int(pixels)), font.weight, font.style, "");
     current().font = &record;
-    commands_.record<CanvasCommand::Font>(record.handle, static_cast<int32_t>(record.size), line);
+    current().line_height = line;
+    record_font(current());
+}
+
+void RenderingContext::record_font(const CanvasState& state) {
+    commands_.record<CanvasCommand::Font>(state.font->handle, static_cast<int32_t>(state.font->size),
+                                          state.line_height);
 }
 
 std::string_view RenderingContext::get_line_cap() const {
@@ -269,6 +275,7 @@ void RenderingContext::flush_state() {
     if (s.fill_gradient && s.fill_gradient->is_valid()) record_gradient(*s.fill_gradient);
     commands_.record<CanvasCommand::StrokeColor>(s.stroke_color);
     commands_.record<CanvasCommand::CompositeOperation>(s.composite_operation);
+    if (s.font) record_font(s);
     state_dirty_ = false;
 }
 
