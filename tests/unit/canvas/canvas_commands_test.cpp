@@ -79,15 +79,39 @@ TEST_F(CanvasCommands, CallsReplayAsVectorOperations) {
         EXPECT_THAT(replay(each.script), ElementsAreArray(each.replayed)) << each.script;
 }
 
-TEST_F(CanvasCommands, NaNDropsSomeCommandsAndPassesThroughOthers) {
+TEST_F(CanvasCommands, NaNAndInfinityDropSomeCommandsAndOnlyNaNPassesThroughOthers) {
     EXPECT_THAT(replay("g.fillRect(0, 0, 10); g.arc(0, 0, NaN, 0, 1); g.scale(1); g.rotate(); "
                        "g.setTransform(1, 0, 0, 1, 0); g.bezierCurveTo(1, 2, 3); g.rect(NaN, 0, 1, 1)"),
-                testing::IsEmpty());
-    EXPECT_THAT(
-        replay("g.moveTo(NaN, 1); g.lineTo(Infinity, 2); g.fillText('a', NaN, 3)"),
-        ElementsAre("begin_path", "move_to nan 1", "line_to inf 2", "text_origin 65", "fill_text nan 3 a 0"));
-    EXPECT_EQ(window.eval("g.createLinearGradient(0, 0, NaN, 1)"), "null");
+                testing::IsEmpty())
+        << "a missing argument is NaN";
+    // Every method that drops NaN drops an infinity as well.
+    for (const char* number : {"NaN", "Infinity", "-Infinity"}) {
+        std::string script =
+            "g.arc(0, 0, @, 0, 1); g.scale(@, 1); g.rotate(@); "
+            "g.translate(1, @); g.setTransform(1, 0, 0, 1, 0, @); g.bezierCurveTo(1, 2, 3, 4, @, 6); "
+            "g.quadraticCurveTo(@, 2, 3, 4); g.arcTo(1, 2, 3, 4, @); g.rect(@, 0, 1, 1); "
+            "g.fillRect(0, @, 1, 1); g.strokeRect(0, 0, @, 1); g.clearRect(0, 0, 1, @)";
+        for (size_t at; (at = script.find('@')) != std::string::npos;) script.replace(at, 1, number);
+        EXPECT_THAT(replay(script), testing::IsEmpty()) << number;
+        EXPECT_EQ(window.eval(std::string("g.createLinearGradient(0, 0, ") + number + ", 1)"), "null");
+    }
     EXPECT_EQ(window.eval("g.createConicGradient(0, 1)"), "null");
+
+    EXPECT_THAT(
+        replay("g.moveTo(NaN, 1); g.lineTo(1, NaN); g.fillText('a', NaN, 3)"),
+        ElementsAre("begin_path", "move_to nan 1", "line_to 1 nan", "text_origin 65", "fill_text nan 3 a 0"))
+        << "NaN goes through where the drawing ignores it";
+    EXPECT_THAT(replay("g.moveTo(Infinity, 1); g.lineTo(1, -Infinity); g.fillText('a', Infinity, 3); "
+                       "g.strokeText('a', 0, -Infinity); var d = document.createElement('canvas'); "
+                       "g.drawImage(d, Infinity, 0); g.drawImage(d, 0, 0, 1, Infinity); "
+                       "g.drawImage(d, 0, 0, 1, 1, 0, 0, Infinity, 1)"),
+                ElementsAre("text_origin 65", "text_origin 65"))
+        << "an infinity is never drawn";
+
+    EXPECT_THAT(
+        replay("g.lineWidth = 3; g.lineWidth = Infinity; g.globalAlpha = 0.5; g.globalAlpha = Infinity"),
+        ElementsAre("line_width 3", "global_alpha 0.5"));
+    EXPECT_EQ(window.eval("[g.lineWidth, g.globalAlpha].join()"), "3,0.5");
 }
 
 TEST_F(CanvasCommands, GradientsTravelWithTheirStopsInOrder) {
@@ -108,12 +132,15 @@ TEST_F(CanvasCommands, GradientsTravelWithTheirStopsInOrder) {
 }
 
 TEST_F(CanvasCommands, DrawingAfterAReplaySendsTheStateAgain) {
-    replay(
+    const Calls set = replay(
         "g.lineWidth = 2; g.fillStyle = 'red'; var l = g.createLinearGradient(0, 0, 1, 0); "
-        "l.addColorStop(0, 'blue'); g.fillStyle = l; g.globalCompositeOperation = 'copy'; g.translate(5, 5)");
-    const Calls state{"line_width 2",   "global_alpha 1",         "line_cap 0",
-                      "line_join 4",    "fill_color 255 0 0 255", "gradient 0 0 0 0 1 0 0",
-                      "stop 0 0 0 1 1", "stroke_color 0 0 0 255", "composite 9"};
+        "l.addColorStop(0, 'blue'); g.fillStyle = l; g.globalCompositeOperation = 'copy'; "
+        "g.font = '20px/3px serif'; g.translate(5, 5)");
+    ASSERT_THAT(set.at(set.size() - 2), testing::EndsWith(" 20 3"));
+    const Calls state{"line_width 2",        "global_alpha 1",         "line_cap 0",
+                      "line_join 4",         "fill_color 255 0 0 255", "gradient 0 0 0 0 1 0 0",
+                      "stop 0 0 0 1 1",      "stroke_color 0 0 0 255", "composite 9",
+                      set.at(set.size() - 2)};
     const std::pair<std::string, Calls> cases[] = {
         {"g.fill(); g.fill()", {"fill", "fill"}},
         {"g.stroke()", {"stroke"}},

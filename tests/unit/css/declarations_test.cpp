@@ -190,6 +190,8 @@ TEST(Shorthands, WriteTheirLonghands) {
         {"animation:paused spin 2s ease-in 1s infinite alternate both", "animation-*", kAnimation,
          "spin|2s|1s|ease-in|infinite|alternate|both|paused"},
         {"animation:2s, b 3", "animation-*", "name duration iteration-count", "2s b|0s 0s|1 3"},
+        {"animation:fade 0.4s linear alternate-reverse, b reverse", "animation-*",
+         "name timing-function direction", "fade b|linear ease|alternate-reverse reverse"},
         {"display-transition:ease-in 0.5, 1", "display-transition-*", "timing-function rate",
          "ease-in ease|0.5 1"},
         // A part that is no length leaves out the whole declaration.

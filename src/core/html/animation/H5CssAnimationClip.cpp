@@ -98,6 +98,10 @@ void H5CssAnimationClipArray::setup(const H5CssAnimationList& animations, const 
     clear();
     clips_.resize(animations.size());
     for (size_t i = 0; i < clips_.size(); ++i) {
+        if (animations[i].name == "none") {
+            clips_[i].hold_place();
+            continue;
+        }
         const auto rule = sheet.keyframes().find(animations[i].name);
         if (rule != sheet.keyframes().end()) clips_[i].build(rule->second, element, base);
     }

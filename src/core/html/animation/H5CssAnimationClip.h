@@ -24,6 +24,9 @@ public:
     // Makes one track for each property of the rule that can move. `base` gives the values that show outside
     // the animation.
     void build(const H5CssKeyframes& rule, H5ElementTag& element, const H5CSSStyles& base);
+    // For an entry named none: the clip only holds the entry's place. It is finished from the start, and
+    // raises and writes nothing.
+    void hold_place() { phase_ = PlayPhase::Finished; }
 
     // One frame of `dt` seconds. A finished clip goes on writing; a paused one does nothing.
     StyleChange update(float dt, const H5CssAnimation& animation, H5ElementTag& element);

@@ -131,14 +131,15 @@ RenderingContext::RenderingContext(H5Document* document, H5ElementCanvas* canvas
 
 // ---- State ----
 
+// NaN is kept, and the drawing ignores it; an infinity would reach it.
 void RenderingContext::set_line_width(float width) {
-    if (width < 0) return;
+    if (width < 0 || std::isinf(width)) return;
     current().line_width = width;
     commands_.record<CanvasCommand::LineWidth>(width);
 }
 
 void RenderingContext::set_global_alpha(float alpha) {
-    if (alpha < 0) return;
+    if (alpha < 0 || std::isinf(alpha)) return;
     current().global_alpha = alpha;
     commands_.record<CanvasCommand::GlobalAlpha>(alpha);
 }
@@ -182,7 +183,13 @@ void RenderingContext::set_font(std::string_view text) {
         document->get_font(font.family.empty() ? "sans-serif" : font.family,
                            std::max(0, truncate_to_int(pixels)), font.weight, font.style, "");
     current().font = &record;
-    commands_.record<CanvasCommand::Font>(record.handle, static_cast<int32_t>(record.size), line);
+    current().line_height = line;
+    record_font(current());
+}
+
+void RenderingContext::record_font(const CanvasState& state) {
+    commands_.record<CanvasCommand::Font>(state.font->handle, static_cast<int32_t>(state.font->size),
+                                          state.line_height);
 }
 
 std::string_view RenderingContext::get_line_cap() const {
@@ -268,6 +275,7 @@ void RenderingContext::flush_state() {
     if (s.fill_gradient && s.fill_gradient->is_valid()) record_gradient(*s.fill_gradient);
     commands_.record<CanvasCommand::StrokeColor>(s.stroke_color);
     commands_.record<CanvasCommand::CompositeOperation>(s.composite_operation);
+    if (s.font) record_font(s);
     state_dirty_ = false;
 }
 
@@ -351,7 +359,7 @@ int RenderingContext::draw_image(script::CallStack& frame) {
 ObjectPtr<CanvasGradient> RenderingContext::create_gradient(CanvasGradient::Kind kind,
                                                             const CanvasGradient::Geometry& g) {
     for (float value : {g.x0, g.y0, g.r0, g.x1, g.y1, g.r1}) {
-        if (std::isnan(value)) return nullptr;
+        if (!std::isfinite(value)) return nullptr;
     }
     return make_object<CanvasGradient>(kind, g);
 }

@@ -28,6 +28,7 @@ struct CanvasState {
     float global_alpha = 1;
     ObjectPtr<CanvasGradient> fill_gradient;
     const FontRecord* font = nullptr;  // Of the document's font cache.
+    float line_height = 1;             // Sent with the font.
     uint32_t text_align = 1;           // left
     uint32_t text_baseline = 64;       // alphabetic
 };
@@ -95,8 +96,10 @@ private:
     CanvasState& current() { return states_[state_count_ - 1]; }
     void record_text(std::string_view text, float x, float y, CanvasCommand code);
     void record_gradient(const CanvasGradient& gradient);
-    // Sends what a replay's fresh frame has forgotten, once after each replay. Transform and font stay
-    // unsent.
+    // The state's font, which it must have.
+    void record_font(const CanvasState& state);
+    // Sends what a replay's fresh frame has forgotten, once after each replay. The transform stays unsent:
+    // each replay starts from the identity.
     void flush_state();
 
     WeakPtr<H5Document> document_;

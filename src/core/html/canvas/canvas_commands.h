@@ -65,7 +65,9 @@ enum class CanvasCommand : uint32_t {
 struct CanvasCommandSpec {
     CanvasCommand code;
     std::string_view operands;
-    // When any f32 operand is NaN the command is not written at all.
+    // When any f32 operand is NaN the command is not written at all. No command is written with an infinite
+    // one, which would ruin the vector drawing's transform, stroke or path for the rest of the frame; NaN,
+    // which it leaves out by itself, goes through elsewhere.
     bool drops_nan;
 };
 
@@ -173,15 +175,16 @@ public:
     CanvasCommandBuffer(const CanvasCommandBuffer&) = delete;
     CanvasCommandBuffer& operator=(const CanvasCommandBuffer&) = delete;
 
-    // Appends the whole command, or nothing when its table row drops NaN and an f32 operand is NaN.
+    // Appends the whole command, or nothing when an f32 operand is infinite, or is NaN and its table row
+    // drops NaN.
     template <CanvasCommand Code, class... Arguments>
     void record(Arguments&&... arguments) {
         const CanvasOperands<Code> operands{std::forward<Arguments>(arguments)...};
-        if constexpr (spec_of(Code).drops_nan) {
-            bool has_nan = false;
-            std::apply([&](const auto&... each) { ((has_nan |= is_nan(each)), ...); }, operands);
-            if (has_nan) return;
-        }
+        bool unwritten = false;
+        std::apply(
+            [&](const auto&... each) { ((unwritten |= is_unwritten<spec_of(Code).drops_nan>(each)), ...); },
+            operands);
+        if (unwritten) return;
         put(static_cast<uint32_t>(Code));
         std::apply([&](const auto&... each) { (put(each), ...); }, operands);
     }
@@ -194,9 +197,9 @@ public:
     void append(const void* bytes, size_t count);
 
 private:
-    template <class T>
-    static bool is_nan(const T& value) {
-        if constexpr (std::is_same_v<T, float>) return std::isnan(value);
+    template <bool kDropsNaN, class T>
+    static bool is_unwritten(const T& value) {
+        if constexpr (std::is_same_v<T, float>) return std::isinf(value) || (kDropsNaN && std::isnan(value));
         return false;
     }
     template <class T>

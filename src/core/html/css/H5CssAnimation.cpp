@@ -9,8 +9,10 @@
 namespace orvane {
 namespace {
 
-// Each in the order of its enumeration. There is no reverse direction.
+// Each in the order of its enumeration. There is no reverse direction: the shorthand takes these words as
+// directions, so that they do not end its entry, and they play as normal.
 constexpr std::string_view kDirectionNames = "normal;alternate";
+constexpr std::string_view kReverseDirectionNames = "reverse;alternate-reverse";
 constexpr std::string_view kFillModeNames = "none;forwards;backwards;both";
 constexpr std::string_view kPlayStateNames = "running;paused";
 
@@ -110,7 +112,8 @@ void H5CssAnimation::set_play_states(H5CssAnimationList& list, std::string_view 
 }
 
 bool H5CssAnimation::is_direction(std::string_view token) {
-    return value_in_list(to_lower(token), kDirectionNames);
+    const std::string word = to_lower(token);
+    return value_in_list(word, kDirectionNames) || value_in_list(word, kReverseDirectionNames);
 }
 
 bool H5CssAnimation::is_fill_mode(std::string_view token) {

@@ -81,8 +81,8 @@ public:
 
     // ---- Resources ----
 
-    // Starts loading the image if need be; null without a host. With `notify`, the requester gets a
-    // fire_onload or fire_onerror, never inside this call. Its "share" and "sync" attributes steer the load.
+    // Starts loading the image if need be; null without a host. With `notify`, the requester's
+    // on_image_settled is called, never inside this call. Its "share" and "sync" attributes steer the load.
     virtual ObjectPtr<ImageHandler> load_image(std::string_view url, bool notify, H5Element* requester) = 0;
     // A valid image of these RGBA8 pixels, or null without a host. `flags` are UploadFlag bits.
     virtual ObjectPtr<ImageHandler> create_image_from_pixels(uint32_t width, uint32_t height, uint32_t flags,

@@ -301,6 +301,11 @@ public:
     virtual void fire_onload();
     virtual void fire_onunload();
     virtual void fire_onerror();
+    // The end of a load of a picture that this node asked the container for; `image` is the picture's object
+    // id. Fires "load" or "error".
+    virtual void on_image_settled(uint32_t /*image*/, bool success) {
+        success ? fire_onload() : fire_onerror();
+    }
     virtual void fire_onfocus();
     virtual void fire_onblur();
     // These two climb, and every ancestor gets an event of its own.

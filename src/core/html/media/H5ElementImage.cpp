@@ -74,10 +74,19 @@ void H5ElementImage::change_source(std::string source) {
     // While the tree is being built, the load waits for parse_attributes.
     if (H5Document* document = get_document(); document && document->get_root()) {
         resource_ = src_.empty() ? nullptr : document->container().load_image(src_, /*notify=*/true, this);
+        resource_reported_ = false;
     }
     if (src_ == old_source) return;
     if (H5Window* window = get_window()) window->count_image_source_change();
     report_attribute_changed(*this, "src", old_source);
+}
+
+// Only the end of the current request counts, once: a source that was replaced says nothing, and neither
+// does a picture that the element's style asked for.
+void H5ElementImage::on_image_settled(uint32_t image, bool success) {
+    if (!resource_ || resource_->object_id() != image || resource_reported_) return;
+    resource_reported_ = true;
+    H5ElementTag::on_image_settled(image, success);
 }
 
 void H5ElementImage::fire_onload() {

@@ -28,6 +28,7 @@ public:
     void set_attribute(Atom name, AttributeValue value) override;
     void parse_attributes() override;
     void fire_onload() override;
+    void on_image_settled(uint32_t image, bool success) override;
 
     ObjectPtr<H5Element> appendChild(H5Element*) override { return nullptr; }
     ObjectPtr<H5Element> insertBefore(H5Element*, H5Element*) override { return nullptr; }
@@ -57,6 +58,7 @@ private:
 
     std::string src_;
     ObjectPtr<ImageHandler> resource_;
+    bool resource_reported_ = false;  // Whether the end of the request for `resource_` has been reported.
     std::optional<float> natural_ratio_;
     [[no_unique_address]] InstanceCounter<"H5ElementImage"> image_counter_;
 };

@@ -326,7 +326,7 @@ private:
     ImageWaiters& ensure_image_waiters(ImageHandler& image);
     ImageWaiters take_image_waiters(uint32_t image_id);
     void notify_image_waiters(uint32_t image_id, bool success);
-    void notify_at_end_of_frame(H5Element* element, bool success);
+    void notify_at_end_of_frame(H5Element* element, const ImageHandler& image, bool success);
     void forget_image_waiters();
     void release_page();
 

@@ -15,10 +15,8 @@ std::string_view loading_hint(const H5Element* requester, std::string_view attri
     return requester ? requester->get_attribute(Atom(attribute)) : std::string_view();
 }
 
-void report_image(const WeakPtr<H5Element>& waiter, bool success) {
-    if (const ObjectPtr<H5Element> element = waiter.lock()) {
-        success ? element->fire_onload() : element->fire_onerror();
-    }
+void report_image(const WeakPtr<H5Element>& waiter, uint32_t image_id, bool success) {
+    if (const ObjectPtr<H5Element> element = waiter.lock()) element->on_image_settled(image_id, success);
 }
 
 }  // namespace
@@ -28,14 +26,14 @@ ObjectPtr<ImageHandler> H5Window::load_image(std::string_view url, bool notify, 
     const ObjectPtr<ImageHandler> image = find_or_create_image(resolve_url(url), requester);
     H5Element* waiter = notify ? requester : nullptr;
     if (image->isValid()) {
-        notify_at_end_of_frame(waiter, true);
+        notify_at_end_of_frame(waiter, *image, true);
         return image;
     }
 
     if (!image->is_external() && !resource_waiters_.contains(image->object_id())) {
         const std::string_view sync = loading_hint(requester, "sync");
         if (sync == "true" || (sync != "false" && debug_settings_.force_sync)) {
-            notify_at_end_of_frame(waiter, load_image_now(*image));
+            notify_at_end_of_frame(waiter, *image, load_image_now(*image));
             return image;
         }
         start_image_load(*image);
@@ -141,14 +139,13 @@ H5Window::ImageWaiters H5Window::take_image_waiters(uint32_t image_id) {
 void H5Window::notify_image_waiters(uint32_t image_id, bool success) {
     // Taken out first, so that a handler can ask for the image again.
     const ImageWaiters waiters = take_image_waiters(image_id);
-    for (const auto& [id, element] : waiters.elements) report_image(element, success);
+    for (const auto& [id, element] : waiters.elements) report_image(element, image_id, success);
 }
 
-void H5Window::notify_at_end_of_frame(H5Element* element, bool success) {
+void H5Window::notify_at_end_of_frame(H5Element* element, const ImageHandler& image, bool success) {
     if (!element) return;
-    TimeMgr::addEndFrameTask(for_this_page([weak = WeakPtr<H5Element>(element), success](H5Window&) {
-                                 report_image(weak, success);
-                             }),
+    TimeMgr::addEndFrameTask(for_this_page([weak = WeakPtr<H5Element>(element), image_id = image.object_id(),
+                                            success](H5Window&) { report_image(weak, image_id, success); }),
                              this);
 }
 
