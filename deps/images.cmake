@@ -42,9 +42,10 @@ file(WRITE "${lottie_generated}/config.h" "#define LOTTIE_CACHE_SUPPORT\n")
 orvane_third_party(rlottie SOURCES ${rlottie_sources} INCLUDES "${rlottie_SOURCE_DIR}/inc")
 target_include_directories(rlottie PRIVATE "${lottie_generated}" "${lottie_dir}/lottie" "${lottie_dir}/vector"
     "${lottie_dir}/vector/freetype")
-# What it marks for export, its classes and its C functions, is exported from the plug-in, and nothing else
-# of it (src/unityplugin/exports.map).
-target_compile_definitions(rlottie PUBLIC LOT_BUILD INTERFACE ORVANE_RLOTTIE_SINGLE_THREADED)
+# What it marks for export is exported from the plug-in: its classes, and its lottie_image_* functions that
+# the plug-in links in; nothing else of it (src/unityplugin/exports.map). Its assertions, which a damaged file reaches, are built out in every
+# build, as in a packaged one: the code after them handles the case.
+target_compile_definitions(rlottie PUBLIC LOT_BUILD PRIVATE NDEBUG INTERFACE ORVANE_RLOTTIE_SINGLE_THREADED)
 set_source_files_properties("${lottie_dir}/vector/stb/stb_image.cpp" PROPERTIES COMPILE_DEFINITIONS STB_IMAGE_STATIC)
 if(WIN32)
     orvane_show_build_machine_headers(rlottie rapidjson stb)
