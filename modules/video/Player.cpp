@@ -1,7 +1,12 @@
 #include "Player.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <string_view>
+#include <thread>
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -83,6 +88,30 @@ struct Decoder {
     }
 };
 
+struct LocalSource {
+    int code = 0;  // negative when the source is refused
+    std::string reason;
+};
+
+// A local source is opened only when it is a regular file: the open of a named pipe, a device or a socket may
+// block for good, and no stop reaches a thread there. Network sources are left to FFmpeg, whose waits the
+// interrupt callback ends.
+LocalSource check_local_source(const std::string& url) {
+    const char* protocol = avio_find_protocol_name(url.c_str());
+    const std::string_view name = protocol ? protocol : "";
+    if (name == "pipe" || name == "fd") return {AVERROR(EINVAL), "Not a regular file"};
+    if (name != "file") return {};
+    std::string_view path = url;
+    if (path.starts_with("file:")) path.remove_prefix(std::string_view("file:").size());
+    struct stat status {};
+    if (stat(std::string(path).c_str(), &status) != 0) {
+        const int code = AVERROR(errno);
+        return {code, error_text(code)};
+    }
+    if (!S_ISREG(status.st_mode)) return {AVERROR(EINVAL), "Not a regular file"};
+    return {};
+}
+
 int32_t duration_of(const AVFormatContext& format, const Decoder& video, const Decoder& sound) {
     int64_t milliseconds = 0;
     if (format.duration != AV_NOPTS_VALUE) {
@@ -100,15 +129,24 @@ int32_t duration_of(const AVFormatContext& format, const Decoder& video, const D
 
 }  // namespace
 
+std::shared_ptr<Player> Player::start(int32_t tag, std::string url, bool loop, bool pictures,
+                                      bool start_paused) {
+    auto player = std::make_shared<Player>(tag, std::move(url), loop, pictures, start_paused);
+    std::thread([player] {
+        player->run();
+        player->finish();
+    }).detach();
+    return player;
+}
+
 Player::Player(int32_t tag, std::string url, bool loop, bool pictures, bool start_paused)
     : tag_(tag), url_(std::move(url)), loop_(loop), pictures_(pictures), start_paused_(start_paused) {
     post({H5_VIDEO_MSG_LOADING, 0, {}});
-    thread_ = std::thread([this] { run(); });
 }
 
-Player::~Player() {
-    cancel();
-    if (thread_.joinable()) thread_.join();
+bool Player::wait_for_end(std::chrono::milliseconds bound) {
+    std::unique_lock lock(mutex_);
+    return ended_wake_.wait_for(lock, bound, [this] { return finished_; });
 }
 
 void Player::cancel() {
@@ -125,11 +163,21 @@ void Player::post(Message message) {
 
 // ---- Decoding thread ----
 
+void Player::finish() {
+    const std::lock_guard lock(mutex_);
+    finished_ = true;
+    ended_wake_.notify_all();
+}
+
 void Player::run() {
+    if (const LocalSource local = check_local_source(url_); local.code < 0) {
+        post({H5_VIDEO_MSG_OPEN_URL_ERROR, local.code, local.reason});
+        post({H5_VIDEO_MSG_ERROR, local.code, {}});
+        return;
+    }
     AVFormatContext* opened = avformat_alloc_context();
     if (!opened) {
         post({H5_VIDEO_MSG_ERROR, AVERROR(ENOMEM), {}});
-        finished_ = true;
         return;
     }
     // A stop ends a slow open or read of a network source at once.
@@ -138,7 +186,6 @@ void Player::run() {
     if (const int code = avformat_open_input(&opened, url_.c_str(), nullptr, nullptr); code < 0) {
         post({H5_VIDEO_MSG_OPEN_URL_ERROR, code, error_text(code)});
         post({H5_VIDEO_MSG_ERROR, code, {}});
-        finished_ = true;
         return;
     }
     const FormatPtr format(opened);
@@ -148,7 +195,6 @@ void Player::run() {
     if (has_streams) sound.open(*format, AVMEDIA_TYPE_AUDIO);
     if (video.stream < 0 && sound.stream < 0) {
         post({H5_VIDEO_MSG_ERROR, AVERROR_INVALIDDATA, {}});
-        finished_ = true;
         return;
     }
     duration_ = duration_of(*format, video, sound);
@@ -261,7 +307,6 @@ void Player::run() {
         }
         av_packet_unref(packet.get());
     }
-    finished_ = true;
 }
 
 // ---- Host thread ----

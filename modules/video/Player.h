@@ -1,5 +1,9 @@
 // One player: a decoding thread that opens the source and decodes ahead, and a clock on the host's thread
 // that says which picture is due. Sound is decoded to keep its timeline, and is not played on any device.
+//
+// The decoding thread shares the player with the module, and whoever lets go last frees it: a thread that is
+// stuck in a call that no stop reaches, such as an open that blocks, is left to itself and ends if it ever
+// comes back, so that the host's thread never waits for it without bound.
 #pragma once
 
 #include <atomic>
@@ -11,7 +15,6 @@
 #include <mutex>
 #include <optional>
 #include <string>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -41,18 +44,20 @@ struct Picture {
 
 class Player {
 public:
-    // `pictures` is false for a player that keeps only the timeline. With `start_paused` the clock waits for
-    // a resume once the source is open.
+    // Makes a player and starts its decoding thread. `pictures` is false for a player that keeps only the
+    // timeline. With `start_paused` the clock waits for a resume once the source is open.
+    static std::shared_ptr<Player> start(int32_t tag, std::string url, bool loop, bool pictures,
+                                         bool start_paused);
+    // Use start().
     Player(int32_t tag, std::string url, bool loop, bool pictures, bool start_paused);
-    // Ends the decoding thread and waits for it.
-    ~Player();
 
     Player(const Player&) = delete;
     Player& operator=(const Player&) = delete;
 
     // Asks the decoding thread to end, without waiting.
     void cancel();
-    bool has_finished() const { return finished_.load(); }
+    // Waits for the decoding thread to end, for at most `bound`; true when it has.
+    bool wait_for_end(std::chrono::milliseconds bound);
 
     // ---- Host thread ----
 
@@ -77,6 +82,7 @@ private:
     // ---- Decoding thread ----
     void run();
     void post(Message message);
+    void finish();
 
     // ---- Host thread ----
     double clock_now() const;
@@ -95,6 +101,7 @@ private:
     // Shared with the decoding thread, under mutex_.
     std::mutex mutex_;
     std::condition_variable wake_;
+    std::condition_variable ended_wake_;  // the decoding thread has finished
     std::vector<Message> messages_;
     std::deque<Picture> pictures_queue_;
     uint64_t generation_ = 0;         // counts the seeks; pictures of an older one are dropped
@@ -103,7 +110,7 @@ private:
     bool cancelled_ = false;
     std::atomic<int32_t> duration_{0};
     std::atomic<int64_t> clock_for_decoder_{0};  // where the clock is, so that sound is decoded not far ahead
-    std::atomic<bool> finished_{false};
+    bool finished_ = false;  // the decoding thread has closed its source and let go of its decoders
     std::atomic<bool> aborted_{false};       // cancel() has been called: FFmpeg's blocking calls give up
     std::atomic<bool> has_pictures_{false};  // the source has a picture stream that is decoded
 
@@ -119,8 +126,6 @@ private:
     float rate_ = 1;
     int32_t volume_ = 100;
     int64_t shown_until_ = 0;  // the end of the last picture delivered
-
-    std::thread thread_;
 };
 
 }  // namespace orvideo

@@ -4,12 +4,12 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cstdio>
 #include <map>
 #include <memory>
 #include <string>
 #include <string_view>
-#include <vector>
 
 extern "C" {
 #include <libavutil/log.h>
@@ -21,6 +21,10 @@ namespace orvideo {
 namespace {
 
 constexpr int32_t kMaxPlayers = 16;
+// How long a stop waits for the player's thread to close its source: far longer than ending a decoding call
+// takes, and short enough that a thread stuck in a call that no stop reaches costs the game a few frames
+// once. Such a thread is then left to itself.
+constexpr auto kStopWait = std::chrono::milliseconds(250);
 // Sources that the engine marks for the host's file delegate; the module opens what follows the mark.
 constexpr std::string_view kDelegateScheme = "ijksegment:orvane:";
 
@@ -28,8 +32,6 @@ struct State {
     // Indexed by kind: 1 video, 2 audio.
     std::array<Callbacks, 3> callbacks{};
     std::map<int32_t, std::shared_ptr<Player>> players;
-    // Players stopped without waiting, whose threads end on their own.
-    std::vector<std::shared_ptr<Player>> stopping;
     bool autoplay = true;
     bool stop_without_waiting = false;
     bool hardware_decoding = true;
@@ -38,7 +40,7 @@ struct State {
 };
 
 State& state() {
-    static State* instance = new State;  // never destroyed: threads may still be ending at exit
+    static State* instance = new State;  // never destroyed: players may still be ending at exit
     return *instance;
 }
 
@@ -52,11 +54,6 @@ Player* find(int32_t tag) {
     return found == state().players.end() ? nullptr : found->second.get();
 }
 
-void reap_stopped() {
-    std::erase_if(state().stopping,
-                  [](const std::shared_ptr<Player>& player) { return player->has_finished(); });
-}
-
 int free_tag() {
     for (int32_t tag = 0; tag < kMaxPlayers; ++tag) {
         if (!state().players.contains(tag)) return tag;
@@ -65,13 +62,12 @@ int free_tag() {
 }
 
 int32_t start(const char* url, bool loop, int32_t mode, int32_t tag) {
-    reap_stopped();
     if (tag < 0 || tag >= kMaxPlayers || state().players.contains(tag)) return -1;
     std::string source = url ? url : "";
     if (source.starts_with(kDelegateScheme)) source.erase(0, kDelegateScheme.size());
     const bool start_paused = !std::exchange(state().autoplay, true);
     state().players[tag] =
-        std::make_shared<Player>(tag, std::move(source), loop, mode != H5_VIDEO_MODE_AUDIO, start_paused);
+        Player::start(tag, std::move(source), loop, mode != H5_VIDEO_MODE_AUDIO, start_paused);
     return tag;
 }
 
@@ -140,12 +136,10 @@ OV_VIDEO_API void h5_video_seek(int32_t position, int32_t tag) {
 OV_VIDEO_API void h5_video_stop(int32_t tag) {
     const auto found = state().players.find(tag);
     if (found == state().players.end()) return;
-    std::shared_ptr<orvideo::Player> player = std::move(found->second);
+    const std::shared_ptr<orvideo::Player> player = std::move(found->second);
     state().players.erase(found);
     player->cancel();
-    // Otherwise the last reference goes here, or at the end of an update of this player that is under way,
-    // and waits for the thread.
-    if (state().stop_without_waiting) state().stopping.push_back(std::move(player));
+    if (!state().stop_without_waiting) player->wait_for_end(orvideo::kStopWait);
 }
 
 OV_VIDEO_API int32_t h5_video_get_duration(int32_t tag) {
@@ -163,9 +157,7 @@ OV_VIDEO_API void h5_video_set_rate(float rate, int32_t tag) {
 }
 
 OV_VIDEO_API void h5_video_destroy(void) {
-    // Balances an element's init. Players belong to their elements, which stop them, so none is touched here:
-    // only the threads of players stopped without waiting are collected.
-    orvideo::reap_stopped();
+    // Balances an element's init. Players belong to their elements, which stop them, so none is touched here.
 }
 
 OV_VIDEO_API int32_t h5_video_max_count(void) {

@@ -130,23 +130,44 @@ class Pictures(unittest.TestCase):
 
 
 class Streams(unittest.TestCase):
+    def run_video(self, folder, source, script, until):
+        """Plays `source` in a video that the page adds, and runs the page until it logs `until`, which
+        `script` does. Gives what the host printed."""
+        page = Path(folder) / "page.html"
+        page.write_text("<html><body><script>"
+                        f"const v = document.createElement('video'); v.src = '{source}'; v.autoPlay = true;"
+                        f"{script} document.body.appendChild(v);"
+                        "</script></body></html>", encoding="utf-8")
+        result = subprocess.run([HOST, page, "--seconds", "30", "--until", until], cwd=folder,
+                                capture_output=True, text=True, timeout=20)
+        self.assertEqual(result.returncode, 0, result.stdout + result.stderr)
+        self.assertIn(until, result.stdout)
+        return result.stdout
+
     def test_a_stop_ends_a_source_that_never_answers(self):
         with tempfile.TemporaryDirectory() as folder, socket.socket() as server:
             # Connections are taken by the system and then left without an answer.
             server.bind(("127.0.0.1", 0))
             server.listen(4)
-            url = f"http://127.0.0.1:{server.getsockname()[1]}/clip.mp4"
-            page = Path(folder) / "page.html"
-            page.write_text("<html><body><script>"
-                            f"const v = document.createElement('video'); v.src = '{url}'; v.autoPlay = true;"
-                            "v.onloadstart = () => setTimeout(() => { v.stop(); console.log('stopped'); }, 300);"
-                            "document.body.appendChild(v);"
-                            "</script></body></html>", encoding="utf-8")
-            result = subprocess.run([HOST, page, "--seconds", "30", "--until", "stopped"], cwd=folder,
-                                    capture_output=True, text=True, timeout=20)
-            self.assertEqual(result.returncode, 0, result.stdout + result.stderr)
-            self.assertIn("stopped", result.stdout)
+            self.run_video(folder, f"http://127.0.0.1:{server.getsockname()[1]}/clip.mp4",
+                           "v.onloadstart = () => setTimeout(() => { v.stop(); console.log('stopped'); }, 300);",
+                           "stopped")
 
+    def test_a_source_that_never_opens_holds_neither_a_new_source_nor_the_exit(self):
+        # Opening a named pipe blocks until something writes to it. The pipe itself is refused as a source; a
+        # playlist of it gets past that, and its player is left to itself once a stop has waited long enough.
+        for source, event in [("pipe.ts", "error Not a regular file"), ("list.m3u8", None)]:
+            with self.subTest(source=source), tempfile.TemporaryDirectory() as folder:
+                os.mkfifo(Path(folder) / "pipe.ts")
+                (Path(folder) / "list.m3u8").write_text(
+                    "#EXTM3U\n#EXT-X-TARGETDURATION:10\n#EXTINF:10,\npipe.ts\n#EXT-X-ENDLIST\n")
+                log = self.run_video(folder, source,
+                                     "v.onerror = () => console.log('error ' + v.error.message);"
+                                     "v.onloadstart = () => setTimeout(() => { v.src = 'other.mp4';"
+                                     " document.body.removeChild(v); console.log('released'); }, 300);",
+                                     "released")
+                if event:
+                    self.assertIn(event, log)
 
 if __name__ == "__main__":
     unittest.main()

@@ -150,6 +150,34 @@ TEST(Formats, AFileThatBreaksOffCannotDeclareMorePixelsThanItsBytesHold) {
     EXPECT_FALSE(decode_for(gif));
 }
 
+// An image that would take more than 256 MiB once decoded is refused from its header, whatever its sides, and
+// before the decoder works out the size of its buffers, which for 16 bits a channel passes an int.
+TEST(Formats, AnImageOfMorePixelsThan8192By8192IsRefusedFromItsHeader) {
+    const auto png = [](uint32_t width, uint32_t height, char depth) {
+        std::string file = image_fixture("quad.png");
+        for (const auto& [at, side] : {std::pair(16, width), {20, height}}) {
+            for (int byte = 0; byte < 4; ++byte) file[at + byte] = static_cast<char>(side >> (24 - 8 * byte));
+        }
+        file[24] = depth;
+        return file;
+    };
+    for (const auto& [width, height, depth, allowed] :
+         std::vector<std::tuple<uint32_t, uint32_t, char, bool>>{
+             {8192, 8192, 8, true},
+             {16384, 4096, 16, true},
+             {8193, 8192, 8, false},
+             {16384, 4097, 8, false},
+             {16384, 16384, 16, false},
+         }) {
+        const std::string file = png(width, height, depth);
+        const ByteView bytes(reinterpret_cast<const uint8_t*>(file.data()), file.size());
+        EXPECT_EQ(could_hold_declared_pixels(bytes), allowed) << width << " x " << height;
+        if (!allowed) {
+            EXPECT_FALSE(decode_for(file)) << width << " x " << height;
+        }
+    }
+}
+
 TEST(Formats, AJpegHuffmanTableHoldsAtMost256Codes) {
     const std::string jpeg = image_fixture("quad.jpg");
     const size_t table = jpeg.find("\xff\xc4");

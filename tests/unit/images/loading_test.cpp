@@ -1,7 +1,9 @@
 // What a host sees of images, Lottie animations and slots.
 #include <gmock/gmock.h>
+#include <rlottie.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <set>
 #include <thread>
 
@@ -435,6 +437,28 @@ TEST_F(Images, ALottieFrameThatNeverFinishesHoldsNeitherTheGameNorTheTeardown) {
     // Waiting for the thread would never end, since it is let go only after this.
     EXPECT_LT(seconds_for([&] { window.destroy(); }), 5 * wait);
     held->store(false);
+}
+
+// A frame that never finishes must hold no thread but the one that renders it, which nothing waits for: a
+// pool of rlottie's own would be joined at exit, and that never returns while one of its threads spins.
+TEST(LottieThreads, RlottieFillsAFrameOnTheThreadThatRendersIt) {
+#ifdef __linux__
+    const auto thread_count = [] {
+        return std::distance(std::filesystem::directory_iterator("/proc/self/task"),
+                             std::filesystem::directory_iterator());
+    };
+    const std::unique_ptr<rlottie::Animation> animation = rlottie::Animation::loadFromData(
+        image_fixture("jump.json"), "threads.json", "", /*cachePolicy=*/false);
+    ASSERT_TRUE(animation);
+    std::vector<uint32_t> pixels(64 * 64);
+    const auto before = thread_count();
+    for (size_t frame = 0; frame < animation->totalFrame(); ++frame)
+        animation->renderSync(frame, rlottie::Surface(pixels.data(), 64, 64, 64 * sizeof(uint32_t)));
+    EXPECT_NE(std::ranges::count(pixels, 0u), std::ssize(pixels));
+    EXPECT_EQ(thread_count(), before);
+#else
+    GTEST_SKIP() << "counts the threads of the process through /proc";
+#endif
 }
 
 // The host's frames wait for the frames of Lottie animations only while these render fast, and all the

@@ -12,11 +12,16 @@ namespace orvane {
 
 using ByteView = std::span<const uint8_t>;
 
-// The largest texture that hosts can make. It also keeps every byte count within 31 bits.
+// The longest side of a texture that hosts can make.
 inline constexpr uint32_t kMaxImageSide = 16384;
+// The most pixels that an image may have: 256 MiB once decoded to RGBA8, which a game can still afford to
+// decode and hand over. It keeps every byte count of an image, and the decoder's own sums, within 31 bits.
+inline constexpr uint64_t kMaxImagePixels = uint64_t{8192} * 8192;
 
 constexpr bool is_valid_image_size(uint64_t width, uint64_t height) {
-    return width > 0 && height > 0 && width <= kMaxImageSide && height <= kMaxImageSide;
+    // Each side is checked first, so that the product cannot wrap.
+    return width > 0 && height > 0 && width <= kMaxImageSide && height <= kMaxImageSide &&
+           width * height <= kMaxImagePixels;
 }
 
 // How a format is stored: in square blocks, row after row. A plain pixel is a block of side 1.

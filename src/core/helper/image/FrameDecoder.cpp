@@ -197,6 +197,8 @@ bool could_hold_declared_pixels(ByteView file) {
         int width = 0, height = 0, channels = 0;
         // What the decoder will refuse anyway costs nothing.
         if (!format.info(&context, &width, &height, &channels) || width <= 0 || height <= 0) return true;
+        // Refused before the decoder sizes its buffers for it.
+        if (!is_valid_image_size(width, height)) return false;
         const uint64_t pixels = uint64_t(width) * uint64_t(height);
         return format.pixels_per_byte == 0 || pixels <= kAlwaysDecoded ||
                pixels <= format.pixels_per_byte * file.size();

@@ -9,8 +9,9 @@ namespace orvane {
 class DataStream;
 
 bool is_gif_data(ByteView file);
-// False when the file declares more pixels than its bytes could hold, since a truncated file would otherwise
-// cost the time and memory of the whole image, and for a JPEG whose Huffman tables overflow the decoder's.
+// False when the file declares more pixels than an image may have (is_valid_image_size) or than its bytes
+// could hold, since a truncated file would otherwise cost the time and memory of the whole image, and for a
+// JPEG whose Huffman tables overflow the decoder's.
 bool could_hold_declared_pixels(ByteView file);
 // Always RGBA8.
 std::optional<Bitmap> decode_still_image(ByteView file);

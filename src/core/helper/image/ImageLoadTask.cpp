@@ -8,12 +8,16 @@
 #include "core/helper/image/astc.h"
 #include "core/helper/image/ktx/ktx2.h"
 #include "core/helper/image/webp.h"
+#include "core/helper/tasks/AsynQueue.h"
 
 namespace orvane {
 namespace {
 
 // An address that holds this asks for premultiplied pixels.
 constexpr std::string_view kPremultiplyMarker = "-orvane-premultiply-alpha=1";
+// Giving back a block of pixels costs about a millisecond for each 16 MiB, and a frame's time at the largest
+// image; from this size on a worker does it.
+constexpr size_t kFreedOnWorker = size_t{16} << 20;
 
 }  // namespace
 
@@ -71,6 +75,11 @@ bool ImageLoadTask::deliver() {
         success = true;
     }
     image_->notify(success);
+    // The host has copied the pixels.
+    if (bitmap_ && bitmap_->bytes().size() >= kFreedOnWorker) {
+        AsynQueue::addTask([pixels = std::make_shared<std::optional<Bitmap>>(
+                                std::exchange(bitmap_, std::nullopt))] { pixels->reset(); });
+    }
     return success;
 }
 

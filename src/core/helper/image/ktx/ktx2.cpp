@@ -30,7 +30,6 @@ struct KtxLevel {
 
 // libktx allocates whatever the header asks for, before it finds that the file is too short.
 bool has_sound_header(ByteView file) {
-    constexpr uint64_t kMaxTexels = uint64_t{kMaxImageSide} * kMaxImageSide;
     constexpr uint64_t kBasisHeaderSize = 20;
     const auto holds = [&](uint64_t offset, uint64_t size) {
         return offset <= file.size() && size <= file.size() - offset;
@@ -51,14 +50,14 @@ bool has_sound_header(ByteView file) {
     uint64_t texels = header.width;
     for (const uint32_t factor : {header.height, header.depth, header.layers, header.faces}) {
         texels *= std::max(factor, 1u);
-        if (texels > kMaxTexels) return false;
+        if (texels > kMaxImagePixels) return false;
     }
     for (uint64_t index = 0; index < std::max(header.levels, 1u); ++index) {
         KtxLevel level;
         const uint64_t at = sizeof header + index * sizeof level;
         if (!holds(at, sizeof level)) return false;
         std::memcpy(&level, &file[at], sizeof level);
-        if (!holds(level.offset, level.size) || level.inflated_size > kMaxTexels * 4) return false;
+        if (!holds(level.offset, level.size) || level.inflated_size > kMaxImagePixels * 4) return false;
     }
     return true;
 }
