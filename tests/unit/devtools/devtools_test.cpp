@@ -500,7 +500,7 @@ TEST_F(Devtools, TheOpenViewFollowsConsoleErrorsRequestsSocketsAndLoads) {
                                            "console 0 next | next"));
 }
 
-TEST_F(Devtools, WhenTheServerHasClosedReportsWaitWithinABound) {
+TEST_F(Devtools, ReportsThatNothingWillTakeAreDroppedAndThoseThatWaitAreBounded) {
     flatbuffers::FlatBufferBuilder builder;
     front_end.send(wire::Command::OpenDocumentView, builder, wire::CreateOpenDocumentView(builder));
     ASSERT_TRUE(front_end.next(host));
@@ -508,12 +508,21 @@ TEST_F(Devtools, WhenTheServerHasClosedReportsWaitWithinABound) {
     ASSERT_TRUE(OvGetWindowVM(window.handle, vm));
     H5Devtools& client = *H5Window::find_by_script_state(static_cast<JSContext*>(vm[1]))->devtools();
     ASSERT_TRUE(client.is_connected());
+    // Each of these reports holds two copies of the text, so that they come to more than the bound.
+    const auto report_much = [&] {
+        window.eval("for (let i = 0; i < 20; ++i) console.log('x'.repeat(1 << 20))");
+    };
 
     front_end.send_frame("\x03\xe8", 8);
     front_end.hang_up();
     ASSERT_TRUE(host.run_until([&] { return !client.is_connected(); }));
-    // Each of these reports holds two copies of the text, so that they come to more than the bound.
-    window.eval("for (let i = 0; i < 20; ++i) console.log('x'.repeat(1 << 20))");
+    report_much();
+    EXPECT_EQ(client.waiting_bytes(), 0u)
+        << "the server is gone, and no later one takes an old page's reports";
+
+    // While a new connection is being made, reports wait for it, within the bound.
+    client.connect();
+    report_much();
     EXPECT_GT(client.waiting_bytes(), 0u);
     EXPECT_LE(client.waiting_bytes(), H5Devtools::kMostWaitingBytes);
     host.take_log();

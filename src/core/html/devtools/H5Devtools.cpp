@@ -46,7 +46,10 @@ void H5Devtools::connect() {
     nodes_.clear();
     if (socket_) socket_->close();
     socket_ = net::WebSocket::create({.url = address_});
-    socket_closed_ = false;
+    {
+        const std::lock_guard lock(pending_lock_);
+        socket_closed_ = false;
+    }
     socket_->sigOnOpen.connect(while_alive([](H5Devtools& client, net::WebSocket*) {
         log::print(0, ELogChannel::Engine, ELogLevel::Info, "devtools connected");
         client.flush();
@@ -56,9 +59,13 @@ void H5Devtools::connect() {
             // A message of a socket that a reconnection has replaced is not for this page.
             if (socket == client.socket_.get()) client.on_message(data, type);
         }));
-    // Messages wait in the client's queue from now on; the socket would keep them for good.
+    // The socket would keep what is sent after its close for good, and nothing takes what waits until a new
+    // connection is made: it starts with a snapshot of its own.
     socket_->sigOnClose.connect(while_alive([](H5Devtools& client, net::WebSocket* socket, auto&&...) {
-        if (socket == client.socket_.get()) client.socket_closed_ = true;
+        if (socket != client.socket_.get()) return;
+        const std::lock_guard lock(client.pending_lock_);
+        client.socket_closed_ = true;
+        client.drop_waiting();
     }));
 }
 
@@ -88,7 +95,7 @@ void H5Devtools::send_buffer(flatbuffers::FlatBufferBuilder& builder) {
 }
 
 void H5Devtools::keep_waiting(flatbuffers::DetachedBuffer message) {
-    if (pending_bytes_ + message.size() > kMostWaitingBytes) return;
+    if (socket_closed_ || pending_bytes_ + message.size() > kMostWaitingBytes) return;
     pending_bytes_ += message.size();
     pending_.push_back(std::move(message));
 }

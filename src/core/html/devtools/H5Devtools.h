@@ -132,7 +132,7 @@ private:
 
     H5Window* const window_;
     ObjectPtr<net::WebSocket> socket_;
-    // Once the server has closed it: a native socket keeps reading as open.
+    // Once the server has closed it: a native socket keeps reading as open. Written under pending_lock_.
     bool socket_closed_ = false;
     H5Element* highlighted_ = nullptr;
     uint64_t highlighted_handle_ = 0;
