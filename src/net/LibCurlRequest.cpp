@@ -8,6 +8,7 @@
 #include "net/ContentDecoder.h"
 #include "net/LibCurlService.h"
 #include "net/header_line.h"
+#include "platform/files.h"
 
 namespace orvane::net {
 namespace {
@@ -133,11 +134,23 @@ size_t LibCurlRequest::append_body(std::string_view bytes) {
 }
 
 bool LibCurlRequest::store(std::string_view bytes) {
-    if (decoder_ && stream->size() + bytes.size() > kLongestUnpackedBody) {
+    if (stream->size() + bytes.size() > kLongestBody) {
         failure_ = kCurlFileSizeExceeded;
-        return false;
+    } else if (!stream->append(bytes.data(), static_cast<uint32_t>(bytes.size()))) {
+        failure_ = kCurlOutOfMemory;
     }
-    return stream->append(bytes.data(), static_cast<uint32_t>(bytes.size()));
+    return failure_ == kCurlOk;
+}
+
+bool LibCurlRequest::may_read_local_file() {
+    const std::optional<std::string> name = orvane_curl_local_file(uri.text.c_str());
+    if (!name) return true;
+    // Opened without waiting, and tested as opened. curl opens it again by its name.
+    const FilePtr file = open_regular_file(*name, "rb");
+    const std::optional<uint64_t> size = file ? file_size(file.get()) : std::nullopt;
+    if (size && *size <= kLongestBody) return true;
+    result = failure_ = size ? kCurlFileSizeExceeded : kCurlCouldNotReadFile;
+    return false;
 }
 
 bool LibCurlRequest::unpack() {

@@ -16,9 +16,6 @@ class LibCurlService;
 class LibCurlRequest : public ReferrenceObject<0> {
 public:
     static constexpr int kUnfinished = 100;
-    // Of a body that the server packed, once unpacked. An answer past it fails with kCurlFileSizeExceeded, as
-    // does one whose gzip header is longer than the decoder keeps.
-    static constexpr uint32_t kLongestUnpackedBody = 128 << 20;
 
     // Sets the options that every transfer has: the address, certificate checks, buffer size and thread mode.
     LibCurlRequest(LibCurlService& service, Uri address);
@@ -68,7 +65,9 @@ public:
     }
 
     // Adds to `stream`, unpacked where the server packed it, and keeps the tick polling. Returns what a write
-    // callback should.
+    // callback should. A body that grows past kLongestBody, as it came or once unpacked, fails with
+    // kCurlFileSizeExceeded, as does one whose gzip header is longer than the decoder keeps; one that the
+    // system gives no memory for fails with kCurlOutOfMemory.
     size_t append_body(std::string_view bytes);
     // 200 and every 3xx: what a completion is given the stream for.
     bool has_usable_status() const { return status == 200 || (status >= 300 && status < 400); }
@@ -87,8 +86,12 @@ public:
 protected:
     // Valid during the set-up and in curl's callbacks.
     LibCurlService& service() const { return *service_; }
-    // Whether `result` is ours, since the body could not be unpacked or was too long once unpacked.
-    bool failed_to_unpack() const { return failure_ != kCurlOk; }
+    // Whether `result` is ours rather than curl's: the body could not be unpacked or kept, or the file that
+    // the address names is not one to read.
+    bool failed_here() const { return failure_ != kCurlOk; }
+    // Fails a transfer that reads a local file unless the address names a regular file that fits in a body,
+    // since curl would wait for good on a pipe and read a device without end. True when it may start.
+    bool may_read_local_file();
 
 private:
     friend class LibCurlService;

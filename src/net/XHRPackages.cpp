@@ -82,7 +82,7 @@ void XHRReponsePackage::report_end() const {
         notify(callbacks_.timeout);
         notify(callbacks_.upload_timeout);
     } else {
-        const char* message = failed_to_unpack() ? orvane_curl_easy_strerror(result) : error_buffer_;
+        const char* message = failed_here() ? orvane_curl_easy_strerror(result) : error_buffer_;
         const std::string text =
             string_format(R"({"curlcode":"%d","message":"%s"})", result, json_escaped(message).c_str());
         notify(callbacks_.error, text.c_str());
@@ -113,7 +113,8 @@ void XHRReponsePackage::start(const XHRRequestPackage& request, std::string_view
         effective_url = uri.text;
         later([this] { report_end(); });
     };
-    if (is_set_up()) {
+    // A PUT writes the file, which may be new.
+    if (is_set_up() && (request.method == "PUT" || may_read_local_file())) {
         set(CurlOption::ErrorBuffer, error_buffer_);
         on_complete = ended;
         if (service().start(*this) == kCurlOk) return;

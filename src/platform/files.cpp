@@ -1,6 +1,9 @@
 #include "platform/files.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <limits>
+#include <random>
 
 #include "platform/native.h"
 
@@ -34,11 +37,15 @@ std::optional<uint64_t> file_size(std::string_view path) {
 }
 
 std::optional<std::string> read_file(std::string_view path) {
-    const std::optional<uint64_t> size = file_size(path);
-    const FilePtr file = size ? open_regular_file(path, "rb") : nullptr;
-    if (!file) return std::nullopt;
+    const FilePtr file = open_regular_file(path, "rb");
+    return file ? read_opened(file.get(), std::numeric_limits<size_t>::max()) : std::nullopt;
+}
+
+std::optional<std::string> read_opened(std::FILE* file, uint64_t longest) {
+    const std::optional<uint64_t> size = file_size(file);
+    if (!size || *size > longest) return std::nullopt;
     std::string bytes(*size, '\0');
-    if (std::fread(bytes.data(), 1, bytes.size(), file.get()) != bytes.size()) return std::nullopt;
+    if (std::fread(bytes.data(), 1, bytes.size(), file) != bytes.size()) return std::nullopt;
     return bytes;
 }
 
@@ -49,6 +56,23 @@ bool write_file(std::string_view path, std::string_view bytes) {
         bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), file.get()) == bytes.size();
     // A full disk may only show when the buffer is flushed.
     return std::fclose(file.release()) == 0 && written;
+}
+
+bool replace_file(std::string_view path, std::string_view bytes) {
+    // A name of its own, so that two writers of one entry, in this process or another, never share a file.
+    std::random_device random;
+    char tag[24];
+    std::snprintf(tag, sizeof tag, ".%08x%08x.new", random(), random());
+    const std::string temporary = std::string(path) + tag;
+
+    FilePtr file = native::create_new_file(temporary);
+    if (!file) return false;
+    const bool written =
+        bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), file.get()) == bytes.size();
+    // A full disk may only show when the buffer is flushed.
+    if (std::fclose(file.release()) == 0 && written && rename_file(temporary, path)) return true;
+    remove_entry(temporary);
+    return false;
 }
 
 bool create_directories(std::string_view path) {

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/files.h"
+
 namespace orvane::native {
 
 std::tm local_time(std::time_t time);
@@ -13,5 +15,9 @@ std::tm local_time(std::time_t time);
 // Empty, so that it names no file, for a text with a NUL in it.
 std::filesystem::path to_path(std::string_view utf8);
 std::string from_path(const std::filesystem::path& path);
+
+// Opens a file for writing that did not exist before, and so is nobody else's: nothing that has the name
+// already, a link among others, is opened or followed.
+FilePtr create_new_file(std::string_view path);
 
 }  // namespace orvane::native

@@ -70,6 +70,16 @@ const routes = {
         request.socket.end(query.get("text"));
     },
 
+    // Sends zeros for as long as the client takes them.
+    "/endless"({ response }) {
+        const zeros = Buffer.alloc(1 << 16);
+        const more = () => {
+            while (!response.destroyed && response.write(zeros));
+        };
+        response.writeHead(200, { "Content-Type": "application/octet-stream" }).on("drain", more);
+        more();
+    },
+
     // Never answers.
     "/stall"() {},
 

@@ -236,31 +236,38 @@ void add_slot_and_input_callbacks(OvHostCallbacks& callbacks) {
     callbacks.set_clipboard_text = [](const char* text) { runner().clipboard = text; };
 }
 
-std::string page_url(const std::string& page) {
+// With `native`, a file is named as a Windows game would name it: by its path, with a drive and backslashes.
+std::string page_url(const std::string& page, bool native) {
     if (page.find("://") != page.npos || page.starts_with("data:")) return page;
-    const std::filesystem::path path = std::filesystem::absolute(std::filesystem::path(wide(page)));
-    return "file://" + utf8(path.lexically_normal().generic_wstring());
+    const std::filesystem::path path =
+        std::filesystem::absolute(std::filesystem::path(wide(page))).lexically_normal();
+    return native ? utf8(path.wstring()) : "file://" + utf8(path.generic_wstring());
 }
 
 // The options that run_page.py gives orvane-host and that mean something here; nothing for others.
 std::optional<PageOptions> parse(const std::vector<std::string>& arguments) {
     PageOptions options;
+    std::string page;
+    bool native_path = false;
     for (size_t i = 0; i < arguments.size(); ++i) {
         const std::string& argument = arguments[i];
         const bool has_value = i + 1 < arguments.size();
         if (argument == "--fixed-font") continue;
-        if (argument == "--until" && has_value) {
+        if (argument == "--native-path") {
+            native_path = true;
+        } else if (argument == "--until" && has_value) {
             options.until = arguments[++i];
         } else if (argument == "--seconds" && has_value) {
             options.seconds = std::strtod(arguments[++i].c_str(), nullptr);
-        } else if (!argument.starts_with('-') && options.url.empty()) {
-            options.url = page_url(argument);
+        } else if (!argument.starts_with('-') && page.empty()) {
+            page = argument;
         } else {
             std::fprintf(stderr, "orvane_loader: cannot run a page with \"%s\"\n", argument.c_str());
             return std::nullopt;
         }
     }
-    if (options.url.empty()) return std::nullopt;
+    if (page.empty()) return std::nullopt;
+    options.url = page_url(page, native_path);
     return options;
 }
 

@@ -41,6 +41,18 @@ void* ovRealloc(void* block, size_t size, const char* site) {
 
 namespace orvane {
 
+void* try_realloc(void* block, size_t old_size, size_t size, const char* site) {
+    if (block) Profiler::freeTag(block, site);
+    void* resized = std::realloc(block, at_least_one(size));
+    if (resized) {
+        Profiler::allocTag(resized, size, site);
+    } else if (block) {
+        // The block that stays is the profiler's again.
+        Profiler::allocTag(block, old_size, site);
+    }
+    return resized;
+}
+
 void allocation_failed(const char* heap, size_t size) {
     // The process ends here, so the line goes to the standard error when the log would drop it.
     constexpr char kLine[] = "Out of memory: the %s gave no block of %zu bytes.";

@@ -23,6 +23,10 @@ OV_EXPORT void* ovRealloc(void* block, size_t size, const char* site);
 
 namespace orvane {
 
+// As ovRealloc, for a size that outside input chose: when the system gives no such block, the result is null
+// and `block`, of `old_size` bytes, stays as it was.
+void* try_realloc(void* block, size_t old_size, size_t size, const char* site);
+
 // Logs one error that names `heap` and the size that it could not give, and aborts.
 [[noreturn]] void allocation_failed(const char* heap, size_t size);
 

@@ -27,10 +27,22 @@ std::string head_path_of(const std::string& body_path) {
     return body_path + "_head";
 }
 
+// An entry whose two files agree: its headers, and its body, opened.
+struct Entry {
+    CacheHead head;
+    FilePtr body;
+};
+
+// Only the folder's own regular files are entries: a link there is never followed, so whatever it leads to is
+// neither read nor written.
+FilePtr open_own_file(const std::string& path) {
+    return open_regular_file(path, "rb", Links::Refused);
+}
+
 // Empty for a file that is missing, too long, cut short or damaged.
 CacheHead readHeadFile(const std::string& path) {
-    if (file_size(path).value_or(kHeadSizeLimit) >= kHeadSizeLimit) return {};
-    const std::string text = read_file(path).value_or("");
+    const FilePtr file = open_own_file(path);
+    const std::string text = file ? read_opened(file.get(), kHeadSizeLimit - 1).value_or("") : "";
     if (!text.ends_with('\n') || contains(text, '\r') || contains(text, '\0')) return {};
 
     CacheHead head;
@@ -42,14 +54,23 @@ CacheHead readHeadFile(const std::string& path) {
     return head;
 }
 
-// The head of an entry whose two files agree. Any other entry is deleted.
-std::optional<CacheHead> verifyEntry(const std::string& body_path) {
-    const std::optional<uint64_t> size = file_size(body_path);
-    if (!size) return std::nullopt;
-    CacheHead head = readHeadFile(head_path_of(body_path));
-    if (*size > 0 && static_cast<int64_t>(*size) == parse_int64(head[kBodyLengthHeader])) return head;
-    remove_path(body_path);
-    remove_path(head_path_of(body_path));
+// The names alone go: a link among them, never what it leads to.
+void removeEntry(const std::string& body_path) {
+    remove_entry(body_path);
+    remove_entry(head_path_of(body_path));
+}
+
+// Anything else under the entry's names is removed.
+std::optional<Entry> openEntry(const std::string& body_path) {
+    Entry entry{.body = open_own_file(body_path)};
+    const std::optional<uint64_t> size = entry.body ? file_size(entry.body.get()) : std::nullopt;
+    if (size) entry.head = readHeadFile(head_path_of(body_path));
+    if (size && *size > 0 && static_cast<int64_t>(*size) == parse_int64(entry.head[kBodyLengthHeader])) {
+        return entry;
+    }
+    // Windows keeps an open file's name.
+    entry.body.reset();
+    removeEntry(body_path);
     return std::nullopt;
 }
 
@@ -82,13 +103,15 @@ std::string conditional_line(CacheHead& head) {
     return {};
 }
 
-ObjectPtr<DataStream> loadEntry(const std::string& body_path) {
-    ObjectPtr<DataStream> stream = read_file_stream(body_path);
+ObjectPtr<DataStream> loadEntry(Entry& entry) {
+    ObjectPtr<DataStream> stream = read_file_stream(entry.body.get(), kLongestBody);
     if (stream) stream->setHeader(net::kInCacheHeader, "true");
     return stream;
 }
 
-// The length is the last thing written, so an entry that was interrupted anywhere fails verifyEntry().
+// The length is the last thing written, so an entry that was interrupted anywhere fails openEntry(). Each
+// file is written under a name of its own and then renamed over the entry's, so that no link there is
+// followed.
 void storeEntry(const std::string& body_path, DataStream& stream) {
     std::string head;
     for (const auto& [name, value] : stream.headers().entries()) {
@@ -101,7 +124,7 @@ void storeEntry(const std::string& body_path, DataStream& stream) {
     head += kBodyLengthHeader + ('|' + length) + '\n';
 
     const std::string head_path = head_path_of(body_path);
-    if (remove_path(head_path) && write_file(body_path, stream.view())) write_file(head_path, head);
+    if (remove_entry(head_path) && replace_file(body_path, stream.view())) replace_file(head_path, head);
 }
 
 }  // namespace
@@ -133,12 +156,12 @@ void CacheMgr::onBeforeLoad(uint32_t window_id, const Uri& uri, ObjectPtr<DataSt
 
     const std::string path = entryPath(uri);
     const std::lock_guard guard(files_lock_);
-    std::optional<CacheHead> head = verifyEntry(path);
-    if (!head) return;
-    if (isStale(*head)) {
-        uri.properties().set(net::kValidatorProperty, conditional_line(*head));
+    std::optional<Entry> entry = openEntry(path);
+    if (!entry) return;
+    if (isStale(entry->head)) {
+        uri.properties().set(net::kValidatorProperty, conditional_line(entry->head));
     } else {
-        stream = loadEntry(path);
+        stream = loadEntry(*entry);
     }
 }
 
@@ -153,7 +176,8 @@ void CacheMgr::onAfterLoad(const Uri& uri, ObjectPtr<DataStream>& stream) {
     if (stream->headers().get(net::kStatusHeader) != "304") {
         if (enabled_) storeEntry(path, *stream);
     } else if (enabled_ || was_conditional) {
-        stream = verifyEntry(path) ? loadEntry(path) : nullptr;
+        std::optional<Entry> entry = openEntry(path);
+        stream = entry ? loadEntry(*entry) : nullptr;
         if (stream) stream->setHeader(net::kStatusHeader, "304");
     }
 }

@@ -2,7 +2,9 @@
 // makes the request conditional, and a 304 is replaced by the stored body.
 //
 // An entry is two files under ".cache/items/", named after the MD5 of its address: the body, and
-// "<name>_head" with a "name|value" line for each header. There is no size limit and no eviction.
+// "<name>_head" with a "name|value" line for each header. There is no size limit and no eviction. Only the
+// folder's own regular files are entries: a link or anything else under an entry's names is removed, never
+// followed, and new files are renamed into place.
 #pragma once
 
 #include <atomic>

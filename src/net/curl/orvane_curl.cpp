@@ -15,7 +15,9 @@ static_assert(kCurlTimedOut == CURLE_OPERATION_TIMEDOUT && kCurlAborted == CURLE
               kCurlBadContentEncoding == CURLE_BAD_CONTENT_ENCODING &&
               kCurlFileSizeExceeded == CURLE_FILESIZE_EXCEEDED && kCurlWritePause == CURL_WRITEFUNC_PAUSE &&
               kCurlPauseContinue == CURLPAUSE_CONT && kCurlErrorSize == CURL_ERROR_SIZE &&
-              kCurlGlobalAll == CURL_GLOBAL_ALL && kCurlHttp11 == CURL_HTTP_VERSION_1_1);
+              kCurlGlobalAll == CURL_GLOBAL_ALL && kCurlHttp11 == CURL_HTTP_VERSION_1_1 &&
+              kCurlOutOfMemory == CURLE_OUT_OF_MEMORY &&
+              kCurlCouldNotReadFile == CURLE_FILE_COULDNT_READ_FILE);
 
 struct CurlEasy {
     CURL* handle = nullptr;  // Its private pointer is this record.
@@ -180,6 +182,33 @@ const CurlMessage* orvane_curl_multi_info_read(CurlMulti* multi) {
 
 const char* orvane_curl_multi_strerror(int result) {
     return curl_multi_strerror(static_cast<CURLMcode>(result));
+}
+
+std::optional<std::string> orvane_curl_local_file(const char* url) {
+    struct Parts {
+        ~Parts() {
+            for (char* part : {scheme, host, path}) curl_free(part);
+            curl_url_cleanup(handle);
+        }
+        CURLU* handle = curl_url();
+        char* scheme = nullptr;
+        char* host = nullptr;
+        char* path = nullptr;
+    } parts;
+    // As curl reads the address of a transfer.
+    if (!parts.handle ||
+        curl_url_set(parts.handle, CURLUPART_URL, url, CURLU_GUESS_SCHEME | CURLU_NON_SUPPORT_SCHEME) !=
+            CURLUE_OK ||
+        curl_url_get(parts.handle, CURLUPART_SCHEME, &parts.scheme, 0) != CURLUE_OK ||
+        !equals_ignore_case(parts.scheme, "file")) {
+        return std::nullopt;
+    }
+    if (curl_url_get(parts.handle, CURLUPART_PATH, &parts.path, CURLU_URLDECODE) != CURLUE_OK ||
+        std::string_view(parts.path).find('\0') != std::string_view::npos) {
+        return "";
+    }
+    curl_url_get(parts.handle, CURLUPART_HOST, &parts.host, 0);
+    return parts.host && *parts.host ? "//" + std::string(parts.host) + parts.path : std::string(parts.path);
 }
 
 curl_slist* orvane_curl_slist_append(curl_slist* list, const char* text) {

@@ -14,6 +14,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
+#include <string>
 #include <type_traits>
 
 struct curl_slist;
@@ -25,7 +27,9 @@ struct CurlMulti;
 
 // Results.
 inline constexpr int kCurlOk = 0;
+inline constexpr int kCurlOutOfMemory = 27;
 inline constexpr int kCurlTimedOut = 28;
+inline constexpr int kCurlCouldNotReadFile = 37;
 inline constexpr int kCurlAborted = 42;
 inline constexpr int kCurlBadArgument = 43;
 inline constexpr int kCurlBadContentEncoding = 61;
@@ -168,6 +172,10 @@ int orvane_curl_multi_perform(CurlMulti* multi, int* running_count);
 // Null when there is none left. The message lasts until the next call.
 const CurlMessage* orvane_curl_multi_info_read(CurlMulti* multi);
 const char* orvane_curl_multi_strerror(int result);
+
+// The file that curl reads for a "file:" address: the path as curl decodes it, with the host of a Windows
+// share in front. Empty for such an address whose path curl would not decode, and nothing for any other.
+std::optional<std::string> orvane_curl_local_file(const char* url);
 
 curl_slist* orvane_curl_slist_append(curl_slist* list, const char* text);
 void orvane_curl_slist_free_all(curl_slist* list);

@@ -1,4 +1,5 @@
 // The calls into the C library that differ between systems.
+#include <errno.h>
 #include <fcntl.h>
 #include <locale.h>
 #include <sys/stat.h>
@@ -32,12 +33,13 @@ FilePtr open_file(std::string_view path, const char* mode) {
     return FilePtr(std::fopen(native::to_path(path).c_str(), (std::string(mode) + 'e').c_str()));
 }
 
-FilePtr open_regular_file(std::string_view path, const char* mode) {
+FilePtr open_regular_file(std::string_view path, const char* mode, Links links) {
     const std::string name = native::to_path(path);
     if (name.empty()) return nullptr;
     const bool writing = mode[0] == 'w';
     // Without O_NONBLOCK, opening a pipe waits for its other end.
-    const int flags = (writing ? O_WRONLY | O_CREAT : O_RDONLY) | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+    const int flags = (writing ? O_WRONLY | O_CREAT : O_RDONLY) | O_NONBLOCK | O_NOCTTY | O_CLOEXEC |
+                      (links == Links::Refused ? O_NOFOLLOW : 0);
     const int descriptor = ::open(name.c_str(), flags, 0666);
     if (descriptor < 0) return nullptr;
     struct stat status {};
@@ -47,6 +49,30 @@ FilePtr open_regular_file(std::string_view path, const char* mode) {
     std::FILE* file = usable ? fdopen(descriptor, writing ? "wb" : "rb") : nullptr;
     if (!file) ::close(descriptor);
     return FilePtr(file);
+}
+
+FilePtr native::create_new_file(std::string_view path) {
+    const std::string name = to_path(path);
+    if (name.empty()) return nullptr;
+    const int descriptor =
+        ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0666);
+    if (descriptor < 0) return nullptr;
+    std::FILE* file = fdopen(descriptor, "wb");
+    if (!file) ::close(descriptor);
+    return FilePtr(file);
+}
+
+std::optional<uint64_t> file_size(std::FILE* file) {
+    struct stat status {};
+    if (fstat(fileno(file), &status) != 0) return std::nullopt;
+    return static_cast<uint64_t>(status.st_size);
+}
+
+bool remove_entry(std::string_view path) {
+    const std::string name = native::to_path(path);
+    struct stat status {};
+    return !name.empty() &&
+           (::unlink(name.c_str()) == 0 || (lstat(name.c_str(), &status) != 0 && errno == ENOENT));
 }
 
 int vformat_c_locale(char* buffer, size_t size, const char* format, va_list arguments) {

@@ -4,6 +4,14 @@
 #include "fixtures.h"
 #include "platform/thread.h"
 
+#include <cstdio>
+#include <filesystem>
+
+#ifndef _WIN32
+#include <sys/resource.h>
+#include <unistd.h>
+#endif
+
 namespace orvane {
 
 class Loading : public RunningEngine {
@@ -51,6 +59,12 @@ struct ScriptedLoader : DataLoader {
 
 TEST_F(Loading, FilesAndDataAddressesCompleteExactlyOnce) {
     const std::string file = scratch.write("ü.txt", "content");
+    // Made without writing its bytes, where the system allows.
+    const auto longest_file = [&](uint64_t size) {
+        const std::string path = scratch.write("long", "");
+        std::filesystem::resize_file(path, size);
+        return path;
+    };
     const std::pair<std::string, const char*> cases[] = {
         {"file://" + file + "?v=1", "0 content"},
         {scratch.write("empty", ""), "0 "},
@@ -68,6 +82,7 @@ TEST_F(Loading, FilesAndDataAddressesCompleteExactlyOnce) {
         load(address);
         EXPECT_THAT(settle(), ElementsAre(result)) << address;
     }
+    EXPECT_FALSE(streams.loadSync(1, Uri(longest_file(kLongestBody + 1))));
     EXPECT_EQ(streams.loadSync(1, Uri(file))->view(), "content");
     EXPECT_FALSE(streams.loadSync(1, Uri("data:,SGk")));
 }
@@ -143,6 +158,35 @@ TEST(DataStream, GrowsByAppending) {
     for (int i = 0; i < 50; ++i) stream->append("aaa", 3);
     EXPECT_FALSE(stream->append("a", UINT32_MAX));
     EXPECT_EQ(stream->view(), std::string(150, 'a'));
+}
+
+// A body from a peer grows until its bound; where the system gives no more memory before that, the growth
+// fails and the stream keeps what it had.
+TEST(DataStream, AGrowthThatTheSystemRefusesFailsAlone) {
+#if defined(_WIN32) || defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP()
+        << "the address space is bounded with setrlimit, which the sanitizers and Windows do not take";
+#else
+    const auto refuses_cleanly = [] {
+        // Room for 256 MiB more than the process has mapped already.
+        long mapped_pages = 0;
+        std::FILE* statm = std::fopen("/proc/self/statm", "r");
+        if (!statm || std::fscanf(statm, "%ld", &mapped_pages) != 1) return false;
+        std::fclose(statm);
+        const rlim_t room = static_cast<rlim_t>(mapped_pages) * sysconf(_SC_PAGESIZE) + (256 << 20);
+        const rlimit limit{room, room};
+        if (setrlimit(RLIMIT_AS, &limit) != 0) return false;
+
+        const auto stream = make_object<DataStream>();
+        const std::string piece(1 << 20, 'a');
+        while (stream->size() < (1u << 30)) {
+            const uint32_t before = stream->size();
+            if (!stream->append(piece.data(), piece.size())) return stream->size() == before;
+        }
+        return false;
+    };
+    EXPECT_EXIT(std::_Exit(refuses_cleanly() ? 0 : 1), testing::ExitedWithCode(0), "");
+#endif
 }
 
 // Workers give streams their header maps while the main thread makes objects of its own.

@@ -1,6 +1,11 @@
 #include "common/public/dllmgr.h"
 #include "fixtures.h"
 #include "platform/IdPool.h"
+#include "platform/files.h"
+
+#ifndef _WIN32
+#include <unistd.h>
+#endif
 
 namespace orvane {
 
@@ -63,6 +68,29 @@ TEST(Files, AreRenamedListedAndRemoved) {
     EXPECT_FALSE(write_file(scratch.path + "/a", "x"));
     EXPECT_TRUE(remove_path(scratch.path + "/a"));
     EXPECT_FALSE(path_exists(scratch.path + "/a"));
+}
+
+// Nothing that stands at the name is written through or removed beyond its own entry.
+TEST(Files, AreReplacedWholeAndRemovedByTheirOwnNames) {
+    const ScratchDirectory scratch;
+    const std::string file = scratch.write("entry", "old"), directory = scratch.path + "/a";
+    EXPECT_TRUE(replace_file(file, "new"));
+    EXPECT_EQ(read_file(file), "new");
+    ASSERT_TRUE(create_directories(directory));
+    EXPECT_FALSE(replace_file(directory, "x"));
+    EXPECT_FALSE(remove_entry(directory));
+    EXPECT_THAT(list_directory(scratch.path), ElementsAre("a", "entry"));
+    EXPECT_TRUE(remove_entry(file));
+    EXPECT_TRUE(remove_entry(file));
+    EXPECT_FALSE(path_exists(file));
+#ifndef _WIN32
+    const std::string target = scratch.write("target", "kept"), link = scratch.path + "/link";
+    ASSERT_EQ(symlink(target.c_str(), link.c_str()), 0);
+    EXPECT_TRUE(open_regular_file(link, "rb", Links::Followed));
+    for (const char* mode : {"rb", "wb"}) EXPECT_FALSE(open_regular_file(link, mode, Links::Refused)) << mode;
+    EXPECT_TRUE(remove_entry(link));
+    EXPECT_EQ(read_file(target), "kept");
+#endif
 }
 
 TEST(IdPool, ReusesTheLastReturnedIdAndRunsOut) {

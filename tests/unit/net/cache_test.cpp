@@ -3,8 +3,12 @@
 #include "core/net/http_date.h"
 #include "platform/files.h"
 
+#include <filesystem>
+#include <functional>
+
 #ifndef _WIN32
 #include <sys/stat.h>
+#include <unistd.h>
 #endif
 
 namespace orvane::test {
@@ -104,16 +108,57 @@ TEST_F(HttpCache, StoresTwoFilesNamedByDigestAndNoCookies) {
     EXPECT_THAT(head, Not(HasSubstr("secret")));
 }
 
-// Opening a pipe that nobody reads waits for a reader.
-TEST_F(HttpCache, APipeInItsFolderIsNeverOpened) {
+// Whatever stands at an entry's names and is not a regular file of its own is no entry: it is removed, never
+// opened or followed, and the next answer is stored in its place. A pipe that nobody writes would hold a
+// read.
+TEST_F(HttpCache, OnlyItsOwnRegularFilesAreEntries) {
 #ifdef _WIN32
-    GTEST_SKIP() << "the system makes no pipes among files";
+    GTEST_SKIP() << "Wine shows the system's links as the files they name, and makes no pipes among files";
 #else
-    const std::string url = answer("body=piped&header=Cache-Control:max-age=600");
-    ASSERT_EQ(mkfifo(body_file(url).c_str(), 0600), 0);
-    EXPECT_EQ(load(url).body(), "piped");
-    EXPECT_EQ(load(url).body(), "piped");
-    EXPECT_EQ(statuses_seen(), "200 200");
+    const std::string outside = host->writable_path + "/outside";
+    const std::string fresh_head = "Expires|Fri, 01 Jan 2100 00:00:00 GMT\nORV-VERIFY-LENGTH|7\n";
+    const std::string stale_head = "ETag|old\nCache-Control|no-cache\nORV-VERIFY-LENGTH|7\n";
+    const auto link_to = [&](const std::string& target, const std::string& name) {
+        ASSERT_EQ(symlink(target.c_str(), name.c_str()), 0) << name;
+    };
+    const struct {
+        const char* what;
+        std::function<void(const std::string& body, const std::string& head)> make;
+    } cases[] = {
+        {"a fresh body that links out",
+         [&](auto& body, auto& head) { link_to(outside, body), write_file(head, fresh_head); }},
+        {"a stale body that links out",
+         [&](auto& body, auto& head) { link_to(outside, body), write_file(head, stale_head); }},
+        {"a body that links to nothing yet",
+         [&](auto& body, auto& head) { link_to(outside + ".new", body), write_file(head, stale_head); }},
+        {"a head that links out",
+         [&](auto& body, auto& head) {
+             write_file(body, "OUTSIDE");
+             write_file(outside + ".head", fresh_head);
+             link_to(outside + ".head", head);
+         }},
+        {"a body that is a pipe",
+         [&](auto& body, auto& head) { mkfifo(body.c_str(), 0600), write_file(head, fresh_head); }},
+    };
+    int serial = 0;
+    for (const auto& [what, make] : cases) {
+        SCOPED_TRACE(what);
+        ASSERT_TRUE(write_file(outside, "OUTSIDE"));
+        const std::string url =
+            answer("body=fetched&header=Cache-Control:max-age=600&case=" + std::to_string(++serial));
+        make(body_file(url), head_file(url));
+
+        EXPECT_EQ(load(url).body(), "fetched");
+        EXPECT_EQ(read_file(outside), "OUTSIDE");
+        EXPECT_FALSE(path_exists(outside + ".new"));
+        for (const std::string& name : {body_file(url), head_file(url)}) {
+            EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(name))) << name;
+        }
+        const Loaded again = load(url);
+        EXPECT_EQ(again.body(), "fetched");
+        EXPECT_EQ(again.header("inCache"), "true");
+        EXPECT_EQ(statuses_seen(), "200");
+    }
 #endif
 }
 

@@ -43,6 +43,17 @@ TEST_F(HttpLoader, ReportsWhyALoadFailed) {
     EXPECT_THAT(window.load_codes, ElementsAre(404, 47));
 }
 
+// The bound is that of an unpacked body, and only the load that meets it fails.
+TEST_F(HttpLoader, ABodyWithoutEndFailsItsOwnLoadAlone) {
+    const Loaded endless = load(servers.http + "/endless");
+    EXPECT_EQ(endless.code, 63);
+    EXPECT_EQ(endless.stream, nullptr);
+    TestWindow& window = host->create_window();
+    window.load_url((servers.http + "/endless").c_str());
+    EXPECT_THAT(window.load_codes, ElementsAre(63));
+    EXPECT_EQ(load(answer("body=after")).body(), "after");
+}
+
 TEST_F(HttpLoader, AcceptsATrustedCertificateForItsOwnNameOnly) {
     trusted_certificate = servers.certificate_file;
     EXPECT_EQ(load(servers.https + "/answer?body=secret").body(), "secret");

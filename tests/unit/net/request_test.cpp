@@ -1,5 +1,12 @@
 #include "NetTest.h"
+#include "platform/files.h"
 #include "support/Patterns.h"
+
+#include <filesystem>
+
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
 
 namespace orvane::test {
 
@@ -39,6 +46,25 @@ TEST_F(RequestTransport, ReachesOnlyHttpAndFiles) {
     }
     EXPECT_EQ(run("GET", "file://" ORVANE_SOURCE_DIR "/tests/unit/net/NetTest.h"), "load;end;");
     EXPECT_THAT(response(), HasSubstr("class NetTest"));
+}
+
+// Only a regular file that fits in a body is read: a device may never end, and a pipe that nobody writes
+// would hold the read, and the game with it, for good. The name is taken as curl decodes it.
+TEST_F(RequestTransport, ReadsOnlyRegularFilesWithinTheBound) {
+#ifdef _WIN32
+    GTEST_SKIP() << "the system makes no pipes among files, and has no /dev";
+#else
+    const std::string pipe = host->writable_path + "/pipe", longest = host->writable_path + "/longest";
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    for (const std::string& url : {"file://" + pipe, "file://" + host->writable_path + "/p%69pe",
+                                   std::string("file:///dev/zero"), "file://" + host->writable_path}) {
+        EXPECT_THAT(run("GET", url), StartsWith(R"({"curlcode":"37",)")) << url;
+    }
+    // Made without writing its bytes.
+    ASSERT_TRUE(write_file(longest, ""));
+    std::filesystem::resize_file(longest, kLongestBody + 1);
+    EXPECT_THAT(run("GET", "file://" + longest), StartsWith(R"({"curlcode":"63",)"));
+#endif
 }
 
 TEST_F(RequestTransport, APutIsSentAgainAfterARedirect) {

@@ -35,10 +35,11 @@ public:
     virtual void removeRequest(int32_t request_id) {}
 };
 
+// Reads regular files alone, of no more than kLongestBody bytes.
 class LocalFileLoader : public DataLoader {
 public:
     ObjectPtr<DataStream> loadSync(uint32_t window_id, const Uri& uri) override {
-        return uri.kind == UriScheme::File ? read_file_stream(uri.path) : nullptr;
+        return uri.kind == UriScheme::File ? read_file_stream(uri.path, kLongestBody) : nullptr;
     }
 };
 

@@ -13,8 +13,9 @@ DataStream::DataStream(const void* bytes, uint32_t size, bool adopt) {
     if (adopt) {
         data_ = static_cast<uint8_t*>(const_cast<void*>(bytes));
         size_ = capacity_ = size;
-    } else {
-        append(bytes, size);
+    } else if (!append(bytes, size)) {
+        // What is copied is held in memory already, so this is no body from outside that may fail alone.
+        allocation_failed("system heap", size);
     }
 }
 
@@ -27,9 +28,12 @@ bool DataStream::append(const void* bytes, uint32_t count) {
     if (count == 0) return true;
     if (size_ + count > capacity_) {
         // Bodies arrive in many small pieces.
-        capacity_ = static_cast<uint32_t>(
+        const auto capacity = static_cast<uint32_t>(
             std::clamp<uint64_t>(uint64_t{capacity_} * 3 / 2, size_ + count, UINT32_MAX));
-        data_ = static_cast<uint8_t*>(ovRealloc(data_, capacity_, OV_SITE));
+        void* grown = try_realloc(data_, capacity_, capacity, OV_SITE);
+        if (!grown) return false;
+        data_ = static_cast<uint8_t*>(grown);
+        capacity_ = capacity;
     }
     std::memcpy(data_ + size_, bytes, count);
     size_ += count;
@@ -49,15 +53,18 @@ ObjectPtr<DataStream> decodeDataUrl(std::string_view address) {
     return make_object<DataStream>(bytes.data(), static_cast<uint32_t>(bytes.size()));
 }
 
-ObjectPtr<DataStream> read_file_stream(std::string_view path) {
-    const std::optional<uint64_t> size = file_size(path);
-    if (!size || *size > UINT32_MAX) return nullptr;
+ObjectPtr<DataStream> read_file_stream(std::string_view path, uint64_t longest) {
     const FilePtr file = open_regular_file(path, "rb");
-    if (!file) return nullptr;
+    return file ? read_file_stream(file.get(), longest) : nullptr;
+}
 
-    void* block = ovMalloc(*size, OV_SITE);
+ObjectPtr<DataStream> read_file_stream(std::FILE* file, uint64_t longest) {
+    const std::optional<uint64_t> size = file_size(file);
+    if (!size || *size > std::min<uint64_t>(longest, UINT32_MAX)) return nullptr;
+    void* block = try_realloc(nullptr, 0, *size, OV_SITE);
+    if (!block) return nullptr;
     auto stream = make_object<DataStream>(block, static_cast<uint32_t>(*size), true);
-    return std::fread(block, 1, *size, file.get()) == *size ? stream : nullptr;
+    return std::fread(block, 1, *size, file) == *size ? stream : nullptr;
 }
 
 }  // namespace orvane

@@ -101,12 +101,13 @@ void split_address(std::string_view address, Uri& uri) {
     split_path(address, uri);
 }
 
-// Only the dot segments at the start of a reference count; later ones stay in the result.
-void apply_leading_dot_segments(std::string_view& directory, std::string_view& reference) {
+// Only the dot segments at the start of a reference count; later ones stay in the result. The directory keeps
+// at least its first `kept` characters.
+void apply_leading_dot_segments(std::string_view& directory, std::string_view& reference, size_t kept) {
     while (true) {
         const auto [segment, rest] = cut_at(reference, '/');
         if (segment != "." && segment != "..") return;
-        if (segment == "..") directory = up_to_last_slash(directory);
+        if (segment == ".." && directory.size() > kept) directory = up_to_last_slash(directory);
         reference = rest;
     }
 }
@@ -140,17 +141,28 @@ std::string Uri::resolve(std::string_view reference) const {
     if (reference.empty()) return text;
     if (contains(reference, ':')) return std::string(reference);
 
+    // A path with a drive letter may be written as Windows writes it, with '\\' for '/'. Nothing climbs above
+    // its drive.
+    std::string base = path;
+    const bool has_drive = kind == UriScheme::File && starts_with_drive(without_slash_before_drive(path));
+    if (has_drive) {
+        base = without_slash_before_drive(path);
+        std::replace(base.begin(), base.end(), '\\', '/');
+    }
+    constexpr size_t kDriveLength = 2;
+
     std::string origin = port.empty() ? host : host + ':' + port;
     std::string location;
     if (reference.starts_with('/')) {
-        const std::string_view drive_path = without_slash_before_drive(path);
-        if (kind == UriScheme::File && starts_with_drive(drive_path)) origin = {'/', drive_path[0], ':'};
+        if (has_drive) origin = {'/', base[0], ':'};
     } else {
-        if (kind == UriScheme::File && starts_with_drive(path)) origin += '/';
-        std::string_view directory = up_to_last_slash(path);
-        apply_leading_dot_segments(directory, reference);
+        if (has_drive) origin += '/';
+        std::string_view directory = up_to_last_slash(base);
+        if (has_drive && directory.size() < kDriveLength)
+            directory = std::string_view(base).substr(0, kDriveLength);
+        apply_leading_dot_segments(directory, reference, has_drive ? kDriveLength : 0);
         location = directory;
-        if (!origin.empty() || !directory.empty() || path.starts_with('/')) location += '/';
+        if (!origin.empty() || !directory.empty() || base.starts_with('/')) location += '/';
     }
     location += reference;
 

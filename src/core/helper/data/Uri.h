@@ -24,7 +24,8 @@ public:
     // Replaces every part; the properties stay.
     void parse(std::string_view address);
 
-    // The address that `reference` denotes from here. Any reference with a ':' in it is absolute.
+    // The address that `reference` denotes from here. Any reference with a ':' in it is absolute. In a path
+    // with a drive letter, '\' is taken for '/', and ".." goes no higher than the drive.
     std::string resolve(std::string_view reference) const;
 
     // What travels with a request. Made on first use, and shared by the copies made after that.
