@@ -8,15 +8,12 @@
  * pixels belong to the engine and are valid only during the call. `window_id` is the id given to
  * OvCreateWindow.
  *
- * A callback that the page's script causes, such as external_message or close_window, may destroy its
- * window or load another page into it, whichever export ran the script; the script then runs to its end
- * without a page. The rest of the handler sees `document` as null and timers that it sets never run,
- * but what it sends with external.sendMessage still arrives under the old id until the export returns.
- * An error that it throws then, such as reading a property of `document`, is logged as "[jserr] ..." at
- * OV_LOG_ERROR and reaches neither script_error nor the page's onerror: the page has already left its
- * window. A host that wants a clean log notes the request in the callback and destroys the window once
- * the export returns.
- * The font, text, texture and frame callbacks must leave the window and its page in place. */
+ * Any callback made for a window may destroy it with OvDestroyWindow or give it another page with
+ * OvLoadUrl or OvLoadPageFromData. The request takes effect when the outermost export returns, after
+ * what the engine was doing, and several take effect in the order they were made. Until then the page
+ * stays whole: the script that caused the callback runs to its end with its page, and callbacks for the
+ * window may still come, though submit_frame no longer once it is to be destroyed. What the old page
+ * started, its timers and a page that it was navigating to, never runs. */
 #pragma once
 
 #include <stdbool.h>

@@ -66,7 +66,7 @@ OV_API void OvEndProfile(void);
  * two share one table of images. No function finds a window by its id; the host keeps that map. */
 OV_API OvWindow* OvCreateWindow(uint32_t window_id);
 /* Closes the page and returns all of the window's host memory: at once, or, from inside a callback, when
- * the outermost export returns. host_callbacks.h says what the page's script then sees. */
+ * the outermost export returns (host_callbacks.h). */
 OV_API void OvDestroyWindow(OvWindow* window);
 
 /* The size of the pages loaded from now on. Without it a page is 0 by 0: innerWidth and innerHeight
@@ -80,7 +80,8 @@ OV_API void OvSetDefaultFont(OvWindow* window, const char* name, uint32_t size);
 /* Makes the page ask for character widths again. */
 OV_API void OvInvalidateFontCharCache(OvWindow* window);
 
-/* Closes the current page and starts loading another; the page_loaded callback reports the end.
+/* Closes the current page and starts loading another; the page_loaded callback reports the end. From
+ * inside a callback, both loads take effect when the outermost export returns (host_callbacks.h).
  * The engine fetches http:// and https:// addresses and decodes data: ones. Every other address is
  * offered to the host (request_load, then request_load_sync and load_file), and then read from disk
  * when it is a file:// address or an absolute path: a relative path without "file://" is served by the

@@ -49,13 +49,15 @@ public:
 
     // ---- Pages and frames ----
 
-    // Neither loads a page once the host has destroyed the window.
+    // These three act at once, or, asked from inside a callback, in order once the host's outermost call
+    // ends: until then the page stays whole, whatever made the callback may go on with it, and callbacks
+    // may still come for the window. Neither load loads a page once the host has destroyed the window.
     void load_url(std::string_view url);
     void load_page_from_data(std::string_view bytes, std::string_view url);
-    void close_page();
     // OvDestroyWindow: closes the page and drops the host's reference, while the caller holds another. The
     // page's last handlers may have the host destroy the window again; that does nothing.
     void destroy_for_host();
+    void close_page();
 
     void update(float dt);
     void paint();
@@ -148,6 +150,7 @@ private:
     bool hide_input_method() override;
     std::string get_clipboard_text() override;
     void set_clipboard_text(std::string_view text) override;
+    bool is_replacing_page() const override { return waiting_requests_ > 0; }
     ObjectPtr<ScriptExternal> create_external() override;
     void report_script_error(bool has_source, std::string_view text) override;
 
@@ -165,7 +168,9 @@ private:
     const uint32_t host_id_;
     WindowInfo* const info_;  // In host memory.
     ObjectPtr<H5Window> page_;
-    bool destroyed_ = false;  // By the host.
+    bool leaving_ = false;      // The host has asked for the window to be destroyed.
+    int waiting_requests_ = 0;  // Destroys and loads that wait for the host's outermost call to end.
+    bool destroyed_ = false;    // By the host.
     SizeOf<uint32_t> resolution_;
     TouchData touches_;  // They outlast a page.
     std::map<int32_t, WeakPtr<UnitySlotAttachment>> slot_attachments_;
