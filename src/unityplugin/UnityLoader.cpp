@@ -15,19 +15,19 @@ ObjectPtr<DataStream> copy_host_buffer(const HostBuffer* buffer) {
 }  // namespace
 
 bool UnityLoader::loadAsync(uint32_t window_id, const Uri& uri, LoadCompletion completion) {
-    // A host may answer from inside request_load. The script that asked may still be running then, and a
-    // page's completion would tear it down, so such an answer waits for the end of the frame.
-    enum class Offer { Open, AnsweredEarly, Closed };
-    const auto offer = std::make_shared<Offer>(Offer::Open);
+    // What an answer sets off (a page built, its scripts and callbacks, the requests of its sheets) waits for
+    // the next tick: a host answers from a loop over its own queue of requests, or from inside request_load
+    // while the script that asked is still running.
+    const auto answered = std::make_shared<bool>(false);
     const uint32_t id =
-        add_request(uri, [offer, completion](ObjectPtr<DataStream> stream, const Uri& uri, int code) {
-            if (*offer == Offer::Closed) return completion(std::move(stream), uri, code);
-            *offer = Offer::AnsweredEarly;
+        add_request(uri, [answered, completion](ObjectPtr<DataStream> stream, const Uri& uri, int code) {
+            *answered = true;
             TimeMgr::addEndFrameTask([=] { completion(stream, uri, code); }, nullptr);
         });
 
     const bool accepted = getHostCallbacks().request_load(window_id, object_id(), id, uri.text.c_str());
-    if (std::exchange(*offer, Offer::Closed) == Offer::AnsweredEarly) return true;
+    // An answer given inside request_load counts even when the host then declines.
+    if (*answered) return true;
     if (!accepted) removeRequest(id);
     return accepted;
 }
