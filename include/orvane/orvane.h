@@ -1,8 +1,12 @@
 /* Orvane's C interface: everything a host calls. docs/embedding.md shows it in use.
  *
- * Call every function on the thread that called OvInitPlugin. Texts are NUL-terminated UTF-8, null
- * counts as empty, and arguments are copied before the call returns. A function that takes a window
- * does nothing, and returns zero, false or null, when the window is null or lacks the page it needs. */
+ * Call every function on the thread that called OvInitPlugin: on another, one logs an error at
+ * OV_LOG_ERROR that names it and does nothing, returning zero, false or null (OvOnKeyBoardInput
+ * OV_TEXT_INPUT_NO_PAGE). OvGetVersion, OvGetUserAgent, OvLoadFile and OvUnloadFile take any thread,
+ * and OvDispatchCallback the one of the request_load_sync that it answers. Texts are NUL-terminated
+ * UTF-8, null counts as empty, and arguments are copied before the call returns. A function that takes
+ * a window does nothing, and returns zero, false or null, when the window is null or lacks the page it
+ * needs. */
 #pragma once
 
 #include <stdbool.h>
@@ -210,7 +214,8 @@ OV_API uint32_t OvGetAttachmentHandleById(OvWindow* window, const char* element_
 /* An image that is_external_image claimed is ready, or has failed. Takes effect in the next tick. */
 OV_API void OvConfirmExternalImage(uint32_t window_id, const char* url, void* ignored, bool ok);
 
-/* Reads a whole file into `out` and returns 1, or returns 0. Give out->data to OvUnloadFile. */
+/* Reads a whole file into `out` and returns 1, or returns 0. Give out->data to OvUnloadFile. Both take
+ * any thread. */
 OV_API int32_t OvLoadFile(const char* path, OvHostBuffer* out);
 OV_API bool OvUnloadFile(void* data);
 

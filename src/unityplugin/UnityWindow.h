@@ -191,12 +191,13 @@ private:
 // Forwards a call that changes nothing that the page shows by itself to its window: the update or the paint
 // of a frame, a read of the window's record, or input, which the page counts as activity where it may change
 // what it shows. A null window gives the zero of the result type, and so does any window while the plug-in is
-// not running. Every export that may run script goes through here: the window lives until the call returns,
-// and a page that the host closes from inside a callback is freed only when its outermost call ends.
+// not running or on another thread than the host's (`name` is the export's). Every export that may run script
+// goes through here: the window lives until the call returns, and a page that the host closes from inside a
+// callback is freed only when its outermost call ends.
 template <class Method, class... Arguments>
-auto call_window_for_frame(OvWindow* handle, Method method, Arguments... arguments) {
+auto call_window_for_frame(const char* name, OvWindow* handle, Method method, Arguments... arguments) {
     using Result = std::invoke_result_t<Method, UnityWindow&, Arguments...>;
-    return when_running([&]() -> Result {
+    return when_running(name, [&]() -> Result {
         const HostCall call;
         const ObjectPtr<UnityWindow> window = UnityWindow::from_handle(handle);
         return window ? (*window.*method)(arguments...) : Result();
@@ -205,10 +206,10 @@ auto call_window_for_frame(OvWindow* handle, Method method, Arguments... argumen
 
 // The same for any other export, which may change what a page shows, and counts as activity.
 template <class Method, class... Arguments>
-auto call_window(OvWindow* handle, Method method, Arguments... arguments) {
-    return when_running([&] {
+auto call_window(const char* name, OvWindow* handle, Method method, Arguments... arguments) {
+    return when_running(name, [&] {
         activity::note();
-        return call_window_for_frame(handle, method, arguments...);
+        return call_window_for_frame(name, handle, method, arguments...);
     });
 }
 
