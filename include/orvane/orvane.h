@@ -74,7 +74,9 @@ OV_API OvWindow* OvCreateWindow(uint32_t window_id);
 OV_API void OvDestroyWindow(OvWindow* window);
 
 /* The size of the pages loaded from now on. Without it a page is 0 by 0: innerWidth and innerHeight
- * read 0, and the body is only as large as its padding and borders. */
+ * read 0, and the body is only as large as its padding and borders. These four take sizes in pixels up
+ * to 32768: a larger one, such as -1 passed as unsigned, is refused with an error at OV_LOG_ERROR, and
+ * what was set before stays. */
 OV_API void OvSetResolution(OvWindow* window, uint32_t width, uint32_t height);
 /* Resizes the current page only. */
 OV_API void OvUpdateResolution(OvWindow* window, uint32_t width, uint32_t height);

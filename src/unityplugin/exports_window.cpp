@@ -1,5 +1,6 @@
 // The exports for windows, their pages and their script.
 #include "common/public/activity.h"
+#include "common/public/log.h"
 #include "common/public/string_util.h"
 #include "orvane/orvane.h"
 #include "unityplugin/UnityWindow.h"
@@ -14,6 +15,18 @@ namespace {
 
 const char* text_or_empty(const char* text) {
     return text ? text : "";
+}
+
+// The largest width, height or font size in pixels that the exports take. It lies beyond any screen and
+// render target, keeps a width times a height within a signed 32-bit integer, and refuses a negative number
+// passed as unsigned.
+constexpr uint32_t kMaxPixels = 32768;
+
+bool is_sane(const char* name, uint32_t width, uint32_t height) {
+    if (width <= kMaxPixels && height <= kMaxPixels) return true;
+    orvane::log::error("%s: %u by %u is more than %u pixels a side, so the size stays as it was", name, width,
+                       height, kMaxPixels);
+    return false;
 }
 
 std::string_view host_bytes(const void* data, int32_t size) {
@@ -38,18 +51,28 @@ void OvDestroyWindow(OvWindow* window) {
 }
 
 void OvSetResolution(OvWindow* window, uint32_t width, uint32_t height) {
-    call_window(__func__, window, &UnityWindow::set_resolution, width, height);
+    if (is_sane(__func__, width, height))
+        call_window(__func__, window, &UnityWindow::set_resolution, width, height);
 }
 
 void OvUpdateResolution(OvWindow* window, uint32_t width, uint32_t height) {
-    call_window(__func__, window, &UnityWindow::update_resolution, width, height);
+    if (is_sane(__func__, width, height)) {
+        call_window(__func__, window, &UnityWindow::update_resolution, width, height);
+    }
 }
 
 void OvSetScreenSize(OvWindow* window, uint32_t width, uint32_t height) {
-    call_window(__func__, window, &UnityWindow::set_screen_size, width, height);
+    if (is_sane(__func__, width, height))
+        call_window(__func__, window, &UnityWindow::set_screen_size, width, height);
 }
 
 void OvSetDefaultFont(OvWindow* window, const char* name, uint32_t size) {
+    if (size > kMaxPixels) {
+        orvane::log::error(
+            "OvSetDefaultFont: a size of %u is more than %u pixels, so the font stays as it was", size,
+            kMaxPixels);
+        return;
+    }
     call_window(__func__, window, &UnityWindow::set_default_font, view_of(name), size);
 }
 
