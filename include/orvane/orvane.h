@@ -219,6 +219,8 @@ OV_API void OvConfirmExternalImage(uint32_t window_id, const char* url, void* ig
 /* Reads a whole file into `out` and returns 1, or returns 0. Give out->data to OvUnloadFile. Both take
  * any thread. */
 OV_API int32_t OvLoadFile(const char* path, OvHostBuffer* out);
+/* Frees a buffer that OvLoadFile gave and returns true. Any other pointer, null, or a buffer already
+ * freed is left alone and gives false. */
 OV_API bool OvUnloadFile(void* data);
 
 #ifdef __cplusplus

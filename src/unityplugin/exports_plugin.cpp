@@ -2,6 +2,8 @@
 // the visibility that their declarations give them.
 #include <cstdio>
 #include <cstring>
+#include <mutex>
+#include <unordered_set>
 
 #include "common/public/Profiler.h"
 #include "common/public/activity.h"
@@ -23,6 +25,18 @@ namespace plugin = orvane::unityPlugin;
 using orvane::Container;
 using orvane::view_of;
 using orvane::unityPlugin::when_running;
+
+namespace {
+
+// The buffers that OvLoadFile handed out and OvUnloadFile has not freed: a pointer of another origin, or one
+// given back twice, is left alone.
+std::mutex loaded_files_lock;
+std::unordered_set<void*>& loaded_files() {
+    static std::unordered_set<void*> buffers;
+    return buffers;
+}
+
+}  // namespace
 
 extern "C" {
 
@@ -148,18 +162,24 @@ void OvDispatchCallback(uint32_t loader_id, uint32_t request_id, int32_t error_c
     plugin::answer_load_request(loader_id, request_id, error_code, data);
 }
 
-// The file helpers touch nothing but the allocator, so any thread may call them: a host's load_file, on a
-// worker, may read its files with them.
+// The file helpers touch nothing but the allocator and their own list, so any thread may call them: a
+// host's load_file, on a worker, may read its files with them.
 int32_t OvLoadFile(const char* path, OvHostBuffer* out) {
     const auto file = plugin::is_running() && path && out ? orvane::read_file_stream(path) : nullptr;
     if (!file) return 0;
     out->data = std::memcpy(ovMalloc(file->size(), OV_SITE), file->data(), file->size());
     out->size = file->size();
+    const std::lock_guard guard(loaded_files_lock);
+    loaded_files().insert(out->data);
     return 1;
 }
 
 bool OvUnloadFile(void* data) {
     if (!plugin::is_running() || !data) return false;
+    {
+        const std::lock_guard guard(loaded_files_lock);
+        if (loaded_files().erase(data) == 0) return false;
+    }
     ovFree(data, OV_SITE);
     return true;
 }

@@ -152,7 +152,10 @@ TEST(FileHelpers, ReadAWholeFile) {
         ASSERT_EQ(OvLoadFile(path.c_str(), &buffer), 1);
         EXPECT_EQ(std::string_view(static_cast<char*>(buffer.data), buffer.size), bytes);
         EXPECT_TRUE(OvUnloadFile(buffer.data));
+        EXPECT_FALSE(OvUnloadFile(buffer.data)) << "given back twice";
     }
+    int not_a_buffer = 0;
+    EXPECT_FALSE(OvUnloadFile(&not_a_buffer));
 }
 
 }  // namespace
