@@ -69,7 +69,10 @@ typedef enum OvTextureFormat {
     OV_TEXTURE_ASTC_12X12
 } OvTextureFormat;
 
-/* Flags of create_texture. */
+/* Flags of create_texture. The pixels are the engine's whatever the flags, and valid only during the
+ * call: copy them there, and never free them. OV_TEXTURE_ENGINE_FREES_PIXELS says that they were made
+ * for this upload alone and are freed as soon as create_texture returns; without it they belong to an
+ * image that the engine keeps a while longer. */
 enum {
     OV_TEXTURE_ENGINE_FREES_PIXELS = 1,
     OV_TEXTURE_STILL = 2, /* update_texture will not be called */
@@ -126,7 +129,10 @@ typedef struct OvHostCallbacks {
     /* Optional; any thread. One message, which may span lines; see OvLogChannel and OvLogLevel. Without
      * it the engine's log goes nowhere. From: any export, OvInitPlugin included, and the workers. */
     void (*log_message)(int32_t channel, int32_t level, const char* text);
-    /* From: wherever create_font comes, for a style's lengths in points. */
+    /* A CSS length in pt, in, cm or mm, as a whole number of points (72 to the inch), in the page's
+     * pixels, those of OvSetResolution. Which density is the host's choice, the same for every window:
+     * CSS draws a pixel as 1/96 inch, so a host that shows a page pixel as a CSS pixel returns
+     * points * 96 / 72. From: wherever create_font comes. */
     int32_t (*points_to_pixels)(int32_t points);
 
     /* The page called external.sendMessage. From: SCRIPT, as for every entry below that script causes. */
@@ -160,8 +166,11 @@ typedef struct OvHostCallbacks {
     void (*create_texture)(uint32_t window_id, const char* name, uint32_t texture_id, uint32_t width,
                            uint32_t height, uint32_t flags, uint32_t format, const void* pixels,
                            uint32_t size);
-    /* Write the width to size[0] and the height to size[1]. From: OvTickPlugin (an image has loaded) and
-     * OvPaintWindow (a slot's placeholder, a video's poster). */
+    /* Write the width to size[0] and the height to size[1], in pixels: those that create_texture gave,
+     * or, for an image that is_external_image claimed, those of the host's own texture. They become the
+     * image's natural size, which lays out an `img` that CSS gives no size; left unwritten, the last
+     * answer stands, 0 by 0 at first. Asked when an image has loaded, from OvTickPlugin, and for a
+     * slot's placeholder or a video's poster as they are painted, from OvPaintWindow. */
     void (*get_texture_size)(uint32_t window_id, uint32_t texture_id, int32_t* size);
     /* Replaces all pixels of a texture, keeping its size and format. `flags` is 0. From: OvPaintWindow
      * (the next frames of a Lottie animation or of a video). */
@@ -193,7 +202,8 @@ typedef struct OvHostCallbacks {
 
     /* A page's global object exists and none of its scripts has run: the time to add script globals,
      * and script with OvDoString. It comes for the error page of a failed load too, whose `load` event
-     * then fires as well; page_loaded, which tells the two apart, comes before that event. From:
+     * then fires as well. A load by URL always gives script_created first and then page_loaded, whose
+     * code tells the two apart, before that `load` event. From:
      * OvTickPlugin (a load by URL or a navigation) and OvLoadPageFromData. */
     void (*script_created)(uint32_t window_id);
     /* A load by URL has ended; `code` is 0, or the failure's code while an error page is shown, which
