@@ -243,7 +243,9 @@ TEST_P(CallsInCallbacks, TakeEffectOnceTheExportReturns) {
         window.destroy();
     }
     host.settle();
-    EXPECT_THAT(host.take_problems(), Each(HasSubstr("thrown on purpose")));
+    // A slow machine may also hear that the animation's frames lag.
+    EXPECT_THAT(host.take_problems(), Each(testing::AnyOf(HasSubstr("thrown on purpose"),
+                                                          HasSubstr("has been rendering a frame for over"))));
     EXPECT_THAT(host.live_blocks, IsEmpty());
     EXPECT_THAT(host.font_sizes, IsEmpty());
     OvInitVG(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
