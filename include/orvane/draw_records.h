@@ -6,8 +6,10 @@
  * Pages are laid out in CSS pixels with y growing downwards, but a record's `matrix` has its y axis
  * flipped on both sides for hosts whose y grows upwards: the page's (a, b, c, d, e, f) arrives as
  * (a, -b, -c, d, e, -f). It is relative to the innermost open group, layer, clip or slot. Fields
- * marked "y negated" hold -y; all others are in page orientation. Every push is matched by its pop
- * within the frame; the pop records are one byte without meaning.
+ * marked "y negated" hold -y; all others are in page orientation. Of a rectangle only the y is
+ * negated: its width and height stay positive, so a rectangle with y = -10 and height 5 covers page
+ * rows 10 to 15, and in a space whose y grows upwards it runs from its y down to y - height. Every push
+ * is matched by its pop within the frame; the pop records are one byte without meaning.
  *
  * Every record but a pop begins with `element_id`, the serial number of the element or text node being
  * drawn: the records of one element share it, no other living node has it, and script cannot read it.

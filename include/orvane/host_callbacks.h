@@ -8,15 +8,25 @@
  * pixels belong to the engine and are valid only during the call. `window_id` is the id given to
  * OvCreateWindow.
  *
- * A callback that the page's script causes, such as external_message or close_window, may destroy its
- * window or load another page into it, whichever export ran the script; the script then runs to its end
- * without a page. The rest of the handler sees `document` as null and timers that it sets never run,
- * but what it sends with external.sendMessage still arrives under the old id until the export returns.
- * An error that it throws then, such as reading a property of `document`, is logged as "[jserr] ..." at
- * OV_LOG_ERROR and reaches neither script_error nor the page's onerror: the page has already left its
- * window. A host that wants a clean log notes the request in the callback and destroys the window once
- * the export returns.
- * The font, text, texture and frame callbacks must leave the window and its page in place. */
+ * Any callback made for a window may destroy it with OvDestroyWindow or give it another page with
+ * OvLoadUrl or OvLoadPageFromData. The request takes effect when the outermost export returns, after
+ * what the engine was doing, and several take effect in the order they were made. Until then the page
+ * stays whole: the script that caused the callback runs to its end with its page, and callbacks for the
+ * window may still come, though submit_frame no longer once it is to be destroyed. What the old page
+ * started, its timers and a page that it was navigating to, never runs.
+ *
+ * Beside each entry, "From:" names the exports inside which it comes, with two groups of them:
+ * - SCRIPT, every export that may run the page's script: OvTickPlugin (timers, animation frames,
+ *   network events, and the pages, sheets, scripts and images that have arrived), OvUpdateWindow (the
+ *   page's scripts, promise jobs, load and other events), the input exports, OvOnGamepadDisconnected,
+ *   OvEnterBackground, OvEnterForeground, OvOnSlotAttachmentMounted, OvSendMessage, OvOnRpcMessage,
+ *   OvOnVelkorMessage, OvOnVelkorData, OvDoString, OvDoBuffer, the script-global getters and setters (a
+ *   getter or setter in script), and the CLOSING exports;
+ * - CLOSING, the exports that close a page, whose unload handlers run: OvLoadUrl, OvLoadPageFromData,
+ *   OvDestroyWindow, and OvTickPlugin, where the page that a page navigated to replaces it.
+ * What OvLoadUrl, OvLoadPageFromData and OvDestroyWindow make comes, when the host calls them from
+ * inside a callback, from the outermost export as it returns. OvDispatchCallback makes no callback:
+ * what an answer sets off comes in the next OvTickPlugin. */
 #pragma once
 
 #include <stdbool.h>
@@ -59,7 +69,10 @@ typedef enum OvTextureFormat {
     OV_TEXTURE_ASTC_12X12
 } OvTextureFormat;
 
-/* Flags of create_texture. */
+/* Flags of create_texture. The pixels are the engine's whatever the flags, and valid only during the
+ * call: copy them there, and never free them. OV_TEXTURE_ENGINE_FREES_PIXELS says that they were made
+ * for this upload alone and are freed as soon as create_texture returns; without it they belong to an
+ * image that the engine keeps a while longer. */
 enum {
     OV_TEXTURE_ENGINE_FREES_PIXELS = 1,
     OV_TEXTURE_STILL = 2, /* update_texture will not be called */
@@ -87,16 +100,18 @@ typedef enum OvKeyboardType {
 
 typedef struct OvHostCallbacks {
     /* Memory for draw records and OvWindowInfo, aligned to 8 bytes. It must not fail: the engine
-     * ends the process when it returns null. */
+     * ends the process when it returns null. From: OvCreateWindow, OvPaintWindow; host_free from
+     * OvDestroyWindow. */
     void* (*host_alloc)(uint32_t size);
     void (*host_free)(void* block);
 
     /* Any thread. Reads a resource at once: fill `buffer`, or leave its data null when there is no
      * such resource; data with size 0 is an empty file. Only `buffer` decides: the result is not read,
-     * and only comes back as `token` in unload_file. `url` is the text that request_load was offered. */
+     * and only comes back as `token` in unload_file. `url` is the text that request_load was offered.
+     * From: a worker, or, for a module that script imports, SCRIPT. */
     int32_t (*load_file)(uint32_t window_id, const char* url, OvHostBuffer* buffer);
     /* Any thread. The engine has copied the bytes that load_file gave; free them here. Not called when
-     * load_file left the data null. */
+     * load_file left the data null. From: wherever load_file came. */
     void (*unload_file)(uint32_t window_id, const char* url, int32_t token, OvHostBuffer* buffer);
     /* Offers a load to the host. True promises one OvDispatchCallback with the two ids as they came:
      * `loader_id` names the engine's loader, the same for every request while the plug-in runs but not a
@@ -107,15 +122,20 @@ typedef struct OvHostCallbacks {
      * as an absolute path asks for "file://" ones); http://, https:// and data: addresses never do.
      * Modules, imported either way, and source maps go straight to request_load_sync and load_file. A
      * load that fails, unanswered or answered with an error code, is offered four times in all, each
-     * under a new request id, before it fails. */
+     * under a new request id, before it fails. From: OvLoadUrl (the page), OvLoadPageFromData and SCRIPT
+     * (what a page asks for, a page that it navigates to, and the offers again). */
     bool (*request_load)(uint32_t window_id, uint32_t loader_id, uint32_t request_id, const char* url);
 
     /* Optional; any thread. One message, which may span lines; see OvLogChannel and OvLogLevel. Without
-     * it the engine's log goes nowhere. */
+     * it the engine's log goes nowhere. From: any export, OvInitPlugin included, and the workers. */
     void (*log_message)(int32_t channel, int32_t level, const char* text);
+    /* A CSS length in pt, in, cm or mm, as a whole number of points (72 to the inch), in the page's
+     * pixels, those of OvSetResolution. Which density is the host's choice, the same for every window:
+     * CSS draws a pixel as 1/96 inch, so a host that shows a page pixel as a CSS pixel returns
+     * points * 96 / 72. From: wherever create_font comes. */
     int32_t (*points_to_pixels)(int32_t points);
 
-    /* The page called external.sendMessage. */
+    /* The page called external.sendMessage. From: SCRIPT, as for every entry below that script causes. */
     void (*external_message)(uint32_t window_id, const char* text);
     /* The page called external.luaRPCPost. */
     void (*rpc_post)(const char* text);
@@ -127,9 +147,12 @@ typedef struct OvHostCallbacks {
      * the baseline at their top. `face` is the page's font-family text as
      * written, quotes and list included, or the default font's name. `size` is in pixels, `weight` as in CSS.
      * Returns a handle, or 0 when there is no font and text is not to be drawn: the engine then lays out such
-     * text, outside form fields, as `size` pixels a byte. */
+     * text, outside form fields, as `size` pixels a byte. From: OvTickPlugin and OvLoadPageFromData (a page
+     * is built), OvUpdateWindow (styles and layout) and SCRIPT (a script that changes styles or reads the
+     * layout), as for text_width and char_width. */
     int32_t (*create_font)(uint32_t window_id, const char* face, uint32_t size, uint32_t weight,
                            uint32_t decoration, uint32_t italic, OvFontMetrics* metrics);
+    /* From: CLOSING. */
     void (*delete_font)(uint32_t window_id, int32_t font);
     /* The width of a run of text, in pixels. `length` counts the bytes of `text`, which also ends in a
      * NUL. Only text that holds Arabic, shaped and ordered as it will be drawn, and the text of a
@@ -137,21 +160,30 @@ typedef struct OvHostCallbacks {
      * char_width. `hash` depends on the text alone, so that widths can be cached by it. */
     float (*text_width)(uint32_t window_id, const char* text, uint32_t length, uint32_t hash, int32_t font);
 
-    /* The engine chooses `texture_id`; it is unique in the process. `format` is an OvTextureFormat. */
+    /* The engine chooses `texture_id`; it is unique in the process. `format` is an OvTextureFormat.
+     * From: OvTickPlugin (a decoded image) and OvPaintWindow (the first frame of a Lottie animation or
+     * of a video). */
     void (*create_texture)(uint32_t window_id, const char* name, uint32_t texture_id, uint32_t width,
                            uint32_t height, uint32_t flags, uint32_t format, const void* pixels,
                            uint32_t size);
-    /* Write the width to size[0] and the height to size[1]. */
+    /* Write the width to size[0] and the height to size[1], in pixels: those that create_texture gave,
+     * or, for an image that is_external_image claimed, those of the host's own texture. They become the
+     * image's natural size, which lays out an `img` that CSS gives no size; left unwritten, the last
+     * answer stands, 0 by 0 at first. Asked when an image has loaded, from OvTickPlugin, and for a
+     * slot's placeholder or a video's poster as they are painted, from OvPaintWindow. */
     void (*get_texture_size)(uint32_t window_id, uint32_t texture_id, int32_t* size);
-    /* Replaces all pixels of a texture, keeping its size and format. `flags` is 0. */
+    /* Replaces all pixels of a texture, keeping its size and format. `flags` is 0. From: OvPaintWindow
+     * (the next frames of a Lottie animation or of a video). */
     void (*update_texture)(uint32_t window_id, uint32_t texture_id, uint32_t flags, const void* pixels,
                            int32_t size);
+    /* From: CLOSING and SCRIPT (images that the page no longer holds, external.assetsGC). */
     void (*release_texture)(uint32_t window_id, uint32_t texture_id);
 
     /* A frame is ready in the window's OvWindowInfo. Draw or copy it before returning: a frame that
      * keeps repeating is submitted six times and then no more, until OvRepaint. Before a window's first
      * page has arrived, up to five frames come with command_count 0. A new page's first frame
-     * comes once the style sheets that its head links have arrived or failed (60 paints at most). */
+     * comes once the style sheets that its head links have arrived or failed (60 paints at most). From:
+     * OvPaintWindow. */
     void (*submit_frame)(uint32_t window_id);
 
     /* The page called external.showModal. */
@@ -164,17 +196,21 @@ typedef struct OvHostCallbacks {
                               const OvRect* input_rect);
     /* True when the text input is hidden. */
     bool (*hide_input_method)(uint32_t window_id);
-    /* `cursor` is a CSS cursor keyword. */
+    /* `cursor` is a CSS cursor keyword. From: OvOnMouseEvent, when the element under the pointer
+     * changes. */
     void (*set_cursor)(uint32_t window_id, const char* cursor);
 
     /* A page's global object exists and none of its scripts has run: the time to add script globals,
      * and script with OvDoString. It comes for the error page of a failed load too, whose `load` event
-     * then fires as well; page_loaded, which tells the two apart, comes before that event. */
+     * then fires as well. A load by URL always gives script_created first and then page_loaded, whose
+     * code tells the two apart, before that `load` event. From:
+     * OvTickPlugin (a load by URL or a navigation) and OvLoadPageFromData. */
     void (*script_created)(uint32_t window_id);
     /* A load by URL has ended; `code` is 0, or the failure's code while an error page is shown, which
      * never says that it is ready. The page's sheets and scripts are still on their way and none of its
      * scripts has run: its `load` handler is the place to tell the host that it is ready. It comes after a
-     * time, not after a number of frames: a host that waits for it counts by the clock. */
+     * time, not after a number of frames: a host that waits for it counts by the clock. From:
+     * OvTickPlugin. */
     void (*page_loaded)(uint32_t window_id, const char* url, int32_t code);
     /* The page called window.open, or followed a link to "_system". To open a child page, create a
      * window, start its load and return its id; otherwise return 0. */
@@ -196,11 +232,13 @@ typedef struct OvHostCallbacks {
     void (*scroll_to)(uint32_t window_id, int32_t x, int32_t y);
 
     /* Optional. True when the host makes this image's texture itself, under `texture_id`; it then
-     * calls OvConfirmExternalImage. CSS gradients are drawn only by hosts that claim them here. */
+     * calls OvConfirmExternalImage. CSS gradients are drawn only by hosts that claim them here. From:
+     * wherever an image is asked for: OvTickPlugin, OvLoadPageFromData and SCRIPT. */
     bool (*is_external_image)(uint32_t window_id, const char* name, uint32_t texture_id);
-    /* Optional. A slot element wants the host's object `name`; answer with OvOnSlotAttachmentMounted. */
+    /* Optional. A slot element wants the host's object `name`; answer with OvOnSlotAttachmentMounted.
+     * From: OvTickPlugin, OvLoadPageFromData and SCRIPT. */
     void (*mount_attachment)(uint32_t window_id, uint32_t attachment_id, const char* name);
-    /* Optional. */
+    /* Optional. From: CLOSING and SCRIPT. */
     void (*release_attachment)(uint32_t window_id, uint32_t attachment_id);
 
     /* The advance of one code point, in pixels. A width of 0 is not kept: it is asked for again each
@@ -209,9 +247,10 @@ typedef struct OvHostCallbacks {
 
     /* Optional. An uncaught script error; `has_source` is 0 when the text mentions "jsbytecode". */
     void (*script_error)(uint32_t window_id, uint32_t has_source, const char* text);
-    /* Called for each new page; set the fields that apply. */
+    /* Called for each new page; set the fields that apply. From: OvLoadUrl, OvLoadPageFromData, and
+     * OvTickPlugin for a window.open that replaces the page. */
     void (*query_texture_formats)(OvCapabilities* capabilities);
-    /* A page's script state is about to be destroyed. */
+    /* A page's script state is about to be destroyed. From: CLOSING. */
     void (*script_destroyed)(uint32_t window_id);
 
     /* Encodes a canvas's render target as a data URL, which stays the host's until free_data_url. */
@@ -224,6 +263,6 @@ typedef struct OvHostCallbacks {
     void (*set_clipboard_text)(const char* text);
 
     /* Optional; any thread. Answer with OvDispatchCallback on this thread before returning true;
-     * false falls back to load_file. */
+     * false falls back to load_file. From: as load_file. */
     bool (*request_load_sync)(uint32_t window_id, const char* url, uint32_t loader_id, uint32_t request_id);
 } OvHostCallbacks;

@@ -1,8 +1,12 @@
 /* Orvane's C interface: everything a host calls. docs/embedding.md shows it in use.
  *
- * Call every function on the thread that called OvInitPlugin. Texts are NUL-terminated UTF-8, null
- * counts as empty, and arguments are copied before the call returns. A function that takes a window
- * does nothing, and returns zero, false or null, when the window is null or lacks the page it needs. */
+ * Call every function on the thread that called OvInitPlugin: on another, one logs an error at
+ * OV_LOG_ERROR that names it and does nothing, returning zero, false or null (OvOnKeyBoardInput
+ * OV_TEXT_INPUT_NO_PAGE). OvGetVersion, OvGetUserAgent, OvLoadFile and OvUnloadFile take any thread,
+ * and OvDispatchCallback the one of the request_load_sync that it answers. Texts are NUL-terminated
+ * UTF-8, null counts as empty, and arguments are copied before the call returns. A function that takes
+ * a window does nothing, and returns zero, false or null, when the window is null or lacks the page it
+ * needs. */
 #pragma once
 
 #include <stdbool.h>
@@ -66,11 +70,13 @@ OV_API void OvEndProfile(void);
  * two share one table of images. No function finds a window by its id; the host keeps that map. */
 OV_API OvWindow* OvCreateWindow(uint32_t window_id);
 /* Closes the page and returns all of the window's host memory: at once, or, from inside a callback, when
- * the outermost export returns. host_callbacks.h says what the page's script then sees. */
+ * the outermost export returns (host_callbacks.h). */
 OV_API void OvDestroyWindow(OvWindow* window);
 
 /* The size of the pages loaded from now on. Without it a page is 0 by 0: innerWidth and innerHeight
- * read 0, and the body is only as large as its padding and borders. */
+ * read 0, and the body is only as large as its padding and borders. These four take sizes in pixels up
+ * to 32768: a larger one, such as -1 passed as unsigned, is refused with an error at OV_LOG_ERROR, and
+ * what was set before stays. */
 OV_API void OvSetResolution(OvWindow* window, uint32_t width, uint32_t height);
 /* Resizes the current page only. */
 OV_API void OvUpdateResolution(OvWindow* window, uint32_t width, uint32_t height);
@@ -80,7 +86,8 @@ OV_API void OvSetDefaultFont(OvWindow* window, const char* name, uint32_t size);
 /* Makes the page ask for character widths again. */
 OV_API void OvInvalidateFontCharCache(OvWindow* window);
 
-/* Closes the current page and starts loading another; the page_loaded callback reports the end.
+/* Closes the current page and starts loading another; the page_loaded callback reports the end. From
+ * inside a callback, both loads take effect when the outermost export returns (host_callbacks.h).
  * The engine fetches http:// and https:// addresses and decodes data: ones. Every other address is
  * offered to the host (request_load, then request_load_sync and load_file), and then read from disk
  * when it is a file:// address or an absolute path: a relative path without "file://" is served by the
@@ -209,8 +216,11 @@ OV_API uint32_t OvGetAttachmentHandleById(OvWindow* window, const char* element_
 /* An image that is_external_image claimed is ready, or has failed. Takes effect in the next tick. */
 OV_API void OvConfirmExternalImage(uint32_t window_id, const char* url, void* ignored, bool ok);
 
-/* Reads a whole file into `out` and returns 1, or returns 0. Give out->data to OvUnloadFile. */
+/* Reads a whole file into `out` and returns 1, or returns 0. Give out->data to OvUnloadFile. Both take
+ * any thread. */
 OV_API int32_t OvLoadFile(const char* path, OvHostBuffer* out);
+/* Frees a buffer that OvLoadFile gave and returns true. Any other pointer, null, or a buffer already
+ * freed is left alone and gives false. */
 OV_API bool OvUnloadFile(void* data);
 
 #ifdef __cplusplus

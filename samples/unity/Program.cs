@@ -1,6 +1,7 @@
-// A host in C#, built on Orvane.cs alone: it loads menu.html, runs frames until the page says that it is
-// ready, finds the "play" button in the draw records, clicks it and waits for the page's answer. In a game the
-// same calls go into a MonoBehaviour's Start, Update and OnDestroy, and the records into meshes.
+// A host in C#, built on Orvane.cs alone: it loads menu.html, serving it from a queue as a game serves its
+// packs, runs frames until the page says that it is ready, finds the "play" button in the draw records, clicks
+// it and waits for the page's answer. In a game the same calls go into a MonoBehaviour's Start, Update and
+// OnDestroy, and the records into meshes.
 //
 // Usage: mono Program.exe [page] (by default menu.html beside the program). Exits with 0 when all went well.
 using System;
@@ -23,6 +24,13 @@ static class Program {
     static int errors, liveBlocks, liveFonts;
     static int lastFont, lastTexture;
     static readonly Dictionary<int, uint> fontSizes = new Dictionary<int, uint>();
+
+    // The loads that RequestLoad accepted, answered between frames.
+    struct Request {
+        public uint loader, request;
+        public string path;
+    }
+    static List<Request> requests = new List<Request>();
 
     static readonly int commandsOffset = (int)Marshal.OffsetOf<OvWindowInfo>("commands");
     static readonly int commandCountOffset = (int)Marshal.OffsetOf<OvWindowInfo>("command_count");
@@ -81,12 +89,47 @@ static class Program {
                 Console.WriteLine("no message \"" + message + "\"");
                 return false;
             }
+            AnswerRequests();
             Native.OvTickPlugin(FrameSeconds);
             Native.OvUpdateWindow(window, FrameSeconds);
             Native.OvPaintWindow(window);
             System.Threading.Thread.Sleep(1);
         }
         return true;
+    }
+
+    // Before each OvTickPlugin. The list is taken out before the answers go, as any list that callbacks fill
+    // must be; what an answer sets off comes in the next tick and adds nothing to it meanwhile.
+    static void AnswerRequests() {
+        List<Request> taken = requests;
+        requests = new List<Request>();
+        foreach (Request asked in taken) {
+            byte[] bytes = null;
+            try {
+                bytes = File.ReadAllBytes(asked.path);
+            } catch (IOException) {
+            } catch (UnauthorizedAccessException) {
+            }
+            if (bytes == null) {
+                Native.OvDispatchCallback(asked.loader, asked.request, 404, IntPtr.Zero);
+                continue;
+            }
+            // The engine copies the bytes before the call returns.
+            GCHandle pinned = GCHandle.Alloc(bytes, GCHandleType.Pinned);
+            try {
+                var buffer = new OvHostBuffer { data = pinned.AddrOfPinnedObject(), size = (uint)bytes.Length };
+                Native.OvDispatchCallback(asked.loader, asked.request, 0, ref buffer);
+            } finally {
+                pinned.Free();
+            }
+        }
+    }
+
+    // The file that a page's address names, or null: the page comes as the absolute path given to OvLoadUrl,
+    // and what it links as "file://" addresses.
+    static string PathOf(string url) {
+        if (url.StartsWith("file://")) return new Uri(url).LocalPath;
+        return Path.IsPathRooted(url) ? url : null;
     }
 
     // ---- The frame ----
@@ -159,6 +202,31 @@ static class Program {
 
     // ---- The callbacks: static, as IL2CPP needs them ----
 
+    // An exception must not leave a callback: it would unwind through the engine, which ends the process.
+    // Each callback's body runs inside Guard, or a try of its own where it has ref parameters, which a lambda
+    // cannot take; what it throws is logged and counted as an error. The empty ones cannot throw.
+    static void Guard(Action body) {
+        try {
+            body();
+        } catch (Exception e) {
+            Report(e);
+        }
+    }
+
+    static T Guard<T>(Func<T> body, T fallback) {
+        try {
+            return body();
+        } catch (Exception e) {
+            Report(e);
+            return fallback;
+        }
+    }
+
+    static void Report(Exception e) {
+        System.Threading.Interlocked.Increment(ref errors);
+        Console.Error.WriteLine("a callback threw " + e);
+    }
+
     // Every entry that must be set, and of the optional ones log_message alone: without it the engine's
     // warnings and errors would go nowhere. The others stay null.
     static OvHostCallbacks MakeCallbacks() {
@@ -183,14 +251,18 @@ static class Program {
 
     [MonoPInvokeCallback(typeof(OvHostAlloc))]
     static IntPtr HostAlloc(uint size) {
-        ++liveBlocks;
-        return Marshal.AllocHGlobal((int)size); // malloc's alignment, which is at least 8
+        return Guard(() => {
+            ++liveBlocks;
+            return Marshal.AllocHGlobal((int)size); // malloc's alignment, which is at least 8
+        }, IntPtr.Zero);
     }
 
     [MonoPInvokeCallback(typeof(OvHostFree))]
     static void HostFree(IntPtr block) {
-        --liveBlocks;
-        Marshal.FreeHGlobal(block);
+        Guard(() => {
+            --liveBlocks;
+            Marshal.FreeHGlobal(block);
+        });
     }
 
     // Worker threads. A game would serve its packed assets here; leaving the buffer empty leaves the URL to
@@ -201,18 +273,28 @@ static class Program {
     [MonoPInvokeCallback(typeof(OvUnloadFileCallback))]
     static void UnloadFile(uint window_id, IntPtr url, int token, ref OvHostBuffer buffer) {}
 
-    // False leaves the load to load_file and the file system. True promises one answer with the same ids:
+    // A game serves its packs here; this host serves files. False leaves the load to load_file and the file
+    // system. True promises one answer with the same ids, which AnswerRequests gives after the frame:
     // OvDispatchCallback with the bytes in an OvHostBuffer, or, for a failure, with a non-zero error code and
     // IntPtr.Zero.
     [MonoPInvokeCallback(typeof(OvRequestLoad))]
-    static bool RequestLoad(uint window_id, uint loader_id, uint request_id, IntPtr url) { return false; }
+    static bool RequestLoad(uint window_id, uint loader_id, uint request_id, IntPtr url) {
+        return Guard(() => {
+            string path = PathOf(Text.FromUtf8(url));
+            if (path == null || !File.Exists(path)) return false;
+            requests.Add(new Request { loader = loader_id, request = request_id, path = path });
+            return true;
+        }, false);
+    }
 
     // Any thread.
     [MonoPInvokeCallback(typeof(OvLogMessage))]
     static void LogMessage(int channel, int level, IntPtr text) {
-        if (level < (int)OvLogLevel.Warning) return;
-        if (level == (int)OvLogLevel.Error) System.Threading.Interlocked.Increment(ref errors);
-        Console.Error.WriteLine((OvLogLevel)level + ": " + Text.FromUtf8(text));
+        Guard(() => {
+            if (level < (int)OvLogLevel.Warning) return;
+            if (level == (int)OvLogLevel.Error) System.Threading.Interlocked.Increment(ref errors);
+            Console.Error.WriteLine((OvLogLevel)level + ": " + Text.FromUtf8(text));
+        });
     }
 
     [MonoPInvokeCallback(typeof(OvPointsToPixels))]
@@ -220,58 +302,75 @@ static class Program {
 
     [MonoPInvokeCallback(typeof(OvWindowText))]
     static void ExternalMessage(uint window_id, IntPtr text) {
-        string message = Text.FromUtf8(text);
-        Console.WriteLine("page: " + message);
-        messages.Add(message);
+        Guard(() => {
+            string message = Text.FromUtf8(text);
+            Console.WriteLine("page: " + message);
+            messages.Add(message);
+        });
     }
 
     [MonoPInvokeCallback(typeof(OvWindowEvent))]
     static void ScriptCreated(uint window_id) {
         // Before the page's own scripts: the time to give it globals.
-        Native.OvCreateScriptGlobal(window, "game");
-        Native.OvSetScriptGlobalString(window, "game", "player", "Mären");
+        Guard(() => {
+            Native.OvCreateScriptGlobal(window, "game");
+            Native.OvSetScriptGlobalString(window, "game", "player", "Mären");
+        });
     }
 
     // Before the page's sheets and scripts have arrived: too early to talk to it.
     [MonoPInvokeCallback(typeof(OvPageLoaded))]
     static void PageLoaded(uint window_id, IntPtr url, int code) {
-        Console.WriteLine("page_loaded " + code + " " + Text.FromUtf8(url));
-        if (code != 0) ++errors;
+        Guard(() => {
+            Console.WriteLine("page_loaded " + code + " " + Text.FromUtf8(url));
+            if (code != 0) ++errors;
+        });
     }
 
     [MonoPInvokeCallback(typeof(OvWindowEvent))]
     static void SubmitFrame(uint window_id) {
-        ReadFrame(Native.OvGetWindowInfo(window));
+        Guard(() => ReadFrame(Native.OvGetWindowInfo(window)));
     }
 
     // Fonts: a fixed advance of half the size stands in for the game's font system.
     [MonoPInvokeCallback(typeof(OvCreateFont))]
     static int CreateFont(uint window_id, IntPtr face, uint size, uint weight, uint decoration, uint italic,
                           ref OvFontMetrics metrics) {
-        metrics.height = (short)(size * 5 / 4);
-        metrics.baseline = (short)size;
-        metrics.descent = (short)(size / 4);
-        fontSizes[++lastFont] = size;
-        ++liveFonts;
-        return lastFont;
+        try {
+            metrics.height = (short)(size * 5 / 4);
+            metrics.baseline = (short)size;
+            metrics.descent = (short)(size / 4);
+            fontSizes[++lastFont] = size;
+            ++liveFonts;
+            return lastFont;
+        } catch (Exception e) {
+            Report(e);
+            return 0;
+        }
     }
 
     [MonoPInvokeCallback(typeof(OvDeleteFont))]
     static void DeleteFont(uint window_id, int font) {
-        fontSizes.Remove(font);
-        --liveFonts;
+        Guard(() => {
+            fontSizes.Remove(font);
+            --liveFonts;
+        });
     }
 
     [MonoPInvokeCallback(typeof(OvCharWidth))]
     static float CharWidth(uint window_id, uint code_point, int font) {
-        uint size;
-        return fontSizes.TryGetValue(font, out size) ? size / 2f : 0;
+        return Guard(() => {
+            uint size;
+            return fontSizes.TryGetValue(font, out size) ? size / 2f : 0;
+        }, 0f);
     }
 
     [MonoPInvokeCallback(typeof(OvTextWidth))]
     static float TextWidth(uint window_id, IntPtr text, uint length, uint hash, int font) {
-        string line = Text.FromUtf8(text, (int)length) ?? "";
-        return line.Length * CharWidth(window_id, 0, font);
+        return Guard(() => {
+            string line = Text.FromUtf8(text, (int)length) ?? "";
+            return line.Length * CharWidth(window_id, 0, font);
+        }, 0f);
     }
 
     // Textures: this host draws nothing, so it keeps none.
@@ -281,8 +380,10 @@ static class Program {
 
     [MonoPInvokeCallback(typeof(OvGetTextureSize))]
     static void GetTextureSize(uint window_id, uint texture_id, IntPtr size) {
-        Marshal.WriteInt32(size, 0, 0);
-        Marshal.WriteInt32(size, 4, 0);
+        Guard(() => {
+            Marshal.WriteInt32(size, 0, 0);
+            Marshal.WriteInt32(size, 4, 0);
+        });
     }
 
     [MonoPInvokeCallback(typeof(OvUpdateTexture))]
@@ -290,7 +391,11 @@ static class Program {
 
     [MonoPInvokeCallback(typeof(OvQueryTextureFormats))]
     static void QueryTextureFormats(ref OvCapabilities capabilities) {
-        capabilities.texture_formats = 1u << (int)OvTextureFormat.Rgba8;
+        try {
+            capabilities.texture_formats = 1u << (int)OvTextureFormat.Rgba8;
+        } catch (Exception e) {
+            Report(e);
+        }
     }
 
     [MonoPInvokeCallback(typeof(OvShowInputMethod))]
@@ -338,7 +443,7 @@ static class Program {
 
     [MonoPInvokeCallback(typeof(OvVectorCreateTexture))]
     static int VectorCreateTexture(IntPtr backend, int type, int width, int height, int flags, IntPtr pixels) {
-        return ++lastTexture;
+        return Guard(() => ++lastTexture, 0);
     }
 
     [MonoPInvokeCallback(typeof(OvVectorUpdateTexture))]

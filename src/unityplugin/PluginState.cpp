@@ -7,6 +7,9 @@
 #include <iterator>
 #include <string>
 
+#include "common/public/log.h"
+#include "platform/thread.h"
+
 namespace orvane::unityPlugin {
 namespace {
 
@@ -76,6 +79,12 @@ void report(const HostCallbacks* table, const std::string& text) {
 
 bool is_running() {
     return g_running;
+}
+
+bool on_host_thread(const char* name, const char* refusal) {
+    if (is_main_thread()) return true;
+    log::error("%s: called on a thread other than the one that called OvInitPlugin, so it %s", name, refusal);
+    return false;
 }
 
 bool accept_host_callbacks(const HostCallbacks* table) {

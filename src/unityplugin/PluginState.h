@@ -1,5 +1,6 @@
 // Whether the plug-in runs: from an OvInitPlugin that accepted the host's table until OvShutdownPlugin.
-// Outside that span every export does nothing and gives zero, false or null, as for a null window.
+// Outside that span every export does nothing and gives zero, false or null, as for a null window, and so it
+// does on any thread but the one that called OvInitPlugin.
 #pragma once
 
 #include <type_traits>
@@ -16,10 +17,29 @@ bool is_running();
 bool accept_host_callbacks(const HostCallbacks* table);
 void stop_running();
 
-// The body of an export: `action()` while the plug-in runs, and otherwise the zero of its result.
+// Whether the caller is the thread that called OvInitPlugin. On another, logs one error saying that the
+// export `name` was refused and what it does instead, `refusal`: the engine's state has no lock.
+bool on_host_thread(const char* name, const char* refusal);
+
+template <class Result>
+constexpr const char* refusal_of() {
+    if constexpr (std::is_void_v<Result>) {
+        return "does nothing";
+    } else if constexpr (std::is_same_v<Result, bool>) {
+        return "does nothing and returns false";
+    } else if constexpr (std::is_pointer_v<Result>) {
+        return "does nothing and returns null";
+    } else {
+        return "does nothing and returns 0";
+    }
+}
+
+// The body of the export `name`: `action()` while the plug-in runs and the host's thread calls, and
+// otherwise the zero of its result.
 template <class Action>
-std::invoke_result_t<Action> when_running(Action&& action) {
-    if (!is_running()) return std::invoke_result_t<Action>();
+std::invoke_result_t<Action> when_running(const char* name, Action&& action) {
+    using Result = std::invoke_result_t<Action>;
+    if (!is_running() || !on_host_thread(name, refusal_of<Result>())) return Result();
     return action();
 }
 

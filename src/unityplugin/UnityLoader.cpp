@@ -1,8 +1,10 @@
 #include "unityplugin/UnityLoader.h"
 
+#include "common/public/log.h"
 #include "core/helper/data/DataStreamMgr.h"
 #include "core/helper/services/Container.h"
 #include "core/helper/time/TimeMgr.h"
+#include "platform/thread.h"
 
 namespace orvane::unityPlugin {
 namespace {
@@ -15,19 +17,19 @@ ObjectPtr<DataStream> copy_host_buffer(const HostBuffer* buffer) {
 }  // namespace
 
 bool UnityLoader::loadAsync(uint32_t window_id, const Uri& uri, LoadCompletion completion) {
-    // A host may answer from inside request_load. The script that asked may still be running then, and a
-    // page's completion would tear it down, so such an answer waits for the end of the frame.
-    enum class Offer { Open, AnsweredEarly, Closed };
-    const auto offer = std::make_shared<Offer>(Offer::Open);
+    // What an answer sets off (a page built, its scripts and callbacks, the requests of its sheets) waits for
+    // the next tick: a host answers from a loop over its own queue of requests, or from inside request_load
+    // while the script that asked is still running.
+    const auto answered = std::make_shared<bool>(false);
     const uint32_t id =
-        add_request(uri, [offer, completion](ObjectPtr<DataStream> stream, const Uri& uri, int code) {
-            if (*offer == Offer::Closed) return completion(std::move(stream), uri, code);
-            *offer = Offer::AnsweredEarly;
+        add_request(uri, [answered, completion](ObjectPtr<DataStream> stream, const Uri& uri, int code) {
+            *answered = true;
             TimeMgr::addEndFrameTask([=] { completion(stream, uri, code); }, nullptr);
         });
 
     const bool accepted = getHostCallbacks().request_load(window_id, object_id(), id, uri.text.c_str());
-    if (std::exchange(*offer, Offer::Closed) == Offer::AnsweredEarly) return true;
+    // An answer given inside request_load counts even when the host then declines.
+    if (*answered) return true;
     if (!accepted) removeRequest(id);
     return accepted;
 }
@@ -51,9 +53,23 @@ std::optional<ObjectPtr<DataStream>> UnityLoader::request_at_once(uint32_t windo
     ObjectPtr<DataStream> result;
     const uint32_t id = add_request(
         uri, [&result](ObjectPtr<DataStream> stream, const Uri&, int) { result = std::move(stream); });
+    {
+        const std::lock_guard guard(lock_);
+        answering_threads_[id] = std::this_thread::get_id();
+    }
     const bool accepted = request_load_sync(window_id, uri.text.c_str(), object_id(), id);
+    {
+        const std::lock_guard guard(lock_);
+        answering_threads_.erase(id);
+    }
     removeRequest(id);
     return accepted ? std::optional(result) : std::nullopt;
+}
+
+bool UnityLoader::is_answered_here(uint32_t request_id) {
+    const std::lock_guard guard(lock_);
+    const auto found = answering_threads_.find(request_id);
+    return found != answering_threads_.end() && found->second == std::this_thread::get_id();
 }
 
 uint32_t UnityLoader::add_request(const Uri& uri, LoadCompletion completion) {
@@ -79,6 +95,15 @@ void answer_load_request(uint32_t loader_id, uint32_t request_id, int32_t error_
     Container* container = Container::get();
     const ObjectPtr<DataLoader> loader =
         container ? container->data_stream_mgr().findLoader(loader_id) : nullptr;
+    if (!is_main_thread()) {
+        auto* host_loader = dynamic_cast<UnityLoader*>(loader.get());
+        if (!host_loader || !host_loader->is_answered_here(request_id)) {
+            log::error(
+                "OvDispatchCallback: called on a thread other than the one that called OvInitPlugin, "
+                "for no request_load_sync waiting on that thread, so it does nothing");
+            return;
+        }
+    }
     if (!loader) return;
     const LoadRequest request = loader->getRequest(request_id);
     if (!request.completion) return;

@@ -3,6 +3,7 @@
 
 #include <mutex>
 #include <optional>
+#include <thread>
 #include <unordered_map>
 
 #include "core/helper/data/DataLoader.h"
@@ -17,6 +18,9 @@ public:
     LoadRequest getRequest(int32_t request_id) override;
     void removeRequest(int32_t request_id) override;
 
+    // Whether the request is a request_load_sync that waits for its answer on the calling thread.
+    bool is_answered_here(uint32_t request_id);
+
 private:
     uint32_t add_request(const Uri& uri, LoadCompletion completion);
     // Nothing when the host declines; a null stream when it accepts and fails.
@@ -26,9 +30,11 @@ private:
     std::mutex lock_;
     uint32_t last_request_id_ = 0;
     std::unordered_map<uint32_t, LoadRequest> pending_;
+    std::unordered_map<uint32_t, std::thread::id> answering_threads_;  // Of the requests made at once.
 };
 
-// Completes a loader's request with the host's answer, unless it is not pending.
+// Completes a loader's request with the host's answer, unless it is not pending. Off the host's thread, only
+// a request_load_sync made on the calling thread is answered, and anything else is refused with an error.
 void answer_load_request(uint32_t loader_id, uint32_t request_id, int32_t error_code, const HostBuffer* data);
 
 }  // namespace orvane::unityPlugin

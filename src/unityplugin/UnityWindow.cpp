@@ -42,9 +42,16 @@ void UnityWindow::close_page() {
 }
 
 void UnityWindow::destroy_for_host() {
-    if (std::exchange(destroyed_, true)) return;
-    close_page();
-    release();
+    // From inside a callback, whatever made it is still at work on the page. The host has let go of the
+    // window, so the frames that it finishes meanwhile are not submitted.
+    leaving_ = true;
+    ++waiting_requests_;
+    HostCall::run_when_safe([window = ObjectPtr<UnityWindow>(this)] {
+        --window->waiting_requests_;
+        if (std::exchange(window->destroyed_, true)) return;
+        window->close_page();
+        window->release();
+    });
 }
 
 ObjectPtr<H5Window> UnityWindow::replace_page() {
@@ -66,12 +73,21 @@ ObjectPtr<H5Window> UnityWindow::replace_page() {
 
 void UnityWindow::load_url(std::string_view url) {
     // Parsed first: the text may belong to the page that is about to close.
-    const Uri uri(url);
-    if (const ObjectPtr<H5Window> page = replace_page()) page->LoadDocument1(uri);
+    ++waiting_requests_;
+    HostCall::run_when_safe([window = ObjectPtr<UnityWindow>(this), uri = Uri(url)] {
+        --window->waiting_requests_;
+        if (const ObjectPtr<H5Window> page = window->replace_page()) page->LoadDocument1(uri);
+    });
 }
 
 void UnityWindow::load_page_from_data(std::string_view bytes, std::string_view url) {
-    if (const ObjectPtr<H5Window> page = replace_page()) page->load_page_from_data(bytes, url);
+    ++waiting_requests_;
+    HostCall::run_when_safe(
+        [window = ObjectPtr<UnityWindow>(this), bytes = std::string(bytes), url = std::string(url)] {
+            --window->waiting_requests_;
+            if (const ObjectPtr<H5Window> page = window->replace_page())
+                page->load_page_from_data(bytes, url);
+        });
 }
 
 void UnityWindow::update(float dt) {
@@ -103,7 +119,7 @@ void UnityWindow::paint() {
     holds_whole_frame_ =
         result == PaintResult::Kept || (result == PaintResult::Painted && is_plain_frame() && !drew_vectors_);
     // A frame that throttling skips is not an empty frame: the host keeps showing the last one.
-    if (result == PaintResult::Skipped) return;
+    if (result == PaintResult::Skipped || leaving_) return;
 
     if (std::exchange(last_frame_hash_, frame_hash()) != frame_hash()) {
         repeated_frames_ = 0;

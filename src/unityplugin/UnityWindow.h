@@ -49,13 +49,15 @@ public:
 
     // ---- Pages and frames ----
 
-    // Neither loads a page once the host has destroyed the window.
+    // These three act at once, or, asked from inside a callback, in order once the host's outermost call
+    // ends: until then the page stays whole, whatever made the callback may go on with it, and callbacks
+    // may still come for the window. Neither load loads a page once the host has destroyed the window.
     void load_url(std::string_view url);
     void load_page_from_data(std::string_view bytes, std::string_view url);
-    void close_page();
     // OvDestroyWindow: closes the page and drops the host's reference, while the caller holds another. The
     // page's last handlers may have the host destroy the window again; that does nothing.
     void destroy_for_host();
+    void close_page();
 
     void update(float dt);
     void paint();
@@ -148,6 +150,7 @@ private:
     bool hide_input_method() override;
     std::string get_clipboard_text() override;
     void set_clipboard_text(std::string_view text) override;
+    bool is_replacing_page() const override { return waiting_requests_ > 0; }
     ObjectPtr<ScriptExternal> create_external() override;
     void report_script_error(bool has_source, std::string_view text) override;
 
@@ -165,7 +168,9 @@ private:
     const uint32_t host_id_;
     WindowInfo* const info_;  // In host memory.
     ObjectPtr<H5Window> page_;
-    bool destroyed_ = false;  // By the host.
+    bool leaving_ = false;      // The host has asked for the window to be destroyed.
+    int waiting_requests_ = 0;  // Destroys and loads that wait for the host's outermost call to end.
+    bool destroyed_ = false;    // By the host.
     SizeOf<uint32_t> resolution_;
     TouchData touches_;  // They outlast a page.
     std::map<int32_t, WeakPtr<UnitySlotAttachment>> slot_attachments_;
@@ -186,12 +191,13 @@ private:
 // Forwards a call that changes nothing that the page shows by itself to its window: the update or the paint
 // of a frame, a read of the window's record, or input, which the page counts as activity where it may change
 // what it shows. A null window gives the zero of the result type, and so does any window while the plug-in is
-// not running. Every export that may run script goes through here: the window lives until the call returns,
-// and a page that the host closes from inside a callback is freed only when its outermost call ends.
+// not running or on another thread than the host's (`name` is the export's). Every export that may run script
+// goes through here: the window lives until the call returns, and a page that the host closes from inside a
+// callback is freed only when its outermost call ends.
 template <class Method, class... Arguments>
-auto call_window_for_frame(OvWindow* handle, Method method, Arguments... arguments) {
+auto call_window_for_frame(const char* name, OvWindow* handle, Method method, Arguments... arguments) {
     using Result = std::invoke_result_t<Method, UnityWindow&, Arguments...>;
-    return when_running([&]() -> Result {
+    return when_running(name, [&]() -> Result {
         const HostCall call;
         const ObjectPtr<UnityWindow> window = UnityWindow::from_handle(handle);
         return window ? (*window.*method)(arguments...) : Result();
@@ -200,10 +206,10 @@ auto call_window_for_frame(OvWindow* handle, Method method, Arguments... argumen
 
 // The same for any other export, which may change what a page shows, and counts as activity.
 template <class Method, class... Arguments>
-auto call_window(OvWindow* handle, Method method, Arguments... arguments) {
-    return when_running([&] {
+auto call_window(const char* name, OvWindow* handle, Method method, Arguments... arguments) {
+    return when_running(name, [&] {
         activity::note();
-        return call_window_for_frame(handle, method, arguments...);
+        return call_window_for_frame(name, handle, method, arguments...);
     });
 }
 

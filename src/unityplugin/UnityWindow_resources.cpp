@@ -44,17 +44,17 @@ uint32_t UnityWindow::get_attachment_id(std::string_view element_id) const {
 
 uint32_t OvGetAttachmentHandleById(OvWindow* window, const char* element_id) {
     using orvane::unityPlugin::UnityWindow;
-    return call_window(window, &UnityWindow::get_attachment_id, orvane::view_of(element_id));
+    return call_window(__func__, window, &UnityWindow::get_attachment_id, orvane::view_of(element_id));
 }
 
 void OvOnSlotAttachmentMounted(OvWindow* window, int32_t attachment_id, bool mounted) {
     using orvane::unityPlugin::UnityWindow;
-    call_window(window, &UnityWindow::on_slot_attachment_mounted, attachment_id, mounted);
+    call_window(__func__, window, &UnityWindow::on_slot_attachment_mounted, attachment_id, mounted);
 }
 
 void OvConfirmExternalImage(uint32_t window_id, const char* url, void*, bool ok) {
     using namespace orvane;
-    unityPlugin::when_running([&] {
+    unityPlugin::when_running(__func__, [&] {
         activity::note();
         const auto confirm = [window_id, address = std::string(view_of(url)), ok] {
             AssetMgr& assets = Container::instance().asset_mgr();

@@ -183,6 +183,8 @@ OvHostCallbacks RecordingHost::make_callbacks() {
     };
     table.submit_frame = [](uint32_t id) {
         TestWindow& window = current().window(id);
+        // A window destroyed from inside a callback finishes the frame that it paints.
+        if (!window.handle) return;
         window.frame = host::copy_frame(*OvGetWindowInfo(window.handle));
         ++window.submissions;
     };

@@ -224,6 +224,8 @@ TEST_F(Images, TheWindowMayCloseWhileItsImageIsDecoded) {
         window.load_url("unity://ui/page.html");
         window.eval("document.body.innerHTML = `<img src='held.png' onload='note(event)'/>`");
         OvDispatchCallback(held_load.first, held_load.second, 0, &answer);
+        // The answer starts the decode in the next tick.
+        OvTickPlugin(RecordingHost::kFrameSeconds);
         EXPECT_EQ(AsynQueue::getTaskCount(), 1u) << decoded;
         // Or after the decode, while its result waits for the next tick.
         while (decoded && AsynQueue::getTaskCount() > 0)

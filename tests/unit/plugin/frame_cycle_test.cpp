@@ -16,6 +16,7 @@ namespace orvane::test {
 namespace {
 
 using testing::Contains;
+using testing::Each;
 using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::IsEmpty;
@@ -339,6 +340,41 @@ TEST(FrameCycle, SetResolutionIsForTheNextPageAndUpdateResolutionForThisOne) {
     EXPECT_EQ(window.eval("[innerWidth, innerHeight, screen.width]"), "640,480,1920");
     window.load_html(kCardPage);
     EXPECT_EQ(window.eval("[innerWidth, innerHeight, screen.width]"), "300,200,0");
+}
+
+// -1 and -5 passed as unsigned, and one past the bound, which itself is taken.
+TEST(FrameCycle, SizesPastTheBoundAreRefusedAndTheLastOnesKept) {
+    RecordingHost host;
+    TestWindow& window = host.show(kCardPage);
+    OvSetScreenSize(window.handle, 1920, 1080);
+    const uint32_t minus_one = static_cast<uint32_t>(-1), minus_five = static_cast<uint32_t>(-5);
+    const std::pair<uint32_t, uint32_t> refused[] = {{minus_one, minus_one}, {640, minus_five}, {32769, 480}};
+    for (const auto& [width, height] : refused) {
+        OvSetResolution(window.handle, width, height);
+        OvUpdateResolution(window.handle, width, height);
+        OvSetScreenSize(window.handle, width, height);
+    }
+    OvSetDefaultFont(window.handle, "huge", minus_one);
+    host.run_frames(3);
+    EXPECT_EQ(window.eval("[innerWidth, innerHeight, screen.width, screen.height]"), "800,600,1920,1080");
+    const std::vector<std::string> problems = host.take_problems();
+    ASSERT_EQ(problems.size(), 10u);
+    EXPECT_EQ(problems[0],
+              "OvSetResolution: 4294967295 by 4294967295 is more than 32768 pixels a side, so the "
+              "size stays as it was");
+    EXPECT_THAT(problems[4], HasSubstr("OvUpdateResolution: 640 by 4294967291"));
+    EXPECT_THAT(problems[8], HasSubstr("OvSetScreenSize: 32769 by 480"));
+    EXPECT_EQ(problems[9],
+              "OvSetDefaultFont: a size of 4294967295 is more than 32768 pixels, so the font stays "
+              "as it was");
+
+    window.load_html(kCardPage);
+    EXPECT_EQ(window.eval("[innerWidth, innerHeight]"), "800,600");
+    EXPECT_THAT(host.font_sizes, Each(testing::Pair(testing::_, 12u)));
+    OvUpdateResolution(window.handle, 32768, 32768);
+    host.run_frames(3);
+    EXPECT_EQ(window.eval("[innerWidth, innerHeight]"), "32768,32768");
+    EXPECT_THAT(host.take_problems(), IsEmpty());
 }
 
 TEST(FrameCycle, TheSharedRecordReportsMemoryAndTheAtlasFlag) {

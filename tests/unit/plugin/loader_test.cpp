@@ -39,7 +39,63 @@ TEST(HostLoader, EachRequestIsAnsweredOnce) {
     answer(loader, 2, "again");
     OvDispatchCallback(loader, 1, 503, nullptr);
     answer(loader, 3, "");
+    EXPECT_THAT(results, testing::IsEmpty()) << "what an answer sets off waits for the next tick";
+    host.run_frames();
     EXPECT_THAT(results, testing::ElementsAre("0:second", "503:null", "0:"));
+}
+
+// A host that serves its queue as many games do: it answers the requests that it holds and then empties the
+// queue. The requests and callbacks that the answers set off come in the next tick, never in that loop.
+struct QueueingHost {
+    struct Queued {
+        uint32_t loader, request;
+        std::string url;
+    };
+    inline static std::vector<Queued> queue;
+    inline static bool answering = false;
+    inline static std::vector<std::string> heard_while_answering;
+    static void hear(const std::string& what) {
+        if (answering) heard_while_answering.push_back(what);
+    }
+};
+
+TEST(HostLoader, NothingComesWhileTheHostAnswers) {
+    using Q = QueueingHost;
+    RecordingHost host([](OvHostCallbacks& table) {
+        table.request_load = [](uint32_t, uint32_t loader, uint32_t request, const char* url) {
+            Q::hear(url);
+            Q::queue.push_back({loader, request, url});
+            return true;
+        };
+        table.script_created = [](uint32_t) { Q::hear("script_created"); };
+        table.page_loaded = [](uint32_t, const char*, int32_t) { Q::hear("page_loaded"); };
+        table.external_message = [](uint32_t, const char* text) {
+            Q::hear(text);
+            RecordingHost::current().calls.push_back(text);
+        };
+    });
+    host.files["unity://ui/page.html"] =
+        R"(<html><head><link rel="stylesheet" href="page.css"><script src="page.js"></script></head>
+        <body><text>styled</text></body></html>)";
+    host.files["unity://ui/page.css"] = "text { color: red }";
+    host.files["unity://ui/page.js"] = "addEventListener('load', () => external.sendMessage('ready'))";
+
+    TestWindow& window = host.create_window();
+    OvLoadUrl(window.handle, "unity://ui/page.html");
+    for (int frame = 0; frame < 600 && host.calls.empty(); ++frame) {
+        Q::answering = true;
+        const size_t count = Q::queue.size();
+        for (size_t i = 0; i < count; ++i) {
+            const Q::Queued asked = Q::queue[i];
+            answer(asked.loader, asked.request, host.files.at(asked.url));
+        }
+        Q::queue.clear();
+        Q::answering = false;
+        host.run_frames();
+    }
+    EXPECT_THAT(Q::heard_while_answering, testing::IsEmpty());
+    EXPECT_THAT(host.calls, testing::ElementsAre("ready"));
+    EXPECT_THAT(window.texts(), testing::ElementsAre("styled"));
 }
 
 TEST(HostLoader, AnAnswerFromInsideTheRequestWaitsUntilScriptHasReturned) {
@@ -96,7 +152,10 @@ TEST(FileHelpers, ReadAWholeFile) {
         ASSERT_EQ(OvLoadFile(path.c_str(), &buffer), 1);
         EXPECT_EQ(std::string_view(static_cast<char*>(buffer.data), buffer.size), bytes);
         EXPECT_TRUE(OvUnloadFile(buffer.data));
+        EXPECT_FALSE(OvUnloadFile(buffer.data)) << "given back twice";
     }
+    int not_a_buffer = 0;
+    EXPECT_FALSE(OvUnloadFile(&not_a_buffer));
 }
 
 }  // namespace

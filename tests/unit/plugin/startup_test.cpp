@@ -1,12 +1,14 @@
 // Start-up with a table that lacks entries, and the exports outside the span from OvInitPlugin to
-// OvShutdownPlugin. Each case runs in a child process of its own, so that one that dies by a signal fails
-// alone; the child's exit code and standard error carry its findings.
+// OvShutdownPlugin or on another thread than its caller's. Each case runs in a child process of its own, so
+// that one that dies by a signal fails alone; the child's exit code and standard error carry its findings.
 #include <gmock/gmock.h>
 
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
+#include <thread>
 
 #include "support/RecordingHost.h"
 
@@ -220,6 +222,116 @@ TEST_F(Startup, BeforeInitEveryExportDoesNothing) {
             std::_Exit(call_every_export(nullptr));
         },
         testing::ExitedWithCode(0), HasSubstr("host_alloc"));
+}
+
+// What call_every_export refuses on another thread than the host's, each export once but the answer, which
+// it makes three times. The file helpers take any thread.
+const std::map<std::string, std::string> kRefusals = {
+    {"OvCreateWindow", "returns null"},
+    {"OvTickPlugin", ""},
+    {"OvEnterBackground", ""},
+    {"OvEnterForeground", ""},
+    {"OvSetHttpCacheEnable", ""},
+    {"OvUseSourceMap", ""},
+    {"OvInitVG", ""},
+    {"OvInitVideoDelegate", ""},
+    {"OvFrameStart", ""},
+    {"OvBeginProfile", ""},
+    {"OvEndProfile", ""},
+    {"OvOnGamepadConnected", ""},
+    {"OvOnGamepadDisconnected", ""},
+    {"OvSetResolution", ""},
+    {"OvUpdateResolution", ""},
+    {"OvSetScreenSize", ""},
+    {"OvSetDefaultFont", ""},
+    {"OvInvalidateFontCharCache", ""},
+    {"OvLoadUrl", ""},
+    {"OvLoadPageFromData", ""},
+    {"OvUpdateWindow", ""},
+    {"OvPaintWindow", ""},
+    {"OvRepaint", ""},
+    {"OvGetWindowInfo", "returns null"},
+    {"OvUpdateMemory", ""},
+    {"OvGetWindowVM", "returns false"},
+    {"OvDoString", ""},
+    {"OvDoBuffer", ""},
+    {"OvSendMessage", ""},
+    {"OvOnRpcMessage", ""},
+    {"OvOnVelkorMessage", ""},
+    {"OvOnVelkorData", ""},
+    {"OvCreateScriptGlobal", ""},
+    {"OvSetScriptGlobalNumber", ""},
+    {"OvGetScriptGlobalNumber", "returns 0"},
+    {"OvSetScriptGlobalString", ""},
+    {"OvGetScriptGlobalString", "returns null"},
+    {"OvSetScriptGlobalBoolean", ""},
+    {"OvGetScriptGlobalBoolean", "returns false"},
+    {"OvOnMouseEvent", "returns false"},
+    {"OvOnTouchEvent", "returns false"},
+    {"OvOnKeyEvent", "returns false"},
+    {"OvOnKeyBoardInput", "returns -988"},
+    {"OvOnGamepadEvent", "returns false"},
+    {"OvOnSlotAttachmentMounted", ""},
+    {"OvGetAttachmentHandleById", "returns 0"},
+    {"OvConfirmExternalImage", ""},
+    {"OvDestroyWindow", ""},
+    {"OvShutdownPlugin", ""},
+};
+
+// Runs call_every_export on a second thread, and writes to standard error what differed from kRefusals.
+[[noreturn]] void call_every_export_from_another_thread() {
+    std::string faults;
+    {
+        RecordingHost host;
+        host.files["unity://ui/page.html"] = kPage;
+        host.files["unity://ui/page.css"] = "div { color: blue }";
+        TestWindow& window = host.create_window();
+        window.load_url("unity://ui/page.html");
+        host.take_problems();
+        int answers = -1;
+        std::thread([&] { answers = call_every_export(window.handle); }).join();
+
+        std::map<std::string, std::string> refused;
+        for (const std::string& line : host.take_problems()) {
+            const std::string name = line.substr(0, line.find(':'));
+            constexpr std::string_view kSaid =
+                ": called on a thread other than the one that called OvInitPlugin";
+            const size_t tail = line.find(", so it does nothing");
+            if (line.substr(name.size(), kSaid.size()) != kSaid || tail == line.npos) {
+                faults += "unexpected: " + line + "; ";
+                continue;
+            }
+            const std::string value = line.substr(std::min(line.size(), tail + 25));
+            if (name == "OvDispatchCallback") {
+                refused[name] += "|";
+            } else if (!refused.emplace(name, value).second) {
+                faults += "twice: " + name + "; ";
+            }
+        }
+        for (const auto& [name, value] : kRefusals) {
+            const auto found = refused.find(name);
+            if (found == refused.end()) {
+                faults += "not refused: " + name + "; ";
+            } else if (found->second != value) {
+                faults += name + " " + found->second + "; ";
+            }
+        }
+        if (refused["OvDispatchCallback"] != "|||") faults += "the answers; ";
+        if (answers != 2) faults += "the file helpers do not work; ";
+        // The window, its page and the engine are as they were, on the host's thread.
+        host.run_frames();
+        if (window.eval("[document.getElementById('a').innerText, typeof g]") != "from script,undefined" ||
+            !OvGetWindowInfo(window.handle)) {
+            faults += "the page changed";
+        }
+    }
+    std::fprintf(stderr, "faults: [%s]\n", faults.c_str());
+    std::fflush(stderr);
+    std::_Exit(0);
+}
+
+TEST_F(Startup, OnAnotherThreadEveryExportSaysSoAndDoesNothing) {
+    EXPECT_EXIT(call_every_export_from_another_thread(), testing::ExitedWithCode(0), HasSubstr("faults: []"));
 }
 
 TEST_F(Startup, AfterShutdownEveryExportDoesNothingEvenWithAWindowOfBefore) {

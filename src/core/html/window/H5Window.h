@@ -315,6 +315,8 @@ private:
 
     void read_debug_settings(const Uri& uri);
     void on_document_loaded(const DataStream* data, const std::string& url, int code);
+    // The host has detached this page, or wants it gone: it builds nothing more.
+    bool is_left_by_host() const;
     void load_document(const DataStream& data, std::string_view url);
     void show_error_page(std::string_view url);
     void close_page();

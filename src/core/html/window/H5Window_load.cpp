@@ -57,9 +57,13 @@ void H5Window::on_document_loaded(const DataStream* data, const std::string& url
         show_error_page(url);
     }
     // The old page's unload handlers may have had the host close this one.
-    if (!host_window_) return;
+    if (is_left_by_host()) return;
     on_load_finished.emit(this, url, code);
     if (data) Profiler::logOutput("LoadDocument3");
+}
+
+bool H5Window::is_left_by_host() const {
+    return !host_window_ || host_window_->is_replacing_page();
 }
 
 void H5Window::load_page_from_data(std::string_view bytes, std::string_view url) {
@@ -76,8 +80,8 @@ void H5Window::show_error_page(std::string_view url) {
 void H5Window::load_document(const DataStream& data, std::string_view url) {
     const ObjectPtr<H5Window> self(this);
     unload();
-    // The host may have closed the page from inside one of its unload handlers.
-    if (!host_window_) return;
+    // The host may have closed the page from inside one of its unload handlers, or asked for another.
+    if (is_left_by_host()) return;
     setup_script();
     if (!script_state_) return;
     location_->set_url(Uri(url));

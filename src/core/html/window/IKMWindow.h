@@ -63,6 +63,9 @@ public:
 
     // Where a plain `external` object sends the page's messages. A host with a subclass of its own gets none.
     virtual void receive_page_message(std::string_view text) {}
+    // True while the host's request to destroy the window or to load another page waits for the host's
+    // call to end: a page that the present one began is not built meanwhile.
+    virtual bool is_replacing_page() const { return false; }
     // Makes the `external` object of the current page.
     virtual ObjectPtr<ScriptExternal> create_external() = 0;
     // `has_source` is false when the text mentions "jsbytecode".
