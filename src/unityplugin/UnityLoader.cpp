@@ -26,7 +26,8 @@ bool UnityLoader::loadAsync(uint32_t window_id, const Uri& uri, LoadCompletion c
             TimeMgr::addEndFrameTask([=] { completion(stream, uri, code); }, nullptr);
         });
 
-    const bool accepted = getHostCallbacks().request_load(window_id, object_id(), id, uri.text.c_str());
+    const bool accepted =
+        getHostCallbacks().request_load(window_id, object_id(), id, HostText(uri.text).c_str());
     if (std::exchange(*offer, Offer::Closed) == Offer::AnsweredEarly) return true;
     if (!accepted) removeRequest(id);
     return accepted;
@@ -36,11 +37,12 @@ ObjectPtr<DataStream> UnityLoader::loadSync(uint32_t window_id, const Uri& uri) 
     if (auto answer = request_at_once(window_id, uri)) return *answer;
 
     const HostCallbacks& host = getHostCallbacks();
+    const HostText url(uri.text);
     HostBuffer buffer{};
-    const int32_t token = host.load_file(window_id, uri.text.c_str(), &buffer);
+    const int32_t token = host.load_file(window_id, url.c_str(), &buffer);
     if (!buffer.data) return nullptr;
     ObjectPtr<DataStream> stream = copy_host_buffer(&buffer);
-    host.unload_file(window_id, uri.text.c_str(), token, &buffer);
+    host.unload_file(window_id, url.c_str(), token, &buffer);
     return stream;
 }
 
@@ -51,7 +53,7 @@ std::optional<ObjectPtr<DataStream>> UnityLoader::request_at_once(uint32_t windo
     ObjectPtr<DataStream> result;
     const uint32_t id = add_request(
         uri, [&result](ObjectPtr<DataStream> stream, const Uri&, int) { result = std::move(stream); });
-    const bool accepted = request_load_sync(window_id, uri.text.c_str(), object_id(), id);
+    const bool accepted = request_load_sync(window_id, HostText(uri.text).c_str(), object_id(), id);
     removeRequest(id);
     return accepted ? std::optional(result) : std::nullopt;
 }
