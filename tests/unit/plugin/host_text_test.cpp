@@ -124,6 +124,7 @@ TEST_F(HostText, ScriptTextReachesTheHostAsUtf8) {
         {"i.placeholder = 'p\\uD800'; i.focus()", " p" FFFD " "},
         {"document.getElementById('c').getContext('2d').measureText('w\\uD800')", "text_width w"},
         {"d.textContent = 'x\\uD800y'", "draw x"},
+        {"d.id = 'i\\uD800'; d.className = 'k\\uD800'", "element i" FFFD " k" FFFD},
         {"d.style.fontFamily = 'f\\uD800'", "create_font f" FFFD},
         {"d.style.cursor = 'c\\uD800'", "set_cursor 1 c" FFFD},
         {"d.appendChild(document.createElement('img')).src = 'g\\uD800.png'",
@@ -144,6 +145,18 @@ TEST_F(HostText, ScriptTextReachesTheHostAsUtf8) {
         EXPECT_THAT(texts, Contains(HasSubstr(seen))) << code;
         OvOnMouseEvent(window.handle, 500, 500, 0, 0, 0, false);
     }
+}
+
+TEST(HostTextFrames, NamesMadeUtf8AllocateNothingInASteadyFrame) {
+    // Every frame is painted anew, and the host keeps no copy of it.
+    RecordingHost host([](OvHostCallbacks& table) { table.submit_frame = [](uint32_t) {}; });
+    TestWindow& window = host.show(
+        "<style>@keyframes pulse { from { opacity: 0.2 } to { opacity: 0.8 } }</style>"
+        "<body><div style='height:5px;background:red;animation:pulse 1s infinite'></div>"
+        "<div id=named style='height:5px;background:red'></div></body>");
+    window.eval("document.getElementById('named').id = 'n\\uD800'");
+    host.run_frames(10);
+    EXPECT_EQ(count_heap_allocations([&] { host.run_frames(10); }).value_or(0), 0u);
 }
 
 TEST_F(HostText, TextsThatTheHostAsksForOrIsGivenAreUtf8) {
