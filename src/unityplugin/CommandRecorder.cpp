@@ -24,6 +24,7 @@ void CommandRecorder::start_frame(const H5DocumentContainer* painter) {
     std::apply([](auto&... pool) { (pool.release_all(), ...); }, pools_);
     painter_ = painter;
     tail_element_ = nullptr;
+    tail_texts_used_ = 0;
     frame_hash_ = kHashSeed;
     ++frame_serial_;
     unsteady_ = 0;
@@ -138,14 +139,25 @@ OvElementTail CommandRecorder::element_tail() {
     const H5Element* element = painter_ ? painter_->painting_element() : nullptr;
     if (!element) return {};
     if (element == tail_element_) return tail_;
-    OvElementTail tail{element->get_kind_mask(), nullptr, element->get_id().c_str()};
+    OvElementTail tail{element->get_kind_mask(), nullptr, tail_text(element->get_id())};
     if (const H5ElementTag* tag = element->as_tag()) {
         const std::string* classes = tag->get_attribute_map().find(atoms::kClass);
-        tail.class_name = classes ? classes->c_str() : "";
+        tail.class_name = classes ? tail_text(*classes) : "";
     }
     tail_element_ = element;
     tail_ = tail;
     return tail;
+}
+
+const char* CommandRecorder::tail_text(const std::string& text) {
+    if (tail_texts_used_ == tail_texts_.size()) tail_texts_.emplace_back();
+    const char* host_text = replace_lone_surrogates(text.c_str(), tail_texts_[tail_texts_used_]);
+    if (host_text == text.c_str()) [[likely]]
+        return host_text;
+    // Copies go by their order in the frame, which a run that is taken again would upset.
+    ++tail_texts_used_;
+    note_unsteady();
+    return host_text;
 }
 
 const Matrix2D& CommandRecorder::open_frame(const Matrix2D& matrix) {

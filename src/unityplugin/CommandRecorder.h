@@ -119,6 +119,8 @@ private:
     template <class Record, class Hash>
     void add_record_to_hash(Recording<Record>& recording, const Hash& hash_record);
     OvElementTail element_tail();
+    // The element's own text, or a copy made UTF-8 that lasts until the next frame starts.
+    const char* tail_text(const std::string& text);
 
     void open_group(OvCommandType type, DrawId id, const Matrix2D& matrix, Size size);
     const Matrix2D& open_frame(const Matrix2D& matrix);
@@ -140,6 +142,9 @@ private:
     // The tail of the element that was painted last, which the next records of a frame usually share.
     const H5Element* tail_element_ = nullptr;
     OvElementTail tail_{};
+    // The copies that tail_text made in this frame come first; each keeps its room for the next frame.
+    std::deque<std::string> tail_texts_;
+    size_t tail_texts_used_ = 0;
     uint32_t frame_hash_ = kHashSeed;
     uint32_t frame_serial_ = 1;  // Counts the frames recorded; a run of frame 0 is none.
     uint32_t unsteady_ = 0;      // Draws of content that may change by itself, in this frame.

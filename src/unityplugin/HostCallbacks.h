@@ -1,7 +1,11 @@
 // The process-wide copy of the host's callback table, and the engine's names for the shared records.
 #pragma once
 
+#include <string>
+#include <string_view>
+
 #include "common/public/km_alloc.h"
+#include "common/public/string_util.h"
 #include "orvane/host_callbacks.h"
 #include "orvane/vector_callbacks.h"
 
@@ -17,6 +21,25 @@ inline HostCallbacks& getHostCallbacks() {
     static constinit HostCallbacks table{};
     return table;
 }
+
+// A text in the form that a host callback takes: NUL-terminated, and UTF-8 even where script made it, with
+// U+FFFD for each surrogate that has no partner. Valid while this object lives, and `text` too.
+class HostText {
+public:
+    explicit HostText(const char* text) : text_(replace_lone_surrogates(text, storage_)) {}
+    explicit HostText(const std::string& text) : HostText(text.c_str()) {}
+    explicit HostText(std::string_view text)
+        : copy_(text), text_(replace_lone_surrogates(copy_.c_str(), storage_)) {}
+    HostText(const HostText&) = delete;
+    HostText& operator=(const HostText&) = delete;
+
+    const char* c_str() const { return text_; }
+
+private:
+    std::string copy_;
+    std::string storage_;
+    const char* text_;
+};
 
 // Host memory. The host must not refuse it: a null block ends the process with one line in the log.
 inline void* host_allocate(uint32_t size) {

@@ -20,7 +20,8 @@ public:
 
     // Hosts choose the quality themselves.
     const char* to_data_url(const char* mime_type, float /*quality*/) override {
-        return getHostCallbacks().to_data_url(window_id_, static_cast<uint32_t>(getId()), mime_type);
+        return getHostCallbacks().to_data_url(window_id_, static_cast<uint32_t>(getId()),
+                                              HostText(mime_type).c_str());
     }
     void free_data_url(const char* text) override {
         getHostCallbacks().free_data_url(window_id_, static_cast<uint32_t>(getId()), text);

@@ -9,7 +9,7 @@ static_assert(static_cast<int>(TextureFormat::Astc12x12) == OV_TEXTURE_ASTC_12X1
 UnityImage::UnityImage(UnityWindow& window, std::string_view name, uint32_t texture_id)
     : window_(&window), window_id_(window.host_id()), name_(name), texture_id_(texture_id) {
     const auto is_external_image = getHostCallbacks().is_external_image;
-    external_ = is_external_image && is_external_image(window_id_, name_.c_str(), texture_id_);
+    external_ = is_external_image && is_external_image(window_id_, HostText(name_).c_str(), texture_id_);
 }
 
 IntSize UnityImage::get_size() const {
@@ -20,7 +20,7 @@ IntSize UnityImage::get_size() const {
 bool UnityImage::upload(uint32_t width, uint32_t height, uint32_t flags, TextureFormat format,
                         const void* pixels, uint32_t size) {
     if (std::exchange(uploaded_, true)) return false;
-    getHostCallbacks().create_texture(window_id_, name_.c_str(), texture_id_, width, height, flags,
+    getHostCallbacks().create_texture(window_id_, HostText(name_).c_str(), texture_id_, width, height, flags,
                                       static_cast<uint32_t>(format), pixels, size);
     if (UnityWindow* window = window_.get()) window->repaint();
     if (flags & kUploadFreesPixels) ovFree(const_cast<void*>(pixels), OV_SITE);

@@ -27,7 +27,8 @@ bool UnityLoader::loadAsync(uint32_t window_id, const Uri& uri, LoadCompletion c
             TimeMgr::addEndFrameTask([=] { completion(stream, uri, code); }, nullptr);
         });
 
-    const bool accepted = getHostCallbacks().request_load(window_id, object_id(), id, uri.text.c_str());
+    const bool accepted =
+        getHostCallbacks().request_load(window_id, object_id(), id, HostText(uri.text).c_str());
     // An answer given inside request_load counts even when the host then declines.
     if (*answered) return true;
     if (!accepted) removeRequest(id);
@@ -38,11 +39,12 @@ ObjectPtr<DataStream> UnityLoader::loadSync(uint32_t window_id, const Uri& uri) 
     if (auto answer = request_at_once(window_id, uri)) return *answer;
 
     const HostCallbacks& host = getHostCallbacks();
+    const HostText url(uri.text);
     HostBuffer buffer{};
-    const int32_t token = host.load_file(window_id, uri.text.c_str(), &buffer);
+    const int32_t token = host.load_file(window_id, url.c_str(), &buffer);
     if (!buffer.data) return nullptr;
     ObjectPtr<DataStream> stream = copy_host_buffer(&buffer);
-    host.unload_file(window_id, uri.text.c_str(), token, &buffer);
+    host.unload_file(window_id, url.c_str(), token, &buffer);
     return stream;
 }
 
@@ -57,7 +59,7 @@ std::optional<ObjectPtr<DataStream>> UnityLoader::request_at_once(uint32_t windo
         const std::lock_guard guard(lock_);
         answering_threads_[id] = std::this_thread::get_id();
     }
-    const bool accepted = request_load_sync(window_id, uri.text.c_str(), object_id(), id);
+    const bool accepted = request_load_sync(window_id, HostText(uri.text).c_str(), object_id(), id);
     {
         const std::lock_guard guard(lock_);
         answering_threads_.erase(id);

@@ -19,7 +19,7 @@ UnitySlotAttachment::~UnitySlotAttachment() {
 void UnitySlotAttachment::mount_notify() {
     const auto mount_attachment = getHostCallbacks().mount_attachment;
     if (const UnityWindow* window = window_.get(); window && mount_attachment) {
-        mount_attachment(window->host_id(), static_cast<uint32_t>(getId()), get_name().c_str());
+        mount_attachment(window->host_id(), static_cast<uint32_t>(getId()), HostText(get_name()).c_str());
     }
 }
 

@@ -227,7 +227,8 @@ void UnityVectorDraw::set_font(FontHandle font, int32_t size, float line_height)
 void UnityVectorDraw::fill_text(float x, float y, const char* text, float letter_spacing) {
     if (!context_) return;
     nvgTextLetterSpacing(context_, letter_spacing);
-    draw_text_geometry(context_, x, y, text, text_params_, getVectorCallbacks().text_geometry);
+    draw_text_geometry(context_, x, y, text ? replace_lone_surrogates(text, host_text_) : text, text_params_,
+                       getVectorCallbacks().text_geometry);
 }
 
 void UnityVectorDraw::stroke_text(float x, float y, const char* text, float letter_spacing) {

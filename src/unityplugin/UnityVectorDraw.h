@@ -2,6 +2,8 @@
 // geometry to the host (VectorBackend.h). Host thread only.
 #pragma once
 
+#include <string>
+
 #include "core/html/document/VectorDraw.h"
 #include "orvane/vector_callbacks.h"
 
@@ -75,6 +77,7 @@ private:
     UnityWindow& window_;
     NVGcontext* context_;
     OvVectorTextParams text_params_{};
+    std::string host_text_;  // A drawn text made UTF-8, which keeps its room from one frame to the next.
 };
 
 }  // namespace orvane::unityPlugin

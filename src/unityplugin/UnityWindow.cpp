@@ -64,7 +64,7 @@ ObjectPtr<H5Window> UnityWindow::replace_page() {
     page_->on_script_created.connect(
         [id = host_id_](H5Window*, script::ScriptState*) { getHostCallbacks().script_created(id); });
     page_->on_load_finished.connect([id = host_id_](H5Window*, const std::string& url, int code) {
-        getHostCallbacks().page_loaded(id, url.c_str(), code);
+        getHostCallbacks().page_loaded(id, HostText(url).c_str(), code);
     });
     page_->on_script_closing.connect(
         [id = host_id_](H5Window*, script::ScriptState*) { getHostCallbacks().script_destroyed(id); });

@@ -89,7 +89,7 @@ float UnityWindow::get_global_number(const char* object, const char* property) {
 const char* UnityWindow::get_global_string(const char* object, const char* property) {
     const char* value = nullptr;
     with_global(object, [&](const ScriptVar& holder) {
-        value = to_temp_cstring(holder.getProperty(property).toString());
+        value = to_temp_cstring(HostText(holder.getProperty(property).toString()).c_str());
     });
     return value;
 }

@@ -19,7 +19,7 @@ void UnityWindow::query_texture_formats(HostCapabilities& capabilities) {
 void UnityWindow::create_font(std::string_view face, FontRecord& font) {
     auto metrics = std::bit_cast<OvFontMetrics>(font.metrics);
     font.handle = static_cast<FontHandle>(getHostCallbacks().create_font(
-        host_id_, std::string(face).c_str(), font.size, font.weight, font.decoration, font.italic, &metrics));
+        host_id_, HostText(face).c_str(), font.size, font.weight, font.decoration, font.italic, &metrics));
     font.metrics = std::bit_cast<FontMetrics>(metrics);
 }
 
@@ -43,7 +43,7 @@ int UnityWindow::points_to_pixels(int points) {
 }
 
 void UnityWindow::set_cursor(std::string_view name) {
-    getHostCallbacks().set_cursor(host_id_, std::string(name).c_str());
+    getHostCallbacks().set_cursor(host_id_, HostText(name).c_str());
 }
 
 void UnityWindow::open(std::string_view url, bool in_place, OpenCompletion completion) {
@@ -53,7 +53,7 @@ void UnityWindow::open(std::string_view url, bool in_place, OpenCompletion compl
             const ObjectPtr<UnityWindow> window = weak.lock();
             if (!window) return;
             if (in_place) return window->load_url(url);
-            const int64_t result = getHostCallbacks().open_url(window->host_id_, url.c_str());
+            const int64_t result = getHostCallbacks().open_url(window->host_id_, HostText(url).c_str());
             if (completion) completion(result);
         },
         this);
@@ -63,10 +63,10 @@ void UnityWindow::close() {
     getHostCallbacks().close_window(host_id_);
 }
 void UnityWindow::alert(std::string_view message) {
-    getHostCallbacks().alert(host_id_, std::string(message).c_str());
+    getHostCallbacks().alert(host_id_, HostText(message).c_str());
 }
 bool UnityWindow::confirm(std::string_view message) {
-    return getHostCallbacks().confirm(host_id_, std::string(message).c_str());
+    return getHostCallbacks().confirm(host_id_, HostText(message).c_str());
 }
 void UnityWindow::move_by(int dx, int dy) {
     getHostCallbacks().move_by(host_id_, dx, dy);
@@ -95,10 +95,9 @@ void UnityWindow::set_window_priority(int priority) {
 
 bool UnityWindow::show_input_method(const InputMethodRequest& request) {
     const OvRect input_rect = to_host(request.input_rect);
-    return getHostCallbacks().show_input_method(host_id_, static_cast<uint32_t>(request.keyboard),
-                                                std::string(request.text).c_str(),
-                                                std::string(request.placeholder).c_str(),
-                                                request.selection_start, request.selection_end, &input_rect);
+    return getHostCallbacks().show_input_method(
+        host_id_, static_cast<uint32_t>(request.keyboard), HostText(request.text).c_str(),
+        HostText(request.placeholder).c_str(), request.selection_start, request.selection_end, &input_rect);
 }
 
 bool UnityWindow::hide_input_method() {
@@ -113,7 +112,7 @@ std::string UnityWindow::get_clipboard_text() {
 }
 
 void UnityWindow::set_clipboard_text(std::string_view text) {
-    getHostCallbacks().set_clipboard_text(std::string(text).c_str());
+    getHostCallbacks().set_clipboard_text(HostText(text).c_str());
 }
 
 ObjectPtr<ScriptExternal> UnityWindow::create_external() {
@@ -122,7 +121,7 @@ ObjectPtr<ScriptExternal> UnityWindow::create_external() {
 
 void UnityWindow::report_script_error(bool has_source, std::string_view text) {
     if (const auto report = getHostCallbacks().script_error)
-        report(host_id_, has_source, std::string(text).c_str());
+        report(host_id_, has_source, HostText(text).c_str());
 }
 
 }  // namespace orvane::unityPlugin

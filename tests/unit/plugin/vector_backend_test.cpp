@@ -476,6 +476,13 @@ TEST_F(CanvasElement, TheFirstFrameClearsAndTheNextDraws) {
     EXPECT_EQ(window->eval("document.createElement('canvas').getAttribute('width')"), "300px");
 }
 
+TEST_F(CanvasElement, ScriptTextReachesTheHostAsUtf8) {
+    host.take_calls();
+    window->eval("g.fillText('t\\uD800', 0, 10); c.toDataURL('image/\\uDC00')");
+    EXPECT_THAT(frame(), testing::Contains("text t\xEF\xBF\xBD"));
+    EXPECT_THAT(host.take_calls(), testing::Contains(testing::EndsWith(" image/\xEF\xBF\xBD")));
+}
+
 TEST_F(CanvasElement, ACanvasThatMovesAloneIsSubmittedAgain) {
     host.run_frames(10);  // Long enough for repeated frames to stop being submitted.
     const int submitted = window->submissions;
