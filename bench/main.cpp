@@ -25,9 +25,9 @@ constexpr char kHelp[] = R"(Usage: orvane-bench [--cards N] [--repeat N] [--inst
 Loads the compiled grid page of N cards (500 or 5000) and times, step by step: the load up to the first
 submitted frame, an idle frame, idle frames after the host forwards the mouse to where it was and after it
 reads OvGetWindowInfo, the mouse within a card and onto another card, new text in one card, a class that
-resizes every card, a frame of animations on every card, and 10,000 rows removed from the front, from the
-back, from the middle out and in a random order. Beside each it gives the floor: yoga alone, doing the same
-layout.
+resizes every card, a frame of animations on every card, the same frame after the host forwards the
+mouse, and 10,000 rows removed from the front, from the back, from the middle out and in a random order.
+Beside each it gives the floor: yoga alone, doing the same layout.
 
   --cards N        the page to load (default 500)
   --repeat N       repeats of each step; the median counts (default 11)
@@ -252,6 +252,20 @@ public:
                      for (int i = 0; i < 5; ++i) host_.frame();
                  },
              .work = [this](int) { host_.frame(); }},
+            {.name = "the same frame after the mouse is forwarded to where it already was, over a card",
+             .limit = 12,
+             .no_allocation = true,
+             // The card under the mouse takes its hover style first.
+             .setup =
+                 [this] {
+                     host_.move_mouse(kMouseX, kMouseY);
+                     for (int i = 0; i < 5; ++i) host_.frame();
+                 },
+             .work =
+                 [this](int) {
+                     host_.move_mouse(kMouseX, kMouseY);
+                     host_.frame();
+                 }},
             removal("10,000 rows removed by script from the first to the last, and its frame", "rows",
                     "front"),
             removal("10,000 rows removed by script from the last to the first, and its frame", "rows",

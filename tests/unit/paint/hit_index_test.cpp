@@ -212,6 +212,37 @@ TEST_F(HitIndex, ForgetsWhatAChangeMakesWrong) {
     }
 }
 
+// What a subtree keeps of where it can be hit outlives a move of it, but not a move within it, a change of
+// size, or a scale below what a text's pieces fill: each change would leave a wrong hit at the point given.
+TEST_F(HitIndex, KeptBoundsFollowMovesSizesAndScales) {
+    const std::string page =
+        container("position:absolute;left:0px;top:0px;width:400px;height:300px",
+                  "<div id=k style='position:absolute;left:100px;top:100px;width:40px;height:40px'>"
+                  "<div id=i style='width:10px;height:10px'></div></div>"
+                  "<div id=k2 style='position:absolute;left:200px;top:100px;width:40px;height:40px'>"
+                  "<text id=t style='width:40px;height:10px'>abcdefgh</text></div>");
+    const struct {
+        std::string change;
+        int x, y;
+        const char* before;
+        const char* after;
+    } cases[] = {
+        // The card leaves the container's box, which must no longer pass over the point.
+        {"$('k').style.transform = 'translate(0px, 250px)'", 105, 355, "body", "i"},
+        {"$('p').style.transform = 'translate(50px, 0px)'", 155, 105, "p", "i"},
+        {"$('i').style.width = '60px'", 150, 105, "p", "i"},
+        {"$('k').style.width = '5px'", 108, 105, "i", "i"},
+        // The pieces keep their size under the scale, and stick out of the box that shrinks about its centre.
+        {"$('k2').style.transform = 'scale(0.5)'", 245, 112, "p", "t"},
+    };
+    for (const auto& each : cases) {
+        show(page);
+        EXPECT_EQ(hit_at(each.x, each.y), each.before) << each.change;
+        run(each.change);
+        EXPECT_EQ(hit_at(each.x, each.y), each.after) << each.change;
+    }
+}
+
 // A change of the child list holds for the next hit test, before any layout: the children keep their boxes,
 // but not their places in paint order.
 TEST_F(HitIndex, ForgetsAChangeOfTheChildListAtOnce) {

@@ -247,7 +247,7 @@ public:
     void set_layout_rect(const Rect& box);
     // The layout box has a new size.
     virtual void on_box_changed() {}
-    // For the node and its whole subtree.
+    // For the node and its whole subtree: the node may have moved within its parent.
     void invalidate_geometry();
     void update_geometry();
 
@@ -278,6 +278,9 @@ public:
     // worked out again when next asked for. Where it lies has changed too, so what they paint is stale.
     // Defined in H5ElementTag.h.
     void forget_hit_bounds();
+    // Where the node lies has changed, so what it and its ancestors paint is stale. Defined in
+    // H5ElementTag.h.
+    void mark_paint_stale();
     Point get_last_hit_point() const { return last_hit_point_; }
 
     // ---- Painting ----
@@ -388,11 +391,12 @@ protected:
         bool out_of_flow : 1 = false;
         bool layout_on_demand : 1 = false;
         bool measured : 1 = false;  // enable_measure was called
-        // Whether `hits_inside` holds for the geometry as it is. Where it is set, it is set for every tag
-        // below, whose geometry is valid too.
+        // Whether `hits_inside` holds for the sizes and places below the node as they are. Where it is set,
+        // it is set for every tag below.
         bool hits_inside_known : 1 = false;
-        bool hits_inside : 1 = false;  // nothing below the node can be hit outside its own box
-        uint8_t states : 3 = 0;        // a tag's link, active and hover states (H5ElementTag::has_state)
+        // Nothing below the node can be hit outside its own box, at the least scale that the tag keeps.
+        bool hits_inside : 1 = false;
+        uint8_t states : 3 = 0;  // a tag's link, active and hover states (H5ElementTag::has_state)
         // The tag name is the node's own copy, not one that nodes share.
         bool owns_tag_name : 1 = false;
     };
@@ -403,6 +407,8 @@ private:
     friend class ChildList;
 
     void forget_known_hit_bounds();
+    // The window geometry of the node and of its subtree, which moved with the node or with an ancestor.
+    void forget_window_geometry();
     // Works out the inverse of the global matrix, unless it is known.
     void take_inverse();
 

@@ -45,6 +45,9 @@ struct ContentBounds {
 };
 
 class H5ElementTag : public H5Element {
+    // Forgets the hit index of each tag whose window geometry it forgets.
+    friend class H5Element;
+
 public:
     static constexpr uint32_t kKindBit = ElementKind::Tag;
 
@@ -288,8 +291,9 @@ public:
     virtual H5ElementTag* hit_test(int x, int y);
     virtual H5ElementTag* hit_test_children(int x, int y);
     // True when nothing that hit_test_children can find lies outside the element's own box, so that a
-    // point outside the box passes over the whole subtree. Kept until the geometry of the element or of
-    // anything below it changes, or a child is added.
+    // point outside the box passes over the whole subtree. What it rests on is kept until the size of the
+    // element, or the place or the size of anything below it, changes, or a child is added; where the
+    // element itself lies only counts through the scale of its matrix.
     bool keeps_hits_inside();
     // True when nothing below the element, nor the element, can be hit at this point of the window.
     bool passes_over(int x, int y);
@@ -377,9 +381,16 @@ public:
     void on_animation_iteration(std::string_view name) override;
 
 protected:
-    // Whether everything that hit_test_children may find lies inside `box`, the element's own box in its own
-    // coordinates. Asks each child, so that each keeps its answer.
-    virtual bool children_stay_inside(const Rect& box);
+    // Whether everything that hit_test_children may find lies inside the element's box, as long as its
+    // matrix in the window does no more than move it and scale each axis by at least `least_scale` (by
+    // anything at all when that is 0). None of it depends on where the element lies.
+    struct HitReach {
+        bool inside = true;
+        float least_scale = 0;
+    };
+    // The reach of the children, for `box`, the element's own box in its own coordinates. Asks each child,
+    // so that each keeps its answer.
+    virtual HitReach children_reach(const Rect& box);
     // True when the element has been put off to the second paint pass.
     bool defer_if_fixed(PaintContext& context);
 
@@ -409,6 +420,8 @@ protected:
 
 private:
     uint16_t height_bound_ = 0;  // no descendant lies more levels below; beside the flags, in their padding
+    // The kept reach's least scale, rounded up to a multiple of 1/kHitScaleUnits.
+    uint16_t hit_least_scale_ = 0;
 
 protected:
     ChildList children_;
@@ -489,6 +502,8 @@ private:
     }
     // Null for an element with few children; otherwise valid for the children in paint order.
     const ChildHitIndex* ready_hit_index();
+    // The kept reach, worked out first where it is not known.
+    HitReach hit_reach();
     // Where the element and everything below it can be hit, in window coordinates, with room for rounding;
     // none when some of it may lie outside its box, or its matrix maps too unevenly for such bounds to hold.
     std::optional<Rect> get_hit_bounds();
@@ -499,10 +514,14 @@ private:
 // Inline, as invalidating a subtree's geometry calls it for each node. The climb stops at a stale node:
 // every ancestor whose records show that node is stale too, and a move below a node changes no choice of
 // its ancestors' whether to paint it.
-inline void H5Element::forget_hit_bounds() {
+inline void H5Element::mark_paint_stale() {
     for (H5Element* node = this; node && !(node->dirty_ & Dirty::Paint); node = node->parent_) {
         node->dirty_ |= Dirty::Paint;
     }
+}
+
+inline void H5Element::forget_hit_bounds() {
+    mark_paint_stale();
     if (flags_.hits_inside_known) forget_known_hit_bounds();
 }
 

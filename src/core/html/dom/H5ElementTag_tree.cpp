@@ -207,10 +207,9 @@ bool H5ElementTag::move_child_up(H5Element& child, H5Element& reference) {
 void H5ElementTag::link_child(H5Element& child, size_t index) {
     children_.insert(index, &child);
     child.parent_ = this;
+    // This forgets the hit bounds of the new ancestors. A child that leaves can only shrink what may be hit,
+    // so unlinking forgets nothing.
     child.invalidate_geometry();
-    // A child whose geometry was already stale does not reach its new ancestors by itself. A child that
-    // leaves can only shrink what may be hit, so unlinking forgets nothing.
-    forget_hit_bounds();
     forget_paint_order();
 
     for (H5ElementTag* below = child.as_tag(); below && below->parent_; below = below->parent_) {

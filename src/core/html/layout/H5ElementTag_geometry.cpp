@@ -129,6 +129,13 @@ Rect widened(const Rect& box, float by) {
     return {box.x - by, box.y - by, box.width + 2 * by, box.height + 2 * by};
 }
 
+// The kept least scale's steps in one.
+constexpr float kHitScaleUnits = 4096;
+
+bool scales_at_least(const Matrix2D& matrix, float least) {
+    return matrix.b == 0 && matrix.c == 0 && matrix.a >= least && matrix.d >= least;
+}
+
 // What one child gives the walk over its siblings, from the topmost down: the element hit, or null to go on.
 OV_ALWAYS_INLINE H5ElementTag* hit_test_child(H5Element& node, int x, int y) {
     H5ElementTag* child = node.as_tag();
@@ -146,15 +153,24 @@ OV_ALWAYS_INLINE H5ElementTag* hit_test_child(H5Element& node, int x, int y) {
 
 }  // namespace
 
-bool H5ElementTag::keeps_hits_inside() {
+H5ElementTag::HitReach H5ElementTag::hit_reach() {
     if (!flags_.hits_inside_known) {
-        update_geometry();
-        flags_.hits_inside = children_stay_inside(get_local_box());
+        const HitReach reach = children_reach(get_local_box());
+        // Rounded up, the scale asks for a little more than it needs; one past the range asks for too much.
+        const float units = std::ceil(reach.least_scale * kHitScaleUnits);
+        flags_.hits_inside = reach.inside && units <= std::numeric_limits<uint16_t>::max();
+        hit_least_scale_ = flags_.hits_inside ? static_cast<uint16_t>(units) : 0;
         flags_.hits_inside_known = true;
         // The index was made from the bounds that have just been forgotten.
         forget_hit_index();
     }
-    return flags_.hits_inside;
+    return {flags_.hits_inside, static_cast<float>(hit_least_scale_) / kHitScaleUnits};
+}
+
+bool H5ElementTag::keeps_hits_inside() {
+    const HitReach reach = hit_reach();
+    if (!reach.inside || reach.least_scale == 0) return reach.inside;
+    return scales_at_least(getGlobalMatrix(), reach.least_scale);
 }
 
 std::optional<Rect> H5ElementTag::get_hit_bounds() {
@@ -185,7 +201,7 @@ const ChildHitIndex* H5ElementTag::ready_hit_index() {
     if (children_.size() < hit_index_threshold) return nullptr;
     // The index holds while the hit bounds are known, which this makes sure of, and is forgotten when they
     // are worked out again.
-    keeps_hits_inside();
+    hit_reach();
     std::unique_ptr<ChildHitIndex>& index = ensure_rare().hit_index;
     if (!index) index = std::make_unique<ChildHitIndex>();
     if (index->is_valid()) return index.get();
@@ -207,18 +223,30 @@ const ChildHitIndex* H5ElementTag::ready_hit_index() {
     return index.get();
 }
 
-bool H5ElementTag::children_stay_inside(const Rect& box) {
+H5ElementTag::HitReach H5ElementTag::children_reach(const Rect& box) {
     // Every child is asked, hidden ones too, since a style can show them without moving them.
-    bool inside = true;
+    HitReach reach;
     for (const ObjectPtr<H5Element>& node : children_) {
         H5ElementTag* child = node->as_tag();
         if (!child || child->is_pseudo_element()) continue;
-        const bool child_inside = child->keeps_hits_inside();
+        const HitReach below = child->hit_reach();
         // A fixed node, and one whose matrix script set, do not move with this one.
-        inside = inside && child_inside && !child->is_fixed_position() && !child->flags_.matrix_fixed &&
-                 holds_rect(box, child->get_local_matrix().map_bounds(child->get_local_box()));
+        if (!reach.inside || !below.inside || child->is_fixed_position() || child->flags_.matrix_fixed) {
+            reach.inside = false;
+            continue;
+        }
+        const Matrix2D& local = child->get_local_matrix();
+        reach.inside = holds_rect(box, local.map_bounds(child->get_local_box()));
+        if (below.least_scale == 0) continue;
+        // The child's matrix is this one's times its local one: a scale of this one's that moves and scales
+        // the child by at least its least scale.
+        if (local.b != 0 || local.c != 0 || !(local.a > 0) || !(local.d > 0)) {
+            reach.inside = false;
+        } else {
+            reach.least_scale = std::max(reach.least_scale, below.least_scale / std::min(local.a, local.d));
+        }
     }
-    return inside;
+    return reach;
 }
 
 // Tests the box whatever the element's visibility: a visible child of a hidden element can be hit.

@@ -64,16 +64,29 @@ void H5Element::set_layout_rect(const Rect& box) {
     const bool resized = box.size() != layout_box_.size();
     layout_box_ = box;
     invalidate_geometry();
-    if (resized) on_box_changed();
+    if (resized) {
+        // The box that holds what lies below the node.
+        forget_hit_bounds();
+        on_box_changed();
+    }
 }
 
 void H5Element::invalidate_geometry() {
+    // The parent tells by the node's place in it whether the node's subtree stays in its box, and a stale
+    // node may have moved since its parent last asked. What lies below keeps its place in the node.
+    if (parent_) parent_->forget_hit_bounds();
+    forget_window_geometry();
+}
+
+void H5Element::forget_window_geometry() {
     // A node only becomes valid after the parent that it depends on, so below a stale node all is stale.
     if (!flags_.geometry_valid) return;
     flags_.geometry_valid = false;
-    forget_hit_bounds();
-    if (const H5ElementTag* tag = as_tag()) {
-        for (const ObjectPtr<H5Element>& child : tag->get_children()) child->invalidate_geometry();
+    mark_paint_stale();
+    if (H5ElementTag* tag = as_tag()) {
+        // The index holds the children by their bounds in the window.
+        tag->forget_hit_index();
+        for (const ObjectPtr<H5Element>& child : tag->get_children()) child->forget_window_geometry();
     }
 }
 

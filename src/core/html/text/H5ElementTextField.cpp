@@ -1,6 +1,7 @@
 #include "core/html/text/H5ElementTextField.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "common/public/Profiler.h"
 #include "core/helper/services/Container.h"
@@ -99,16 +100,25 @@ H5ElementTag* H5ElementTextField::hit_test_children(int x, int y) {
     return nullptr;
 }
 
-// The pieces are placed as hit_test_children finds them: by the matrix's translation alone, which stands for
-// the element's own coordinates only while the matrix moves and does nothing else.
-bool H5ElementTextField::children_stay_inside(const Rect& box) {
-    const Matrix2D& matrix = getGlobalMatrix();
-    if (matrix.a != 1 || matrix.b != 0 || matrix.c != 0 || matrix.d != 1) return false;
-    return std::ranges::all_of(lines_.items, [&box](const InlineItem& item) {
+// The pieces are placed as hit_test_children finds them: by the matrix's translation alone. The matrix that
+// moves the box and scales each axis by at least as much as the pieces fill of it holds them all.
+H5ElementTag::HitReach H5ElementTextField::children_reach(const Rect& box) {
+    const auto fill = [](float edge, float extent) {
+        if (edge <= 0) return 0.0f;
+        return extent > 0 ? edge / extent : std::numeric_limits<float>::infinity();
+    };
+    HitReach reach;
+    for (const InlineItem& item : lines_.items) {
         const Rect& piece = item.box;
-        return piece.is_zero_sized() || (piece.x >= box.x && piece.y >= box.y &&
-                                         piece.right() <= box.right() && piece.bottom() <= box.bottom());
-    });
+        if (piece.is_zero_sized()) continue;
+        const float least =
+            std::max(fill(piece.right() - box.x, box.width), fill(piece.bottom() - box.y, box.height));
+        if (!(piece.x >= box.x && piece.y >= box.y && least < std::numeric_limits<float>::infinity())) {
+            return {.inside = false};
+        }
+        reach.least_scale = std::max(reach.least_scale, least);
+    }
+    return reach;
 }
 
 // ---- Painting ----

@@ -39,7 +39,7 @@ public:
     bool paint(PaintContext& context) override;
 
 protected:
-    bool children_stay_inside(const Rect& box) override;
+    HitReach children_reach(const Rect& box) override;
 
 private:
     void layout_items(float max_width);
