@@ -107,11 +107,12 @@ TEST_F(RequestTransport, UnpacksAPieceAFrameAndFailsPastItsBound) {
     service().set_net_timeout(0);
     start("GET", servers.http + "/gzip?zeros=" + std::to_string(kSize));
     size_t size = 0, most = 0;
-    for (int frame = 0; frame < 100'000 && events.empty(); ++frame) {
-        OvTickPlugin(0);
+    // Polled at the host's pace: a count of bare ticks runs out before a busy machine has sent it all.
+    host->run_until([&] {
         const size_t now = transport->get_response_data().size();
         most = std::max(most, now - std::exchange(size, now));
-    }
+        return !events.empty();
+    });
     EXPECT_EQ(std::exchange(events, {}), "load;end;");
     EXPECT_EQ(size, kSize);
     EXPECT_LE(most, 1u << 20);
