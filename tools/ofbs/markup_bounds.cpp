@@ -1,9 +1,11 @@
-#include "nesting_bound.h"
+#include "markup_bounds.h"
 
 #include <gumbo.h>
 
 #include <algorithm>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "common/public/string_util.h"
@@ -43,6 +45,18 @@ constexpr std::string_view kForeign[] = {"math", "svg"};
 constexpr std::string_view kRawText[] = {"iframe",   "noembed", "noframes", "style",
                                          "textarea", "title",   "xmp"};
 constexpr std::string_view kUnclear[] = {"frameset", "noscript", "plaintext", "select", "template"};
+// Of those, the ones after which even the tags are not read as such.
+constexpr std::string_view kUnclearTags[] = {"noscript", "plaintext"};
+// The inline and formatting elements that also end markup of other rules.
+constexpr std::string_view kBreakingInlines[] = {"b",   "big",   "code", "em",     "i",      "nobr",
+                                                 "s",   "small", "span", "strike", "strong", "sub",
+                                                 "sup", "tt",    "u",    "var"};
+// Formatting elements that may close others of their name when they start.
+constexpr std::string_view kAdoptingFormatting[] = {"a", "nobr"};
+// Elements that hide the formatting elements kept before them, or drop those kept since.
+constexpr std::string_view kFormattingMarkers[] = {"applet", "caption", "col",   "colgroup", "marquee",
+                                                   "object", "table",   "tbody", "td",       "template",
+                                                   "tfoot",  "th",      "thead", "tr"};
 
 template <size_t N>
 bool is_one_of(std::string_view name, const std::string_view (&names)[N]) {
@@ -73,15 +87,23 @@ bool is_letter(char c) {
 // Reads the markup as the parser's tokenizer does, as far as the tags go.
 class TagReader {
 public:
-    explicit TagReader(std::string_view html) : html_(html) {}
+    TagReader(std::string_view html, size_t most_attributes)
+        : html_(html), most_attributes_(most_attributes) {}
+
+    struct Attribute {
+        std::string_view name;  // lower-cased, as the parser keeps it
+        std::string_view value;
+    };
 
     struct Tag {
         std::string name;
         bool is_end = false;
         unsigned line = 1;
+        std::vector<Attribute> attributes;  // of a start tag, each name once, as the parser keeps the first
     };
 
-    // False at the end, or where the markup is read in ways that are not followed here.
+    // False at the end, where the markup is read in ways that are not followed here, or in a tag that holds
+    // too many attributes.
     bool next(Tag& tag) {
         for (;;) {
             const size_t open = html_.find('<', position_);
@@ -91,7 +113,7 @@ public:
             if (is_letter(after) || (after == '/' && open + 2 < html_.size() && is_letter(html_[open + 2]))) {
                 tag.is_end = after == '/';
                 tag.line = line_;
-                return read_tag(open + (tag.is_end ? 2 : 1), tag.name);
+                return read_tag(open + (tag.is_end ? 2 : 1), tag.name, tag.is_end ? nullptr : &tag);
             }
             if (html_.substr(open).starts_with("<!--")) {
                 if (!skip_comment(open + 4)) return false;
@@ -113,13 +135,16 @@ public:
         if (at == html_.size()) return false;
         move_to(at);
         std::string ignored;
-        return read_tag(at + 2, ignored);
+        return read_tag(at + 2, ignored, nullptr);
     }
 
     // Whether the text before the next end tag of `name` holds `marker`.
     bool text_holds(std::string_view name, std::string_view marker) const {
         return html_.substr(position_, find_end_tag(name) - position_).find(marker) != html_.npos;
     }
+
+    // Whether reading stopped at a tag with more attributes than the bound.
+    bool crowded() const { return crowded_; }
 
     // Set once markup of other rules may have begun, where "<![CDATA[" opens a section of text.
     bool cdata_is_unclear = false;
@@ -148,11 +173,16 @@ private:
         }
     }
 
-    // From the first letter of the name to past the '>'; false when the markup ends inside the tag.
-    bool read_tag(size_t at, std::string& name) {
+    // From the first letter of the name to past the '>'; false when the markup ends inside the tag, or when
+    // the tag holds too many attributes. The attributes go to `tag` when it is given.
+    bool read_tag(size_t at, std::string& name, Tag* tag) {
         name.clear();
         for (; at < html_.size() && !is_tag_space(html_[at]) && html_[at] != '/' && html_[at] != '>'; ++at)
             name += orvane::to_ascii_lower(html_[at]);
+        if (tag) {
+            tag->attributes.clear();
+            names_.clear();
+        }
         for (;;) {
             while (at < html_.size() && (is_tag_space(html_[at]) || html_[at] == '/')) ++at;
             if (at >= html_.size()) return false;
@@ -161,22 +191,41 @@ private:
                 return true;
             }
             // An attribute's name takes its first character whatever it is.
+            const size_t name_begin = at;
             for (++at; at < html_.size() && !is_tag_space(html_[at]) && html_[at] != '/' &&
                        html_[at] != '>' && html_[at] != '=';
                  ++at) {
             }
+            const std::string_view attribute = html_.substr(name_begin, at - name_begin);
+            std::string_view value;
             while (at < html_.size() && is_tag_space(html_[at])) ++at;
-            if (at >= html_.size() || html_[at] != '=') continue;
-            for (++at; at < html_.size() && is_tag_space(html_[at]); ++at) {
+            if (at < html_.size() && html_[at] == '=') {
+                for (++at; at < html_.size() && is_tag_space(html_[at]); ++at) {
+                }
+                if (at < html_.size() && (html_[at] == '"' || html_[at] == '\'')) {
+                    const size_t close = html_.find(html_[at], at + 1);
+                    if (close == html_.npos) return false;
+                    value = html_.substr(at + 1, close - at - 1);
+                    at = close + 1;
+                } else {
+                    const size_t begin = at;
+                    while (at < html_.size() && !is_tag_space(html_[at]) && html_[at] != '>') ++at;
+                    value = html_.substr(begin, at - begin);
+                }
             }
-            if (at < html_.size() && (html_[at] == '"' || html_[at] == '\'')) {
-                at = html_.find(html_[at], at + 1);
-                if (at == html_.npos) return false;
-                ++at;
-            } else {
-                while (at < html_.size() && !is_tag_space(html_[at]) && html_[at] != '>') ++at;
-            }
+            if (tag && !keep_attribute(*tag, attribute, value)) return false;
         }
+    }
+
+    // False once the tag has more attributes than the bound.
+    bool keep_attribute(Tag& tag, std::string_view name, std::string_view value) {
+        std::string lower(name);
+        std::ranges::transform(lower, lower.begin(), orvane::to_ascii_lower);
+        const auto [kept, is_new] = names_.insert(std::move(lower));
+        if (!is_new) return true;
+        tag.attributes.push_back({*kept, value});
+        crowded_ = tag.attributes.size() > most_attributes_;
+        return !crowded_;
     }
 
     // From after "<!--" to past its end. A comment that "--!" might end is not followed.
@@ -193,10 +242,12 @@ private:
     std::string_view html_;
     size_t position_ = 0;
     unsigned line_ = 1;
+    size_t most_attributes_;
+    std::unordered_set<std::string> names_;  // of the tag being read; its nodes stay where they are
+    bool crowded_ = false;
 };
 
-// The elements followed, innermost last. Each stands inside the one before it, and the last is the parser's
-// current element.
+// The elements followed, innermost last. Each stands inside the one before it.
 class OpenChain {
 public:
     struct Entry {
@@ -228,58 +279,170 @@ private:
     std::vector<Entry> entries_;
 };
 
+// The formatting elements that the parser keeps to reopen, counted from below: of those with the same name
+// and the same attributes it keeps three.
+class FormattingTally {
+public:
+    size_t size() const { return size_; }
+    void clear() {
+        counts_.clear();
+        size_ = 0;
+    }
+
+    void add(const TagReader::Tag& tag) {
+        if (uint8_t& count = counts_[kind_of(tag)]; count < 3) {
+            ++count;
+            ++size_;
+        }
+    }
+
+private:
+    // Attributes that the parser might read as the same although they are written otherwise make one kind
+    // with all others of that name, which can only lower the count.
+    static std::string kind_of(const TagReader::Tag& tag) {
+        std::vector<TagReader::Attribute> attributes = tag.attributes;
+        std::ranges::sort(attributes, {}, &TagReader::Attribute::name);
+        std::string kind = tag.name;
+        for (const auto& [name, value] : attributes) {
+            constexpr std::string_view kRewritten("&\r\0", 3);
+            if (name.find_first_of(kRewritten) != name.npos || value.find_first_of(kRewritten) != value.npos)
+                return tag.name + "\1";
+            kind.append(1, '\0').append(name).append(1, '=');
+            for (const char c : value) kind += orvane::to_ascii_lower(c);
+        }
+        return kind;
+    }
+
+    std::unordered_map<std::string, uint8_t> counts_;
+    size_t size_ = 0;
+};
+
+// Follows the tags of a page: the elements that certainly nest in the tree, those that are certainly open in
+// the parser, and the formatting elements that it certainly keeps to reopen.
+class Walker {
+public:
+    explicit Walker(const MarkupBounds& bounds) : bounds_(bounds) {}
+
+    // After a start tag whose effect is not followed, nothing but attributes is counted.
+    bool structure_is_clear = true;
+
+    // What every tag says of the markup that may follow.
+    void note(Role role) {
+        if (role == Role::Formatting || role == Role::Foreign) inlines_are_plain_ = false;
+        if (role == Role::Foreign) may_be_foreign_ = true;
+    }
+
+    std::optional<Overrun::Kind> start(const TagReader::Tag& tag, Role role) {
+        switch (role) {
+            case Role::Block:
+                if (tree_.empty() && may_be_foreign_ && !is_one_of(tag.name, kBreakingBlocks)) {
+                    tree_.clear();
+                } else {
+                    // Closing a paragraph closes whatever was opened inside it.
+                    if (!tree_.holds_block()) tree_.clear();
+                    tree_.push(tag.name, true);
+                }
+                if (tree_.size() > bounds_.deepest) return Overrun::Kind::Nesting;
+                open_element(tag.name, true, is_one_of(tag.name, kBreakingBlocks));
+                return open_overrun();
+            case Role::Inline:
+                // It is then left out of the tree's chain; the blocks around it stay a chain.
+                if (inlines_are_plain_) tree_.push(tag.name, false);
+                if (tree_.size() > bounds_.deepest) return Overrun::Kind::Nesting;
+                open_element(tag.name, false, is_one_of(tag.name, kBreakingInlines));
+                return open_overrun();
+            case Role::Formatting:
+                tree_.clear();
+                if (is_one_of(tag.name, kAdoptingFormatting)) {
+                    open_.clear();
+                    formatting_.clear();
+                }
+                // Otherwise it may be an element of other markup, which is not kept.
+                if (open_element(tag.name, false, is_one_of(tag.name, kBreakingInlines)))
+                    formatting_.add(tag);
+                return open_overrun();
+            case Role::Void: return std::nullopt;
+            case Role::Unclear: structure_is_clear = false; break;
+            default:
+                if (is_one_of(tag.name, kFormattingMarkers)) formatting_.clear();
+                break;
+        }
+        clear_chains();
+        return std::nullopt;
+    }
+
+    void end(const TagReader::Tag& tag, Role role) {
+        if (role == Role::Formatting || is_one_of(tag.name, kFormattingMarkers)) formatting_.clear();
+        if (role == Role::Block || role == Role::Inline) {
+            tree_.close(tag.name, role == Role::Inline);
+        } else {
+            tree_.clear();
+        }
+        if (role == Role::Block || role == Role::Inline || role == Role::Formatting) {
+            open_.close(tag.name, role == Role::Inline);
+        } else {
+            open_.clear();
+        }
+    }
+
+    void clear_chains() {
+        tree_.clear();
+        open_.clear();
+    }
+
+    bool may_be_foreign() const { return may_be_foreign_; }
+
+private:
+    // An element that the parser opens on top of the others, unless it may be one of other markup: until one
+    // that ends it, such markup may still be open, and would close the element. True when it is followed.
+    bool open_element(const std::string& name, bool is_block, bool breaking) {
+        if (open_.empty() && may_be_foreign_ && !breaking) return false;
+        if (is_block && !open_.holds_block()) open_.clear();
+        open_.push(name, is_block);
+        return true;
+    }
+
+    std::optional<Overrun::Kind> open_overrun() const {
+        if (open_.size() > bounds_.most_open || formatting_.size() > bounds_.most_open)
+            return Overrun::Kind::OpenElements;
+        return std::nullopt;
+    }
+
+    const MarkupBounds& bounds_;
+    OpenChain tree_;  // each stands inside the one before it in the tree, the last being the current element
+    OpenChain open_;  // each is open inside the one before it, with perhaps reopened ones between
+    FormattingTally formatting_;
+    // Until then, nothing can be reopened or moved out of an inline element, nor stand in other markup.
+    bool inlines_are_plain_ = true;
+    bool may_be_foreign_ = false;
+};
+
 }  // namespace
 
-std::optional<unsigned> first_line_nested_deeper_than(std::string_view html, size_t most) {
-    TagReader reader(html);
-    OpenChain chain;
-    // Until then, nothing can be reopened or moved out of an inline element, nor stand in other markup.
-    bool inlines_are_plain = true;
-    bool may_be_foreign = false;
-
+std::optional<Overrun> first_overrun(std::string_view html, const MarkupBounds& bounds) {
+    TagReader reader(html, bounds.most_attributes);
+    Walker walker(bounds);
     TagReader::Tag tag;
     while (reader.next(tag)) {
         const Role role = role_of(tag.name);
-        if (role == Role::Formatting || role == Role::Foreign) {
-            inlines_are_plain = false;
-            may_be_foreign = may_be_foreign || role == Role::Foreign;
-            reader.cdata_is_unclear = may_be_foreign;
-        }
-        if (tag.is_end) {
-            if (role == Role::Block || role == Role::Inline) {
-                chain.close(tag.name, role == Role::Inline);
-            } else {
-                chain.clear();
-            }
+        walker.note(role);
+        reader.cdata_is_unclear = walker.may_be_foreign();
+        if (!tag.is_end && (role == Role::RawText || role == Role::Script)) {
+            if (walker.may_be_foreign()) return std::nullopt;
+            if (role == Role::Script && reader.text_holds(tag.name, "<!--")) return std::nullopt;
+            walker.clear_chains();
+            if (!reader.skip_text_of(tag.name)) return std::nullopt;
             continue;
         }
-        switch (role) {
-            case Role::Block:
-                if (chain.empty() && may_be_foreign && !is_one_of(tag.name, kBreakingBlocks)) break;
-                // Closing a paragraph closes whatever was opened inside it.
-                if (!chain.holds_block()) chain.clear();
-                chain.push(tag.name, true);
-                if (chain.size() > most) return tag.line;
-                continue;
-            case Role::Inline:
-                // It is then left out of the chain; the blocks around it stay a chain.
-                if (!inlines_are_plain) continue;
-                chain.push(tag.name, false);
-                if (chain.size() > most) return tag.line;
-                continue;
-            case Role::Void: continue;
-            case Role::RawText:
-            case Role::Script:
-                if (may_be_foreign) return std::nullopt;
-                if (role == Role::Script && reader.text_holds(tag.name, "<!--")) return std::nullopt;
-                chain.clear();
-                if (!reader.skip_text_of(tag.name)) return std::nullopt;
-                continue;
-            case Role::Unclear: return std::nullopt;
-            default: break;
+        if (!tag.is_end && is_one_of(tag.name, kUnclearTags)) return std::nullopt;
+        if (!walker.structure_is_clear) continue;
+        if (tag.is_end) {
+            walker.end(tag, role);
+        } else if (const std::optional<Overrun::Kind> kind = walker.start(tag, role)) {
+            return Overrun{*kind, tag.line};
         }
-        chain.clear();
     }
+    if (reader.crowded()) return Overrun{Overrun::Kind::Attributes, tag.line};
     return std::nullopt;
 }
 

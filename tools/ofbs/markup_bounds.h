@@ -1,6 +1,7 @@
-// How deep a page certainly nests, read from its markup before the HTML parser builds the tree. The parser's
-// work grows with the square of the depth of its open elements, and a page nested too deeply is refused in
-// the end anyway: this finds out first.
+// What a page's markup certainly asks of the HTML parser, read before the parser builds the tree. The
+// parser's work grows with the square of the depth of its open elements, of the formatting elements that it
+// keeps to reopen, and of the attributes of one element, and a page nested too deeply is refused in the end
+// anyway: this finds out first.
 #pragma once
 
 #include <cstddef>
@@ -9,9 +10,21 @@
 
 namespace ofbs {
 
-// The line of the first element that the tree will certainly hold more than `most` elements deep below the
-// page's head or body, or nothing. Only markup whose effect on the tree is plain is followed; whatever else
-// the page holds lowers the count, so that no page is refused that the tree would allow.
-std::optional<unsigned> first_line_nested_deeper_than(std::string_view html, size_t most);
+struct MarkupBounds {
+    size_t deepest;          // elements that the tree holds one inside another below the page's head or body
+    size_t most_open;        // elements open at once, and formatting elements kept to be reopened
+    size_t most_attributes;  // attributes of different names in one tag
+};
+
+struct Overrun {
+    enum class Kind { Nesting, OpenElements, Attributes };
+    Kind kind;
+    unsigned line;  // of the tag that goes past the bound
+};
+
+// The first place where the page certainly goes past one of the bounds, or nothing. Only markup whose effect
+// on the parser is plain is followed; whatever else the page holds lowers the counts, so that no page is
+// refused that stays within them.
+std::optional<Overrun> first_overrun(std::string_view html, const MarkupBounds& bounds);
 
 }  // namespace ofbs
