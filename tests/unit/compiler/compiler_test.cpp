@@ -1,6 +1,12 @@
 // ofbs as the engine and a build pipeline run it.
 #include <gmock/gmock.h>
 
+#ifndef _WIN32
+#include <signal.h>
+#endif
+
+#include <cerrno>
+#include <chrono>
 #include <filesystem>
 
 #include "common/public/log.h"
@@ -190,6 +196,21 @@ TEST_F(Compiler, AMegabytePassesBothWaysAndAToolThatQuitsEarlyDoesNoHarm) {
     EXPECT_EQ(FbsUtil({"/absent", scratch}).compile_script(script)->size(), 0u);
     EXPECT_EQ(read_file(scratch + "/ofbs.runs"), "ran\n");
     EXPECT_THAT(log.lines, testing::IsEmpty());
+}
+
+// A tool that never answers is ended, and the page comes out empty, as a refused one does.
+TEST_F(Compiler, AToolThatTakesTooLongIsEndedAndLogged) {
+    ASSERT_TRUE(write_file(scratch + "/ofbs", "#!/bin/sh\necho $$ > \"$0.pid\"\nexec sleep 600\n"));
+    std::filesystem::permissions(scratch + "/ofbs", std::filesystem::perms::owner_all);
+    const FbsUtil stuck({scratch}, std::chrono::milliseconds(100));
+    const ErrorLog log;
+    EXPECT_EQ(stuck.compile_html("<div/>", "ui/page.html")->size(), 0u);
+    EXPECT_THAT(log.lines,
+                testing::ElementsAre("ofbs took longer than 0.1 s over ui/page.html and was ended."));
+#ifndef _WIN32
+    const pid_t child = std::stoi(read_file(scratch + "/ofbs.pid").value_or("0"));
+    EXPECT_TRUE(child > 0 && kill(child, 0) != 0 && errno == ESRCH) << "the tool is still there";
+#endif
 }
 
 TEST_F(Compiler, WithoutTheToolAPageListsWhereItWasSought) {
