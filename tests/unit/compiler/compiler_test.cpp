@@ -215,14 +215,21 @@ TEST_F(Compiler, AToolThatTakesTooLongIsEndedAndLogged) {
 
 TEST_F(Compiler, WithoutTheToolAPageListsWhereItWasSought) {
     const FbsUtil missing({"/one", "/<two>"});
-    const ErrorLog log;
+    ErrorLog log;
     EXPECT_EQ(missing.compile_script("1"), nullptr);
     EXPECT_EQ(missing.compile_script("2", true), nullptr);
     EXPECT_THAT(log.lines, testing::ElementsAre("ofbs not found, so script text does not run: compile it "
                                                 "beforehand with ofbs --js or --mjs."));
-    EXPECT_THAT(outline(missing.compile_html("<div/>")),
+    log.lines.clear();
+    EXPECT_THAT(outline(missing.compile_html("<div/>", "ui/a.html")),
                 testing::AllOf(HasSubstr("title('ofbs not found')"),
                                HasSubstr("div[id=searchList](text('/one')br()text('/<two>'))")));
+    missing.compile_html("<div/>", "ui/b.html");
+    const auto line = [](const char* page) {
+        return std::string("ofbs not found, so the built-in page that says so stands for ") + page +
+               "; it was looked for in /one, /<two>.";
+    };
+    EXPECT_THAT(log.lines, testing::ElementsAre(line("ui/a.html"), line("ui/b.html")));
 }
 
 // A file of that name is found, but it is no program.

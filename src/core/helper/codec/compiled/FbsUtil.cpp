@@ -76,8 +76,11 @@ FbsUtil::FbsUtil() : FbsUtil(default_search_list()) {}
 
 ObjectPtr<DataStream> FbsUtil::compile_html(std::string_view text, std::string_view page) const {
     const std::string_view name = page.empty() ? "an HTML page" : page;
-    ObjectPtr<DataStream> document = run_tool({}, text, name);
-    return document ? document : missing_tool_page();
+    if (ObjectPtr<DataStream> document = run_tool({}, text, name)) return document;
+    // The built-in page says so only at the info level, and a host may show no more than warnings.
+    log::error("ofbs not found, so the built-in page that says so stands for %.*s; it was looked for in %s.",
+               static_cast<int>(name.size()), name.data(), join_string(search_list_, ", ").c_str());
+    return missing_tool_page();
 }
 
 ObjectPtr<DataStream> FbsUtil::compile_script(std::string_view text, bool is_module,

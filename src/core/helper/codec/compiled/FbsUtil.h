@@ -27,8 +27,8 @@ public:
                      std::chrono::milliseconds base_time_limit = kBaseTimeLimit)
         : search_list_(std::move(search_list)), base_time_limit_(base_time_limit) {}
 
-    // Never null: without the tool, a built-in page that says where it was looked for. The page's name goes
-    // into what is logged.
+    // Never null: without the tool, a built-in page that says where it was looked for, which is also logged.
+    // The page's name goes into what is logged.
     ObjectPtr<DataStream> compile_html(std::string_view text, std::string_view page = {}) const;
     // Null without the tool, which the first such script logs: script text cannot run without it.
     ObjectPtr<DataStream> compile_script(std::string_view text, bool is_module = false,
