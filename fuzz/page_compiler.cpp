@@ -1,14 +1,16 @@
 // The page compiler's HTML input: any text either fails with a reason or gives a document that the engine's
-// reader accepts. A page refused for its depth before it is parsed is one whose tree is that deep.
+// reader accepts. A page refused for its depth, or for the elements that it leaves open, before it is parsed
+// is one whose tree is too deep.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <span>
 #include <vector>
 
 #include "core/helper/codec/compiled/compiled_document.h"
-#include "ofbs/nesting_bound.h"
+#include "ofbs/markup_bounds.h"
 #include "ofbs/page_compiler.h"
 #include "ofbs/parsed_html.h"
 
@@ -41,7 +43,8 @@ size_t depth_below_sections(std::string text) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view html(reinterpret_cast<const char*>(data), size);
     std::string text = ofbs::ParsedHtml::prepared(html);
-    if (ofbs::first_line_nested_deeper_than(text, ofbs::kDeepestBelowSections) &&
+    const std::optional<ofbs::Overrun> overrun = ofbs::first_overrun(text, ofbs::kMarkupBounds);
+    if (overrun && overrun->kind != ofbs::Overrun::Kind::Attributes &&
         depth_below_sections(std::move(text)) <= ofbs::kDeepestBelowSections) {
         std::fprintf(stderr, "A page was refused for a depth that its tree does not have.\n");
         std::abort();

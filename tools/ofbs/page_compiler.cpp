@@ -6,7 +6,7 @@
 #include "common/public/string_util.h"
 #include "core/helper/codec/compiled/compiled_document.h"
 #include "core/html/dom/element_events.h"
-#include "nesting_bound.h"
+#include "markup_bounds.h"
 #include "parsed_html.h"
 #include "script_compiler.h"
 #include "self_closing_tags.h"
@@ -181,10 +181,17 @@ private:
 
 std::string compile_page(std::string_view html, Warnings& warnings) {
     std::string text = ParsedHtml::prepared(html);
-    // The parser has no bound of its own, and would take minutes over a page nested a hundred thousand deep
-    // before the tree is refused.
-    if (const std::optional<unsigned> line = first_line_nested_deeper_than(text, kDeepestBelowSections))
-        throw_too_deep(*line);
+    // The parser has no bounds of its own, and would take minutes over a page nested a hundred thousand deep
+    // before the tree is refused, or over an element with as many attributes.
+    if (const std::optional<Overrun> overrun = first_overrun(text, kMarkupBounds)) {
+        switch (overrun->kind) {
+            case Overrun::Kind::Nesting: throw_too_deep(overrun->line);
+            case Overrun::Kind::OpenElements:
+                throw Failure("too many elements are left open at line " + std::to_string(overrun->line));
+            case Overrun::Kind::Attributes:
+                throw Failure("an element has too many attributes at line " + std::to_string(overrun->line));
+        }
+    }
     const ParsedHtml parsed(std::move(text));
     std::string document = DocumentWriter(warnings).write(parsed.root());
     if (!fbsgen::verified_document(document)) throw Failure("the page has too many nodes and attributes");

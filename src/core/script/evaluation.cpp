@@ -52,7 +52,7 @@ JSValue eval_buffer(JSContext* ctx, std::string_view bytes, std::string_view fil
     std::optional<ScriptBuffer> buffer = ScriptBuffer::unwrap(bytes);
     ObjectPtr<DataStream> compiled;
     if (!buffer) {
-        compiled = Container::instance().service<FbsUtil>().compile_script(bytes, false);
+        compiled = Container::instance().service<FbsUtil>().compile_script(bytes, false, file_name);
         if (compiled) buffer = ScriptBuffer::unwrap(compiled->view());
         if (!buffer) return JS_UNDEFINED;
     }

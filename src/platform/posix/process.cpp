@@ -9,6 +9,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <limits>
+#include <optional>
 
 #include "platform/files.h"
 
@@ -87,17 +90,32 @@ private:
     bool open_ = true;
 };
 
-// Writes and reads together, so that no side waits for ever on a full pipe.
-std::string exchange_with_filter(Pipe& to_child, const Pipe& from_child, ErrorReader& errors,
-                                 std::string_view input) {
+// Milliseconds until the deadline for poll, which waits for ever on -1.
+int poll_timeout(const std::optional<std::chrono::steady_clock::time_point>& deadline) {
+    if (!deadline) return -1;
+    const auto left =
+        std::chrono::ceil<std::chrono::milliseconds>(*deadline - std::chrono::steady_clock::now()).count();
+    return static_cast<int>(std::clamp<decltype(left)>(left, 0, std::numeric_limits<int>::max()));
+}
+
+// Writes and reads together, so that no side waits for ever on a full pipe. False when the deadline passed
+// before the child closed its output.
+bool exchange_with_filter(Pipe& to_child, const Pipe& from_child, ErrorReader& errors, std::string_view input,
+                          std::string& output,
+                          const std::optional<std::chrono::steady_clock::time_point>& deadline) {
     fcntl(to_child.writer(), F_SETFL, O_NONBLOCK);
-    std::string output;
     for (;;) {
         if (input.empty()) to_child.close_writer();
         pollfd ready[] = {{from_child.reader(), POLLIN, 0},
                           {to_child.writer(), POLLOUT, 0},
                           {errors.open_reader(), POLLIN, 0}};
-        if (poll(ready, 3, -1) < 0 && !should_retry()) break;
+        const int timeout = poll_timeout(deadline);
+        const int ready_count = poll(ready, 3, timeout);
+        if (ready_count < 0 && !should_retry()) break;
+        if (ready_count == 0) {
+            if (poll_timeout(deadline) == 0) return false;
+            continue;
+        }
         if (ready[1].revents) {
             const ssize_t written = write(to_child.writer(), input.data(), input.size());
             if (written >= 0) input.remove_prefix(written);
@@ -113,7 +131,7 @@ std::string exchange_with_filter(Pipe& to_child, const Pipe& from_child, ErrorRe
     }
     // What the child wrote there before it closed its output is in the pipe by now.
     while (errors.read_some()) continue;
-    return output;
+    return true;
 }
 
 void end_and_reap(pid_t child) {
@@ -133,20 +151,26 @@ std::string find_program(std::string_view name, const std::vector<std::string>& 
 }
 
 std::optional<std::string> run_filter(const std::string& program, const std::vector<std::string>& arguments,
-                                      std::string_view input, std::string* errors) {
+                                      std::string_view input, std::string* errors,
+                                      FilterTimeLimit* time_limit) {
     // We keep the reading end of the child's input open too: a child that quits early cannot raise SIGPIPE.
     Pipe to_child;
     Pipe from_child;
     Pipe errors_from_child;
     if (errors) errors->clear();
+    if (time_limit) time_limit->exceeded = false;
     if (!to_child.opened() || !from_child.opened() || !errors_from_child.opened()) return std::nullopt;
     const pid_t child =
         spawn_filter(program, arguments, to_child.reader(), from_child.writer(), errors_from_child.writer());
     if (child < 0) return std::nullopt;
+    std::optional<std::chrono::steady_clock::time_point> deadline;
+    if (time_limit) deadline = std::chrono::steady_clock::now() + time_limit->most;
     from_child.close_writer();
     errors_from_child.close_writer();
     ErrorReader error_reader(errors_from_child, errors);
-    std::string output = exchange_with_filter(to_child, from_child, error_reader, input);
+    std::string output;
+    const bool finished = exchange_with_filter(to_child, from_child, error_reader, input, output, deadline);
+    if (time_limit) time_limit->exceeded = !finished;
     end_and_reap(child);
     return output;
 }

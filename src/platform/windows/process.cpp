@@ -119,6 +119,31 @@ std::string read_all(HANDLE pipe, size_t most = SIZE_MAX) {
     return output;
 }
 
+// Ends the child once the time is up, unless it is told before that the child is done.
+class Watchdog {
+public:
+    Watchdog(HANDLE process, FilterTimeLimit* limit) : done_(CreateEventW(nullptr, TRUE, FALSE, nullptr)) {
+        if (!limit || !done_) return;
+        thread_ = std::thread([this, process, limit] {
+            HANDLE waited[] = {process, done_.get()};
+            const auto most = std::clamp<int64_t>(limit->most.count(), 0, INFINITE - 1);
+            if (WaitForMultipleObjects(2, waited, FALSE, static_cast<DWORD>(most)) != WAIT_TIMEOUT) return;
+            limit->exceeded = true;
+            TerminateProcess(process, 1);
+        });
+    }
+    Watchdog(const Watchdog&) = delete;
+    Watchdog& operator=(const Watchdog&) = delete;
+    ~Watchdog() {
+        if (done_) SetEvent(done_.get());
+        if (thread_.joinable()) thread_.join();
+    }
+
+private:
+    Handle done_;
+    std::thread thread_;
+};
+
 }  // namespace
 
 std::string find_program(std::string_view name, const std::vector<std::string>& directories) {
@@ -130,8 +155,10 @@ std::string find_program(std::string_view name, const std::vector<std::string>& 
 }
 
 std::optional<std::string> run_filter(const std::string& program, const std::vector<std::string>& arguments,
-                                      std::string_view input, std::string* errors) {
+                                      std::string_view input, std::string* errors,
+                                      FilterTimeLimit* time_limit) {
     if (errors) errors->clear();
+    if (time_limit) time_limit->exceeded = false;
     if (program.empty() || program.find('\0') != program.npos) return std::nullopt;
     Pipe to_child;
     Pipe from_child;
@@ -157,7 +184,12 @@ std::optional<std::string> run_filter(const std::string& program, const std::vec
     std::string kept_errors;
     std::thread error_reader(
         [&] { kept_errors = read_all(errors_from_child.reader.get(), kKeptFilterErrors); });
-    std::string output = read_all(from_child.reader.get());
+    std::string output;
+    {
+        // Ending the child closes its output, which ends the reading.
+        const Watchdog watchdog(process.get(), time_limit);
+        output = read_all(from_child.reader.get());
+    }
     if (WaitForSingleObject(process.get(), 0) == WAIT_TIMEOUT) TerminateProcess(process.get(), 1);
     // A child that closed its output without reading its input leaves the writer blocked until it ends.
     WaitForSingleObject(process.get(), INFINITE);

@@ -1,6 +1,12 @@
 // ofbs as the engine and a build pipeline run it.
 #include <gmock/gmock.h>
 
+#ifndef _WIN32
+#include <signal.h>
+#endif
+
+#include <cerrno>
+#include <chrono>
 #include <filesystem>
 
 #include "common/public/log.h"
@@ -40,6 +46,13 @@ std::string repeated(std::string_view text, int count) {
     std::string result;
     while (count-- > 0) result += text;
     return result;
+}
+
+// A start tag with that many attributes of different names, each written twice.
+std::string tag_with_attributes(int count) {
+    std::string tag = "<div";
+    for (int i = 0; i < count; ++i) tag += " a" + std::to_string(i) + "='' A" + std::to_string(i);
+    return tag + ">";
 }
 
 struct ErrorLog : log::ILogImplement {
@@ -121,13 +134,28 @@ TEST_F(Compiler, WhatTheToolRefusesIsLoggedWithItsReason) {
     EXPECT_THAT(log.lines, testing::ElementsAre("ofbs: elements are nested too deeply at line 2"));
 }
 
-// The parser's work grows with the square of the depth, and it would take some twenty seconds of processor
-// time over this page: the page is refused before it is parsed.
-TEST_F(Compiler, RefusesAPageFarTooDeepBeforeParsingIt) {
+// The parser's work grows with the square of the depth, of the formatting elements that it keeps to reopen
+// and of the attributes of one element. It would take from twenty seconds to minutes of processor time over
+// most of these pages, and its tree of the paragraphs, where each reopens the bold of all before it, grows
+// with the square of their number: they are refused before they are parsed.
+TEST_F(Compiler, RefusesPagesTheParserTakesTooLongOverBeforeParsingThem) {
+    std::string paragraphs;
+    for (int i = 0; i < 2000; ++i) paragraphs += "<p><b id=" + std::to_string(i) + ">x</p>";
+    const std::pair<std::string, const char*> cases[] = {
+        {"<body>\n" + repeated("<div>\n", 100'000), "elements are nested too deeply at line 63"},
+        {"<body>\n" + repeated("<b>", 1'000'000), "too many elements are left open at line 2"},
+        {"<body>\n" + repeated("<i><span>", 200'000), "too many elements are left open at line 2"},
+        {"<body>\n" + paragraphs, "too many elements are left open at line 2"},
+        {"<body>\n" + tag_with_attributes(100'000), "an element has too many attributes at line 2"},
+        {"<select>\n" + tag_with_attributes(257), "an element has too many attributes at line 2"},
+    };
     const std::string command = "ulimit -t 5; \"$0\" --src stdin --out stdout 2>&1 >/dev/null; echo exit $?";
     const std::string ofbs = std::string(path_directory(getModulePath())) + "ofbs";
-    EXPECT_EQ(run_filter("/bin/sh", {"-c", command, ofbs}, "<body>\n" + repeated("<div>\n", 100'000)),
-              "ofbs: elements are nested too deeply at line 63\nexit 1\n");
+    for (const auto& [page, reason] : cases) {
+        EXPECT_EQ(run_filter("/bin/sh", {"-c", command, ofbs}, page),
+                  "ofbs: " + std::string(reason) + "\nexit 1\n")
+            << page.substr(0, 40);
+    }
 }
 
 // Markup that only looks deep, or that the parser reads as text, is left to the tree to judge.
@@ -142,6 +170,11 @@ TEST_F(Compiler, LeavesPagesThatLookDeepToTheTree) {
         "<table>" + repeated("<tr><td><div>", 40),
         "<div><!-- " + deep + " --></div><!--->" + "<!-->",
         "<script>'" + deep + "'</script><textarea>" + deep + "</textarea><style>" + deep + "</style>",
+        // The parser keeps three formatting elements alike, and a cell or a link drops those kept before.
+        repeated("<p><b class=a>x</p>", 300),
+        "<table>" + repeated("<tr><td><b id=1>x<b id=2>x", 200),
+        repeated("<a href=1>x<a href=2>y", 200) + repeated("<b>x</b>", 200),
+        tag_with_attributes(256) + "</div>",
     };
     const ErrorLog log;
     for (const std::string& page : pages)
@@ -165,16 +198,38 @@ TEST_F(Compiler, AMegabytePassesBothWaysAndAToolThatQuitsEarlyDoesNoHarm) {
     EXPECT_THAT(log.lines, testing::IsEmpty());
 }
 
+// A tool that never answers is ended, and the page comes out empty, as a refused one does.
+TEST_F(Compiler, AToolThatTakesTooLongIsEndedAndLogged) {
+    ASSERT_TRUE(write_file(scratch + "/ofbs", "#!/bin/sh\necho $$ > \"$0.pid\"\nexec sleep 600\n"));
+    std::filesystem::permissions(scratch + "/ofbs", std::filesystem::perms::owner_all);
+    const FbsUtil stuck({scratch}, std::chrono::milliseconds(100));
+    const ErrorLog log;
+    EXPECT_EQ(stuck.compile_html("<div/>", "ui/page.html")->size(), 0u);
+    EXPECT_THAT(log.lines,
+                testing::ElementsAre("ofbs took longer than 0.1 s over ui/page.html and was ended."));
+#ifndef _WIN32
+    const pid_t child = std::stoi(read_file(scratch + "/ofbs.pid").value_or("0"));
+    EXPECT_TRUE(child > 0 && kill(child, 0) != 0 && errno == ESRCH) << "the tool is still there";
+#endif
+}
+
 TEST_F(Compiler, WithoutTheToolAPageListsWhereItWasSought) {
     const FbsUtil missing({"/one", "/<two>"});
-    const ErrorLog log;
+    ErrorLog log;
     EXPECT_EQ(missing.compile_script("1"), nullptr);
     EXPECT_EQ(missing.compile_script("2", true), nullptr);
     EXPECT_THAT(log.lines, testing::ElementsAre("ofbs not found, so script text does not run: compile it "
                                                 "beforehand with ofbs --js or --mjs."));
-    EXPECT_THAT(outline(missing.compile_html("<div/>")),
+    log.lines.clear();
+    EXPECT_THAT(outline(missing.compile_html("<div/>", "ui/a.html")),
                 testing::AllOf(HasSubstr("title('ofbs not found')"),
                                HasSubstr("div[id=searchList](text('/one')br()text('/<two>'))")));
+    missing.compile_html("<div/>", "ui/b.html");
+    const auto line = [](const char* page) {
+        return std::string("ofbs not found, so the built-in page that says so stands for ") + page +
+               "; it was looked for in /one, /<two>.";
+    };
+    EXPECT_THAT(log.lines, testing::ElementsAre(line("ui/a.html"), line("ui/b.html")));
 }
 
 // A file of that name is found, but it is no program.

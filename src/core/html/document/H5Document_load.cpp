@@ -69,7 +69,7 @@ ObjectPtr<H5Element> H5Document::build_from_stream(const DataStream& data, std::
     const fbsgen::DocumentRoot* page = fbsgen::verified_document(data.view());
     if (!page) {
         const std::string_view html = data.view().substr(0, data.view().find('\0'));
-        compiled = Container::instance().service<FbsUtil>().compile_html(html);
+        compiled = Container::instance().service<FbsUtil>().compile_html(html, source_name);
         page = fbsgen::verified_document(compiled->view());
     }
     if (!page || !page->root()) return createElement("html");

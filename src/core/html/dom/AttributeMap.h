@@ -36,8 +36,8 @@ public:
 
     const std::string* find(Atom name) const {
         if (!many_) return has_one_ && one_.name == name ? &one_.value : nullptr;
-        const auto place = std::ranges::find(*many_, name, &Entry::name);
-        return place == many_->end() ? nullptr : &place->value;
+        const auto place = place_of(name);
+        return place == many_->end() || place->name != name ? nullptr : &place->value;
     }
 
     // Returns the text that was there before; empty for a new attribute.
@@ -54,8 +54,7 @@ public:
             many_->push_back(std::exchange(one_, {}));
             has_one_ = false;
         }
-        auto place =
-            std::ranges::find_if(*many_, [name](const Entry& entry) { return !(entry.name < name); });
+        auto place = place_of(name);
         if (place == many_->end() || place->name != name) place = many_->insert(place, {name, {}});
         return std::exchange(place->value, std::move(value));
     }
@@ -67,14 +66,20 @@ public:
             has_one_ = false;
             return std::exchange(one_, {}).value;
         }
-        const auto place = std::ranges::find(*many_, name, &Entry::name);
-        if (place == many_->end()) return std::nullopt;
+        const auto place = place_of(name);
+        if (place == many_->end() || place->name != name) return std::nullopt;
         std::string value = std::move(place->value);
         many_->erase(place);
         return value;
     }
 
 private:
+    // Where the name is, or where it would go. The list is sorted, and an element built from markup may have
+    // thousands of attributes.
+    std::vector<Entry>::iterator place_of(Atom name) const {
+        return std::ranges::lower_bound(*many_, name, {}, &Entry::name);
+    }
+
     // Most elements have one attribute or none: that one is kept here, and only more take a list, which
     // then holds them all.
     Entry one_;

@@ -74,13 +74,19 @@ std::vector<std::string> default_search_list() {
 
 FbsUtil::FbsUtil() : FbsUtil(default_search_list()) {}
 
-ObjectPtr<DataStream> FbsUtil::compile_html(std::string_view text) const {
-    ObjectPtr<DataStream> document = run_tool({}, text);
-    return document ? document : missing_tool_page();
+ObjectPtr<DataStream> FbsUtil::compile_html(std::string_view text, std::string_view page) const {
+    const std::string_view name = page.empty() ? "an HTML page" : page;
+    if (ObjectPtr<DataStream> document = run_tool({}, text, name)) return document;
+    // The built-in page says so only at the info level, and a host may show no more than warnings.
+    log::error("ofbs not found, so the built-in page that says so stands for %.*s; it was looked for in %s.",
+               static_cast<int>(name.size()), name.data(), join_string(search_list_, ", ").c_str());
+    return missing_tool_page();
 }
 
-ObjectPtr<DataStream> FbsUtil::compile_script(std::string_view text, bool is_module) const {
-    ObjectPtr<DataStream> script = run_tool({is_module ? "--mjs" : "--js"}, text);
+ObjectPtr<DataStream> FbsUtil::compile_script(std::string_view text, bool is_module,
+                                              std::string_view source) const {
+    ObjectPtr<DataStream> script =
+        run_tool({is_module ? "--mjs" : "--js"}, text, source.empty() ? "a script" : source);
     // Once: a page may hold many scripts, and each would say the same.
     if (!script && !told_missing_.exchange(true))
         log::error(
@@ -88,13 +94,24 @@ ObjectPtr<DataStream> FbsUtil::compile_script(std::string_view text, bool is_mod
     return script;
 }
 
-ObjectPtr<DataStream> FbsUtil::run_tool(std::vector<std::string> arguments, std::string_view input) const {
+ObjectPtr<DataStream> FbsUtil::run_tool(std::vector<std::string> arguments, std::string_view input,
+                                        std::string_view source) const {
     const std::string tool = find_program("ofbs", search_list_);
     if (tool.empty()) return nullptr;
     arguments.insert(arguments.end(), {"--src", "stdin", "--out", "stdout"});
+    const auto mebibytes = static_cast<int64_t>(input.size() >> 20);
+    FilterTimeLimit time_limit{base_time_limit_ + std::chrono::seconds(mebibytes)};
     for (int attempt = 0; attempt < kStartAttempts; ++attempt) {
         std::string errors;
-        if (const std::optional<std::string> output = run_filter(tool, arguments, input, &errors)) {
+        if (const std::optional<std::string> output =
+                run_filter(tool, arguments, input, &errors, &time_limit)) {
+            // Like a refusal: the caller's format check rejects the empty result.
+            if (time_limit.exceeded) {
+                log::error("ofbs took longer than %.1f s over %.*s and was ended.",
+                           std::chrono::duration<double>(time_limit.most).count(),
+                           static_cast<int>(source.size()), source.data());
+                return make_object<DataStream>();
+            }
             // The tool gives nothing for what it refuses, and says why on its error output. Warnings beside
             // a result are the script's own, which it raises when it runs.
             const std::string_view reason = trimmed(errors);
