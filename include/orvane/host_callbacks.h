@@ -176,7 +176,9 @@ typedef struct OvHostCallbacks {
      * (the next frames of a Lottie animation or of a video). */
     void (*update_texture)(uint32_t window_id, uint32_t texture_id, uint32_t flags, const void* pixels,
                            int32_t size);
-    /* From: CLOSING and SCRIPT (images that the page no longer holds, external.assetsGC). */
+    /* From: CLOSING and SCRIPT (images that the page no longer holds, external.assetsGC). It may name a
+     * texture that create_texture never made, for an image that was still loading: ignore an id you do
+     * not know. */
     void (*release_texture)(uint32_t window_id, uint32_t texture_id);
 
     /* A frame is ready in the window's OvWindowInfo. Draw or copy it before returning: a frame that
@@ -197,14 +199,16 @@ typedef struct OvHostCallbacks {
     /* True when the text input is hidden. */
     bool (*hide_input_method)(uint32_t window_id);
     /* `cursor` is a CSS cursor keyword. From: OvOnMouseEvent, when the element under the pointer
-     * changes. */
+     * changes, and at times on a press or release over the same element: a repeat of the last cursor is
+     * no change. */
     void (*set_cursor)(uint32_t window_id, const char* cursor);
 
     /* A page's global object exists and none of its scripts has run: the time to add script globals,
      * and script with OvDoString. It comes for the error page of a failed load too, whose `load` event
      * then fires as well. A load by URL always gives script_created first and then page_loaded, whose
-     * code tells the two apart, before that `load` event. From:
-     * OvTickPlugin (a load by URL or a navigation) and OvLoadPageFromData. */
+     * code tells the two apart, before that `load` event, unless the host replaces or destroys the
+     * page from inside this call: then no page_loaded comes for it. From: OvTickPlugin (a load by URL
+     * or a navigation) and OvLoadPageFromData. */
     void (*script_created)(uint32_t window_id);
     /* A load by URL has ended; `code` is 0, or the failure's code while an error page is shown, which
      * never says that it is ready. The page's sheets and scripts are still on their way and none of its

@@ -70,7 +70,8 @@ OV_API void OvEndProfile(void);
  * two share one table of images. No function finds a window by its id; the host keeps that map. */
 OV_API OvWindow* OvCreateWindow(uint32_t window_id);
 /* Closes the page and returns all of the window's host memory: at once, or, from inside a callback, when
- * the outermost export returns (host_callbacks.h). */
+ * the outermost export returns (host_callbacks.h). Callbacks for the window may still come until then;
+ * once it has returned the handle is gone and must not be passed again. */
 OV_API void OvDestroyWindow(OvWindow* window);
 
 /* The size of the pages loaded from now on. Without it a page is 0 by 0: innerWidth and innerHeight
