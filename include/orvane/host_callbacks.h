@@ -201,7 +201,7 @@ typedef struct OvHostCallbacks {
     bool (*hide_input_method)(uint32_t window_id);
     /* `cursor` is a CSS cursor keyword. From: OvOnMouseEvent, when the element under the pointer
      * changes, and at times on a press or release over the same element: a repeat of the last cursor is
-     * no change. */
+     * no change; and SCRIPT, when the page calls external.changeOverElement. */
     void (*set_cursor)(uint32_t window_id, const char* cursor);
 
     /* A page's global object exists and none of its scripts has run: the time to add script globals,
