@@ -169,8 +169,9 @@ typedef struct OvHostCallbacks {
     /* Write the width to size[0] and the height to size[1], in pixels: those that create_texture gave,
      * or, for an image that is_external_image claimed, those of the host's own texture. They become the
      * image's natural size, which lays out an `img` that CSS gives no size; left unwritten, the last
-     * answer stands, 0 by 0 at first. Asked when an image has loaded, from OvTickPlugin, and for a
-     * slot's placeholder or a video's poster as they are painted, from OvPaintWindow. */
+     * answer stands, 0 by 0 at first. Asked when an image has loaded, from OvTickPlugin; for a
+     * background, a border image, a slot's placeholder or a video's poster as they are painted, from
+     * OvPaintWindow; and for an image that a canvas draws, from SCRIPT. */
     void (*get_texture_size)(uint32_t window_id, uint32_t texture_id, int32_t* size);
     /* Replaces all pixels of a texture, keeping its size and format. `flags` is 0. From: OvPaintWindow
      * (the next frames of a Lottie animation or of a video). */
@@ -200,7 +201,7 @@ typedef struct OvHostCallbacks {
     bool (*hide_input_method)(uint32_t window_id);
     /* `cursor` is a CSS cursor keyword. From: OvOnMouseEvent, when the element under the pointer
      * changes, and at times on a press or release over the same element: a repeat of the last cursor is
-     * no change. */
+     * no change; and SCRIPT, when the page calls external.changeOverElement. */
     void (*set_cursor)(uint32_t window_id, const char* cursor);
 
     /* A page's global object exists and none of its scripts has run: the time to add script globals,

@@ -50,6 +50,9 @@ const char* OvGetUserAgent() {
 }
 
 void OvInitPlugin(const OvHostCallbacks* callbacks, const char* writable_path) {
+    // Once the plug-in runs, its table and loaders are in use on the host's thread: a second start from
+    // another would change them under it.
+    if (plugin::is_running() && !plugin::on_host_thread(__func__, "does nothing")) return;
     orvane::activity::note();
     if (!plugin::accept_host_callbacks(callbacks)) return;
     orvane::log::setImplement(&plugin::UnityLogger::instance());

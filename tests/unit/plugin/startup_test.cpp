@@ -224,9 +224,10 @@ TEST_F(Startup, BeforeInitEveryExportDoesNothing) {
         testing::ExitedWithCode(0), HasSubstr("host_alloc"));
 }
 
-// What call_every_export refuses on another thread than the host's, each export once but the answer, which
-// it makes three times. The file helpers take any thread.
+// What a second start and call_every_export refuse on another thread than the host's, each export once but
+// the answer, which it makes three times. The file helpers take any thread.
 const std::map<std::string, std::string> kRefusals = {
+    {"OvInitPlugin", ""},
     {"OvCreateWindow", "returns null"},
     {"OvTickPlugin", ""},
     {"OvEnterBackground", ""},
@@ -282,14 +283,18 @@ const std::map<std::string, std::string> kRefusals = {
 [[noreturn]] void call_every_export_from_another_thread() {
     std::string faults;
     {
-        RecordingHost host;
+        static OvHostCallbacks table;
+        RecordingHost host([](OvHostCallbacks& callbacks) { table = callbacks; });
         host.files["unity://ui/page.html"] = kPage;
         host.files["unity://ui/page.css"] = "div { color: blue }";
         TestWindow& window = host.create_window();
         window.load_url("unity://ui/page.html");
         host.take_problems();
         int answers = -1;
-        std::thread([&] { answers = call_every_export(window.handle); }).join();
+        std::thread([&] {
+            OvInitPlugin(&table, host.writable_path.c_str());
+            answers = call_every_export(window.handle);
+        }).join();
 
         std::map<std::string, std::string> refused;
         for (const std::string& line : host.take_problems()) {
