@@ -153,6 +153,15 @@ bool LibCurlRequest::may_read_local_file() {
     return false;
 }
 
+bool LibCurlRequest::may_write_local_file() {
+    const std::optional<std::string> name = orvane_curl_local_file(uri.text.c_str());
+    // The test follows a link, as curl's open does.
+    if (!name || !path_exists(*name) || is_regular_file(*name)) return true;
+    // What curl answers for a file that it cannot open for writing.
+    result = failure_ = kCurlWriteError;
+    return false;
+}
+
 bool LibCurlRequest::unpack() {
     do {
         const std::optional<std::string_view> piece = decoder_->next();

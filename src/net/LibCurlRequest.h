@@ -87,11 +87,14 @@ protected:
     // Valid during the set-up and in curl's callbacks.
     LibCurlService& service() const { return *service_; }
     // Whether `result` is ours rather than curl's: the body could not be unpacked or kept, or the file that
-    // the address names is not one to read.
+    // the address names is not one to read or write.
     bool failed_here() const { return failure_ != kCurlOk; }
     // Fails a transfer that reads a local file unless the address names a regular file that fits in a body,
     // since curl would wait for good on a pipe and read a device without end. True when it may start.
     bool may_read_local_file();
+    // Fails a transfer that writes a local file unless the address names a regular file or nothing yet, since
+    // curl's open of a pipe for writing waits for a reader. True when it may start.
+    bool may_write_local_file();
 
 private:
     friend class LibCurlService;

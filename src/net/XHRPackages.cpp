@@ -114,7 +114,7 @@ void XHRReponsePackage::start(const XHRRequestPackage& request, std::string_view
         later([this] { report_end(); });
     };
     // A PUT writes the file, which may be new.
-    if (is_set_up() && (request.method == "PUT" || may_read_local_file())) {
+    if (is_set_up() && (request.method == "PUT" ? may_write_local_file() : may_read_local_file())) {
         set(CurlOption::ErrorBuffer, error_buffer_);
         on_complete = ended;
         if (service().start(*this) == kCurlOk) return;

@@ -16,7 +16,7 @@ static_assert(kCurlTimedOut == CURLE_OPERATION_TIMEDOUT && kCurlAborted == CURLE
               kCurlFileSizeExceeded == CURLE_FILESIZE_EXCEEDED && kCurlWritePause == CURL_WRITEFUNC_PAUSE &&
               kCurlPauseContinue == CURLPAUSE_CONT && kCurlErrorSize == CURL_ERROR_SIZE &&
               kCurlGlobalAll == CURL_GLOBAL_ALL && kCurlHttp11 == CURL_HTTP_VERSION_1_1 &&
-              kCurlOutOfMemory == CURLE_OUT_OF_MEMORY &&
+              kCurlOutOfMemory == CURLE_OUT_OF_MEMORY && kCurlWriteError == CURLE_WRITE_ERROR &&
               kCurlCouldNotReadFile == CURLE_FILE_COULDNT_READ_FILE);
 
 struct CurlEasy {

@@ -27,6 +27,7 @@ struct CurlMulti;
 
 // Results.
 inline constexpr int kCurlOk = 0;
+inline constexpr int kCurlWriteError = 23;
 inline constexpr int kCurlOutOfMemory = 27;
 inline constexpr int kCurlTimedOut = 28;
 inline constexpr int kCurlCouldNotReadFile = 37;

@@ -67,6 +67,24 @@ TEST_F(RequestTransport, ReadsOnlyRegularFilesWithinTheBound) {
 #endif
 }
 
+// A PUT writes a regular file, or a new one, and nothing else: opening a pipe that nobody reads for writing
+// would hold the game for good.
+TEST_F(RequestTransport, WritesOnlyRegularFilesOrNewOnes) {
+#ifdef _WIN32
+    GTEST_SKIP() << "the system makes no pipes among files";
+#else
+    const std::string pipe = host->writable_path + "/pipe", file = host->writable_path + "/put";
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    for (const std::string& url : {"file://" + pipe, "file://" + host->writable_path}) {
+        EXPECT_THAT(run("PUT", url, "body"), StartsWith(R"({"curlcode":"23",)")) << url;
+    }
+    for (const char* body : {"new", "again"}) {
+        EXPECT_EQ(run("PUT", "file://" + file, body), "load;end;");
+        EXPECT_EQ(read_file(file), body);
+    }
+#endif
+}
+
 TEST_F(RequestTransport, APutIsSentAgainAfterARedirect) {
     const std::string body = std::string(200'000, 'a') + "end";
     EXPECT_EQ(run("PUT", answer("status=307&header=Location:/mirror"), body), "load;end;");
