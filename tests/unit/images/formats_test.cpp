@@ -164,9 +164,12 @@ TEST(Formats, AnImageOfMorePixelsThan8192By8192IsRefusedFromItsHeader) {
     for (const auto& [width, height, depth, allowed] :
          std::vector<std::tuple<uint32_t, uint32_t, char, bool>>{
              {8192, 8192, 8, true},
-             {16384, 4096, 16, true},
+             {16384, 4096, 8, true},
+             {8192, 4096, 16, true},
              {8193, 8192, 8, false},
              {16384, 4097, 8, false},
+             {16384, 4096, 16, false},
+             {8192, 8192, 16, false},
              {16384, 16384, 16, false},
          }) {
         const std::string file = png(width, height, depth);

@@ -200,6 +200,8 @@ bool could_hold_declared_pixels(ByteView file) {
         // Refused before the decoder sizes its buffers for it.
         if (!is_valid_image_size(width, height)) return false;
         const uint64_t pixels = uint64_t(width) * uint64_t(height);
+        // At 16 bits a channel the decoder holds the image at twice the size before it narrows it.
+        if (pixels > kMaxImagePixels / 2 && stbi_is_16_bit_from_memory(file.data(), length)) return false;
         return format.pixels_per_byte == 0 || pixels <= kAlwaysDecoded ||
                pixels <= format.pixels_per_byte * file.size();
     }
