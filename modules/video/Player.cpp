@@ -139,6 +139,14 @@ std::shared_ptr<Player> Player::start(int32_t tag, std::string url, bool loop, b
     return player;
 }
 
+std::shared_ptr<Player> Player::refuse(int32_t tag, bool pictures, int32_t code, std::string reason) {
+    auto player = std::make_shared<Player>(tag, std::string(), false, pictures, false);
+    player->post({H5_VIDEO_MSG_OPEN_URL_ERROR, code, std::move(reason)});
+    player->post({H5_VIDEO_MSG_ERROR, code, {}});
+    player->finish();
+    return player;
+}
+
 Player::Player(int32_t tag, std::string url, bool loop, bool pictures, bool start_paused)
     : tag_(tag), url_(std::move(url)), loop_(loop), pictures_(pictures), start_paused_(start_paused) {
     post({H5_VIDEO_MSG_LOADING, 0, {}});

@@ -48,7 +48,9 @@ public:
     // timeline. With `start_paused` the clock waits for a resume once the source is open.
     static std::shared_ptr<Player> start(int32_t tag, std::string url, bool loop, bool pictures,
                                          bool start_paused);
-    // Use start().
+    // Makes a player that runs no thread and reports `reason` as its source's error at the first update.
+    static std::shared_ptr<Player> refuse(int32_t tag, bool pictures, int32_t code, std::string reason);
+    // Use start() or refuse().
     Player(int32_t tag, std::string url, bool loop, bool pictures, bool start_paused);
 
     Player(const Player&) = delete;

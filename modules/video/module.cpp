@@ -4,14 +4,17 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <map>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 extern "C" {
+#include <libavutil/error.h>
 #include <libavutil/log.h>
 }
 
@@ -20,11 +23,18 @@ extern "C" {
 namespace orvideo {
 namespace {
 
+using Clock = std::chrono::steady_clock;
+
 constexpr int32_t kMaxPlayers = 16;
-// How long a stop waits for the player's thread to close its source: far longer than ending a decoding call
-// takes, and short enough that a thread stuck in a call that no stop reaches costs the game a few frames
-// once. Such a thread is then left to itself.
+// How long stops wait for their players' threads to close their sources, all stops of a period together: far
+// longer than ending a decoding call takes, and short enough that threads stuck in calls that no stop reaches
+// cost the game a few frames, however many are stopped at once. A thread that a stop has not seen end is
+// left to itself.
 constexpr auto kStopWait = std::chrono::milliseconds(250);
+constexpr auto kStopPeriod = std::chrono::seconds(1);
+// Stopped players whose threads still run, past which a new player is refused rather than start a thread that
+// may be stuck as well.
+constexpr size_t kMaxLeftAlone = 4;
 // Sources that the engine marks for the host's file delegate; the module opens what follows the mark.
 constexpr std::string_view kDelegateScheme = "ijksegment:orvane:";
 
@@ -37,6 +47,16 @@ struct State {
     bool hardware_decoding = true;
     std::array<void*, 4> file_delegate{};
     int32_t log_level = 6;
+    // Stopped players that their stop did not see end. `stuck` is set when the stop waited in vain or could
+    // not wait; a stop without waiting counts once its thread has run on for kStopWait.
+    struct LeftAlone {
+        std::shared_ptr<Player> player;
+        Clock::time_point since;
+        bool stuck = false;
+    };
+    std::vector<LeftAlone> left_alone;
+    Clock::time_point period_start;
+    Clock::duration waited{};  // by the stops of the present period
 };
 
 State& state() {
@@ -61,14 +81,52 @@ int free_tag() {
     return -1;
 }
 
+// Forgets the stopped players that have ended, and counts those that are taken as stuck.
+size_t stuck_players() {
+    std::vector<State::LeftAlone>& left_alone = state().left_alone;
+    std::erase_if(left_alone, [](const State::LeftAlone& entry) {
+        return entry.player->wait_for_end(std::chrono::milliseconds(0));
+    });
+    const Clock::time_point now = Clock::now();
+    return static_cast<size_t>(std::count_if(left_alone.begin(), left_alone.end(), [&](const auto& entry) {
+        return entry.stuck || now - entry.since >= kStopWait;
+    }));
+}
+
 int32_t start(const char* url, bool loop, int32_t mode, int32_t tag) {
     if (tag < 0 || tag >= kMaxPlayers || state().players.contains(tag)) return -1;
     std::string source = url ? url : "";
     if (source.starts_with(kDelegateScheme)) source.erase(0, kDelegateScheme.size());
     const bool start_paused = !std::exchange(state().autoplay, true);
-    state().players[tag] =
-        Player::start(tag, std::move(source), loop, mode != H5_VIDEO_MODE_AUDIO, start_paused);
+    const bool pictures = mode != H5_VIDEO_MODE_AUDIO;
+    if (const size_t stuck = stuck_players(); stuck >= kMaxLeftAlone) {
+        std::fprintf(stderr, "video: %zu stopped players have not ended; a new player (tag %d) is refused\n",
+                     stuck, tag);
+        state().players[tag] =
+            Player::refuse(tag, pictures, AVERROR(EAGAIN), "Too many players still ending");
+        return tag;
+    }
+    state().players[tag] = Player::start(tag, std::move(source), loop, pictures, start_paused);
     return tag;
+}
+
+// Asks a stopped player's thread to end, and waits for it out of what is left of the period's budget.
+void stop(std::shared_ptr<Player> player) {
+    player->cancel();
+    State& current = state();
+    const Clock::time_point now = Clock::now();
+    if (current.stop_without_waiting) {
+        current.left_alone.push_back({std::move(player), now, false});
+        return;
+    }
+    if (now - current.period_start >= kStopPeriod) {
+        current.period_start = now;
+        current.waited = {};
+    }
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(kStopWait - current.waited);
+    const bool ended = left.count() > 0 && player->wait_for_end(left);
+    current.waited += Clock::now() - now;
+    if (!ended) current.left_alone.push_back({std::move(player), now, true});
 }
 
 }  // namespace
@@ -138,8 +196,7 @@ OV_VIDEO_API void h5_video_stop(int32_t tag) {
     if (found == state().players.end()) return;
     const std::shared_ptr<orvideo::Player> player = std::move(found->second);
     state().players.erase(found);
-    player->cancel();
-    if (!state().stop_without_waiting) player->wait_for_end(orvideo::kStopWait);
+    orvideo::stop(player);
 }
 
 OV_VIDEO_API int32_t h5_video_get_duration(int32_t tag) {

@@ -169,5 +169,29 @@ class Streams(unittest.TestCase):
                 if event:
                     self.assertIn(event, log)
 
+    def test_stuck_players_stopped_together_share_one_wait_and_are_capped(self):
+        # Sixteen players stuck in the open of a pipe get a new source in one script. Each stop waiting its own
+        # quarter of a second held that script for four seconds; the stops share one wait instead. Once a few
+        # stopped players are still stuck, new ones are refused rather than pile up threads.
+        with tempfile.TemporaryDirectory() as folder:
+            os.mkfifo(Path(folder) / "pipe.ts")
+            (Path(folder) / "list.m3u8").write_text(
+                "#EXTM3U\n#EXT-X-TARGETDURATION:10\n#EXTINF:10,\npipe.ts\n#EXT-X-ENDLIST\n")
+            log = self.run_video(
+                folder, "list.m3u8",
+                "const all = [v]; for (let i = 1; i < 16; ++i) { const w = document.createElement('video');"
+                " w.src = 'list.m3u8'; w.autoPlay = true; document.body.appendChild(w); all.push(w); }"
+                "let loading = 0; for (const w of all) {"
+                " w.onerror = () => console.log('error ' + w.error.message);"
+                " w.onloadstart = () => { if (++loading === 16) setTimeout(() => {"
+                "  const before = Date.now(); for (const x of all) x.src = 'other.mp4';"
+                "  console.log('waited ' + (Date.now() - before));"
+                "  setTimeout(() => console.log('released'), 500); }, 300); }; }",
+                "released")
+            waited = int(log.split("waited ")[1].split()[0])
+            self.assertLess(waited, 16 * 250 // 2, log)
+            self.assertIn("error No such file or directory", log)
+            self.assertIn("error Too many players still ending", log)
+
 if __name__ == "__main__":
     unittest.main()
