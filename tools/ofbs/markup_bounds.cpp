@@ -233,13 +233,14 @@ private:
         return !crowded_;
     }
 
-    // From after "<!--" to past its end. A comment that "--!" might end is not followed.
+    // From after "<!--" to past its end, which is the first "-->" or "--!>".
     bool skip_comment(size_t at) {
         if (html_.substr(at).starts_with(">")) return move_to(at + 1), true;
         if (html_.substr(at).starts_with("->")) return move_to(at + 2), true;
         const size_t close = html_.find("-->", at);
-        const size_t end = close == html_.npos ? html_.size() : close;
-        if (html_.substr(at, end - at + 2).find("--!") != html_.npos || close == html_.npos) return false;
+        const size_t bang = html_.find("--!>", at);
+        if (bang < close) return move_to(bang + 4), true;
+        if (close == html_.npos) return false;
         move_to(close + 3);
         return true;
     }

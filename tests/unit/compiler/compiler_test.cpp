@@ -157,6 +157,7 @@ TEST_F(Compiler, RefusesPagesTheParserTakesTooLongOverBeforeParsingThem) {
         {"<body><noscript></noscript>\n" + repeated("<b>", 80'000),
          "too many elements are left open at line 2"},
         {"<body><template>\n" + repeated("<div>\n", 40'000), "elements are nested too deeply at line 63"},
+        {"<body><!-- --!>\n" + repeated("<b>", 80'000), "too many elements are left open at line 2"},
         {"<body>x<frameset>\n" + repeated("<b>", 80'000), "too many elements are left open at line 2"},
     };
     const std::string command = "ulimit -t 5; \"$0\" --src stdin --out stdout 2>&1 >/dev/null; echo exit $?";
@@ -189,6 +190,7 @@ TEST_F(Compiler, LeavesPagesThatLookDeepToTheTree) {
         "<select>" + repeated("<b>", 200) + "<style></select>" + repeated("<b>x</b>", 200),
         "<select><template></template>" + repeated("<b>", 200) + "</select>",
         "<frameset><frame></frameset>",
+        "<!-- --! " + deep + " --!-> " + deep + " -->",
     };
     const ErrorLog log;
     for (const std::string& page : pages)
