@@ -26,6 +26,7 @@ enum class Role {
     RawText,     // Holds text up to its own end tag.
     Script,      // Holds text up to its own end tag, unless it holds a comment opener.
     Unclear,     // Changes how everything after it is read: nothing further is counted.
+    Choices,     // Drops every tag but a few until it ends.
     Other,       // Anything else, which may close any of the elements that are followed.
 };
 
@@ -44,9 +45,12 @@ constexpr std::string_view kFormatting[] = {"a",    "b", "big",   "code",   "em"
 constexpr std::string_view kForeign[] = {"math", "svg"};
 constexpr std::string_view kRawText[] = {"iframe",   "noembed", "noframes", "style",
                                          "textarea", "title",   "xmp"};
-constexpr std::string_view kUnclear[] = {"frameset", "noscript", "plaintext", "select", "template"};
-// Of those, the ones after which even the tags are not read as such.
-constexpr std::string_view kUnclearTags[] = {"noscript", "plaintext"};
+// Tags read as plain text to the end, or after which whatever the body holds is dropped.
+constexpr std::string_view kUnclear[] = {"plaintext"};
+// Start tags that end a list of choices, which drops all other tags, and those that end it inside a table.
+constexpr std::string_view kEndingChoices[] = {"input", "keygen", "select", "textarea"};
+constexpr std::string_view kEndingChoicesInTables[] = {"caption", "table", "tbody", "td",
+                                                       "tfoot",   "th",    "thead", "tr"};
 // The inline and formatting elements that also end markup of other rules.
 constexpr std::string_view kBreakingInlines[] = {"b",   "big",   "code", "em",     "i",      "nobr",
                                                  "s",   "small", "span", "strike", "strong", "sub",
@@ -71,6 +75,7 @@ Role role_of(std::string_view name) {
     if (is_one_of(name, kForeign)) return Role::Foreign;
     if (is_one_of(name, kRawText)) return Role::RawText;
     if (is_one_of(name, kUnclear)) return Role::Unclear;
+    if (name == "select") return Role::Choices;
     if (name == "script") return Role::Script;
     const bool known = gumbo_tagn_enum(name.data(), static_cast<unsigned>(name.size())) != GUMBO_TAG_UNKNOWN;
     return known ? Role::Other : Role::Inline;
@@ -228,13 +233,14 @@ private:
         return !crowded_;
     }
 
-    // From after "<!--" to past its end. A comment that "--!" might end is not followed.
+    // From after "<!--" to past its end, which is the first "-->" or "--!>".
     bool skip_comment(size_t at) {
         if (html_.substr(at).starts_with(">")) return move_to(at + 1), true;
         if (html_.substr(at).starts_with("->")) return move_to(at + 2), true;
         const size_t close = html_.find("-->", at);
-        const size_t end = close == html_.npos ? html_.size() : close;
-        if (html_.substr(at, end - at + 2).find("--!") != html_.npos || close == html_.npos) return false;
+        const size_t bang = html_.find("--!>", at);
+        if (bang < close) return move_to(bang + 4), true;
+        if (close == html_.npos) return false;
         move_to(close + 3);
         return true;
     }
@@ -323,9 +329,6 @@ class Walker {
 public:
     explicit Walker(const MarkupBounds& bounds) : bounds_(bounds) {}
 
-    // After a start tag whose effect is not followed, nothing but attributes is counted.
-    bool structure_is_clear = true;
-
     // What every tag says of the markup that may follow.
     void note(Role role) {
         if (role == Role::Formatting || role == Role::Foreign) inlines_are_plain_ = false;
@@ -362,7 +365,6 @@ public:
                     formatting_.add(tag);
                 return open_overrun();
             case Role::Void: return std::nullopt;
-            case Role::Unclear: structure_is_clear = false; break;
             default:
                 if (is_one_of(tag.name, kFormattingMarkers)) formatting_.clear();
                 break;
@@ -417,14 +419,55 @@ private:
     bool may_be_foreign_ = false;
 };
 
+// Lists of choices, inside which the parser drops every tag but those that end the list, scripts, and
+// templates, whose markup is read as ever until they end.
+class Choices {
+public:
+    // Whether the parser drops the tag.
+    bool drop(const TagReader::Tag& tag, Role role) {
+        if (!tag.is_end && tag.name == "table") may_be_in_table_ = true;
+        if (tag.name == "template") {
+            if (!tag.is_end) {
+                below_templates_.push_back(open_);
+                open_ = false;
+            } else if (!below_templates_.empty()) {
+                open_ = below_templates_.back();
+                below_templates_.pop_back();
+            }
+            return false;
+        }
+        if (!open_) {
+            open_ = !tag.is_end && role == Role::Choices;
+            return false;
+        }
+        if (ends_list(tag)) {
+            open_ = false;
+            return false;
+        }
+        return tag.is_end || role != Role::Script;
+    }
+
+private:
+    bool ends_list(const TagReader::Tag& tag) const {
+        if (may_be_in_table_ && is_one_of(tag.name, kEndingChoicesInTables)) return true;
+        return tag.is_end ? tag.name == "select" : is_one_of(tag.name, kEndingChoices);
+    }
+
+    bool open_ = false;
+    bool may_be_in_table_ = false;       // a list in a table also ends where the table's own markup goes on
+    std::vector<bool> below_templates_;  // whether a list was open where each open template began
+};
+
 }  // namespace
 
 std::optional<Overrun> first_overrun(std::string_view html, const MarkupBounds& bounds) {
     TagReader reader(html, bounds.most_attributes);
     Walker walker(bounds);
+    Choices choices;
     TagReader::Tag tag;
     while (reader.next(tag)) {
         const Role role = role_of(tag.name);
+        if (choices.drop(tag, role)) continue;
         walker.note(role);
         reader.cdata_is_unclear = walker.may_be_foreign();
         if (!tag.is_end && (role == Role::RawText || role == Role::Script)) {
@@ -434,8 +477,7 @@ std::optional<Overrun> first_overrun(std::string_view html, const MarkupBounds& 
             if (!reader.skip_text_of(tag.name)) return std::nullopt;
             continue;
         }
-        if (!tag.is_end && is_one_of(tag.name, kUnclearTags)) return std::nullopt;
-        if (!walker.structure_is_clear) continue;
+        if (!tag.is_end && role == Role::Unclear) return std::nullopt;
         if (tag.is_end) {
             walker.end(tag, role);
         } else if (const std::optional<Overrun::Kind> kind = walker.start(tag, role)) {

@@ -148,6 +148,17 @@ TEST_F(Compiler, RefusesPagesTheParserTakesTooLongOverBeforeParsingThem) {
         {"<body>\n" + paragraphs, "too many elements are left open at line 2"},
         {"<body>\n" + tag_with_attributes(100'000), "an element has too many attributes at line 2"},
         {"<select>\n" + tag_with_attributes(257), "an element has too many attributes at line 2"},
+        // What ends a list of choices, a template, or an element written for pages without scripts,
+        // brings the parser back to the markup around it.
+        {"<body><select></select>\n" + repeated("<b>", 160'000), "too many elements are left open at line 2"},
+        {"<body><select><input>\n" + repeated("<b>", 80'000), "too many elements are left open at line 2"},
+        {"<table><select><td>\n" + repeated("<b>", 80'000), "too many elements are left open at line 2"},
+        {"<select><template>\n" + repeated("<b>", 80'000), "too many elements are left open at line 2"},
+        {"<body><noscript></noscript>\n" + repeated("<b>", 80'000),
+         "too many elements are left open at line 2"},
+        {"<body><template>\n" + repeated("<div>\n", 40'000), "elements are nested too deeply at line 63"},
+        {"<body><!-- --!>\n" + repeated("<b>", 80'000), "too many elements are left open at line 2"},
+        {"<body>x<frameset>\n" + repeated("<b>", 80'000), "too many elements are left open at line 2"},
     };
     const std::string command = "ulimit -t 5; \"$0\" --src stdin --out stdout 2>&1 >/dev/null; echo exit $?";
     const std::string ofbs = std::string(path_directory(getModulePath())) + "ofbs";
@@ -175,6 +186,11 @@ TEST_F(Compiler, LeavesPagesThatLookDeepToTheTree) {
         "<table>" + repeated("<tr><td><b id=1>x<b id=2>x", 200),
         repeated("<a href=1>x<a href=2>y", 200) + repeated("<b>x</b>", 200),
         tag_with_attributes(256) + "</div>",
+        // A list of choices drops the tags in it, a style among them, but for those that end it.
+        "<select>" + repeated("<b>", 200) + "<style></select>" + repeated("<b>x</b>", 200),
+        "<select><template></template>" + repeated("<b>", 200) + "</select>",
+        "<frameset><frame></frameset>",
+        "<!-- --! " + deep + " --!-> " + deep + " -->",
     };
     const ErrorLog log;
     for (const std::string& page : pages)
