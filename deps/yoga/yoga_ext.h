@@ -5,16 +5,17 @@
 
 #include <yoga/Yoga.h>
 
-/* The inputs of a node's last layout that placed its children, as its owner or the root's caller gave them. */
+/* The inputs of a node's last layout that placed its children, as its owner or the root's caller gave
+ * them. */
 struct YGLayoutInputs {
-  float availableWidth = 0;
-  float availableHeight = 0;
-  float ownerWidth = 0;
-  float ownerHeight = 0;
-  uint8_t ownerDirection = 0;
-  uint8_t widthMeasureMode = 0;
-  uint8_t heightMeasureMode = 0;
-  bool known = false;
+    float availableWidth = 0;
+    float availableHeight = 0;
+    float ownerWidth = 0;
+    float ownerHeight = 0;
+    uint8_t ownerDirection = 0;
+    uint8_t widthMeasureMode = 0;
+    uint8_t heightMeasureMode = 0;
+    bool known = false;
 };
 
 /* Lays out the node's subtree again with the inputs of its last layout, leaving its own position, and its
