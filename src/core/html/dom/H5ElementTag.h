@@ -447,7 +447,9 @@ private:
     void update_styles();
     // The cascade's steps (style/).
     inline void match_rules(const H5StyleSheet& sheet, const AncestorFilter& ancestors);
-    void cascade_alike(const H5StyleSheet& sheet, const CascadeAncestors& ancestors);
+    // Takes the match of an alike element of this pass, or matches and offers its match to those that follow;
+    // answers the element whose match it holds.
+    const H5Element* match_alike(const H5StyleSheet& sheet, const CascadeAncestors& ancestors);
     bool may_share_match() const;
     uint64_t match_key(const H5Element* parent_model) const;
     bool can_share_match_of(const H5ElementTag& model) const;

@@ -69,6 +69,12 @@ std::optional<std::span<const H5PropertyValue*>> keep_declarations(
 DeclarationChange compare_declarations(std::span<const H5PropertyValue* const> before,
                                        const H5Style::Declarations& after) {
     DeclarationChange change;
+    // Most elements of a restyle keep every declaration.
+    if (std::ranges::equal(before, after,
+                           [](const H5PropertyValue* old_declaration, const auto& new_declaration) {
+                               return old_declaration == new_declaration.get();
+                           }))
+        return change;
     for (size_t old_index = 0, new_index = 0; old_index < before.size() || new_index < after.size();) {
         const bool old_first =
             new_index == after.size() ||
@@ -134,6 +140,7 @@ bool matched_pseudo_element(std::span<const UsedSelector> used) {
 // states, none has an inline style, and their parents are the same or alike in turn: each element that took
 // another's match names the element that matched for it, its model. This holds only while no rule tests a
 // place among siblings or a sibling, and only for the elements of one pass of the cascade, which outlive it.
+// A restyle that compares declarations shares too: what it compares is the element's own before and after.
 struct AlikePass {
     struct Match {
         const H5ElementTag* model = nullptr;
@@ -241,10 +248,6 @@ void H5ElementTag::add_names_to(AncestorFilter& filter) const {
 void H5ElementTag::cascade(const H5StyleSheet& sheet, const CascadeAncestors& ancestors, Restyle restyle) {
     if (is_kind(ElementKind::Head)) return;
     OV_PROFILE_ZONE("orvane::H5ElementTag::cascade");
-    if (restyle == Restyle::All && !sheet.tells_siblings_apart() && may_share_match()) {
-        cascade_alike(sheet, ancestors);
-        return;
-    }
 
     // The declarations as they were, to tell what this cascade changes.
     const bool compares = restyle != Restyle::All;
@@ -258,7 +261,12 @@ void H5ElementTag::cascade(const H5StyleSheet& sheet, const CascadeAncestors& an
         had_pseudo_element = has_pseudo_element();
     }
 
-    match_rules(sheet, ancestors.filter());
+    const H5Element* model = this;
+    if (!sheet.tells_siblings_apart() && may_share_match()) {
+        model = match_alike(sheet, ancestors);
+    } else {
+        match_rules(sheet, ancestors.filter());
+    }
 
     Restyle below = Restyle::All;
     if (compares) {
@@ -281,18 +289,21 @@ void H5ElementTag::cascade(const H5StyleSheet& sheet, const CascadeAncestors& an
         set_dirty(Dirty::Styles);
     }
 
-    if (!children_.empty()) {
-        const CascadeAncestors names(ancestors, *this);
-        for (const auto& child : children_) child->cascade(sheet, names, below);
-    }
+    if (children_.empty()) return;
+    const CascadeAncestors names(ancestors, *this);
+    AlikePass& pass = ancestors.pass();
+    const H5Element* const outer = std::exchange(pass.parent, this);
+    const H5Element* const outer_model = std::exchange(pass.parent_model, model);
+    for (const auto& child : children_) child->cascade(sheet, names, below);
+    pass.parent = outer;
+    pass.parent_model = outer_model;
 }
 
-void H5ElementTag::cascade_alike(const H5StyleSheet& sheet, const CascadeAncestors& ancestors) {
+const H5Element* H5ElementTag::match_alike(const H5StyleSheet& sheet, const CascadeAncestors& ancestors) {
     AlikePass& pass = ancestors.pass();
     const H5Element* parent = get_parent_element();
-    // An element that took no other's match is its own model, which its children need not be told.
+    // An element that took no other's match is its own model.
     const H5Element* parent_model = parent && pass.parent == parent ? pass.parent_model : parent;
-    const H5Element* model = this;
     const uint64_t key = match_key(parent_model);
     AlikePass::Set& set = pass.set_for(key);
     const auto found = std::ranges::find_if(set, [&](const AlikePass::Match& shared) {
@@ -304,23 +315,14 @@ void H5ElementTag::cascade_alike(const H5StyleSheet& sheet, const CascadeAncesto
         remove_pseudo_elements();
         declared_style_.take_over(shared.declared_style_);
         used_selectors_.share(shared.used_selectors_);
-        model = &shared;
-    } else {
-        match_rules(sheet, ancestors.filter());
-        if (!matched_pseudo_element(used_selectors_.items())) {
-            std::shift_right(set.begin(), set.end(), 1);
-            set.front() = {this, parent_model, key, pass.number};
-        }
+        return &shared;
     }
-    set_dirty(Dirty::Styles);
-
-    if (children_.empty()) return;
-    const CascadeAncestors names(ancestors, *this);
-    const H5Element* const outer = std::exchange(pass.parent, this);
-    const H5Element* const outer_model = std::exchange(pass.parent_model, model);
-    for (const auto& child : children_) child->cascade(sheet, names, Restyle::All);
-    pass.parent = outer;
-    pass.parent_model = outer_model;
+    match_rules(sheet, ancestors.filter());
+    if (!matched_pseudo_element(used_selectors_.items())) {
+        std::shift_right(set.begin(), set.end(), 1);
+        set.front() = {this, parent_model, key, pass.number};
+    }
+    return this;
 }
 
 void H5ElementTag::try_select(const H5CssSelector& selector, const AncestorFilter& ancestors,
