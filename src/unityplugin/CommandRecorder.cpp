@@ -150,6 +150,9 @@ OvElementTail CommandRecorder::element_tail() {
 }
 
 const char* CommandRecorder::tail_text(const std::string& text) {
+    // Names of plain ASCII, nearly all of them, need no look further.
+    if (text.find('\xED') == std::string::npos) [[likely]]
+        return text.c_str();
     if (tail_texts_used_ == tail_texts_.size()) tail_texts_.emplace_back();
     const char* host_text = replace_lone_surrogates(text.c_str(), tail_texts_[tail_texts_used_]);
     if (host_text == text.c_str()) [[likely]]
