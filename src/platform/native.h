@@ -20,4 +20,7 @@ std::string from_path(const std::filesystem::path& path);
 // already, a link among others, is opened or followed.
 FilePtr create_new_file(std::string_view path);
 
+// Has is_main_thread answer true on the calling thread, and on it alone, from now until it ends.
+void record_main_thread();
+
 }  // namespace orvane::native

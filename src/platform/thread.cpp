@@ -2,6 +2,8 @@
 
 #include <atomic>
 
+#include "platform/native.h"
+
 namespace orvane {
 namespace {
 
@@ -17,6 +19,7 @@ uint32_t getCurrentThreadId() {
 
 void recordMainThreadId() {
     g_main_thread_id = getCurrentThreadId();
+    native::record_main_thread();
 }
 
 uint32_t getMainThreadId() {

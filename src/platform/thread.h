@@ -1,6 +1,7 @@
 // Threads and their identity. Mutexes and semaphores are the standard library's.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -32,9 +33,21 @@ uint32_t getCurrentThreadId();
 // Makes the calling thread the main thread.
 void recordMainThreadId();
 uint32_t getMainThreadId();
+
+#if defined(_WIN32)
 inline bool is_main_thread() {
     return getCurrentThreadId() == getMainThreadId();
 }
+#else
+// The main thread's thread pointer while that thread lives, and 0 before and after. A thread that starts once
+// another ended may get the ended one's pointer, but no two that run at once share one.
+extern std::atomic<uintptr_t> main_thread_pointer;
+
+// Every export asks, so this reads no thread-local storage, which in a shared library costs a call.
+inline bool is_main_thread() {
+    return reinterpret_cast<uintptr_t>(__builtin_thread_pointer()) == main_thread_pointer.load();
+}
+#endif
 
 // The calling thread's stack, which grows from `high` down to `low`. Both are 0 when unknown.
 struct StackLimits {

@@ -81,10 +81,8 @@ bool is_running() {
     return g_running;
 }
 
-bool on_host_thread(const char* name, const char* refusal) {
-    if (is_main_thread()) return true;
+void refuse_off_host_thread(const char* name, const char* refusal) {
     log::error("%s: called on a thread other than the one that called OvInitPlugin, so it %s", name, refusal);
-    return false;
 }
 
 bool accept_host_callbacks(const HostCallbacks* table) {

@@ -5,6 +5,7 @@
 
 #include <type_traits>
 
+#include "platform/thread.h"
 #include "unityplugin/HostCallbacks.h"
 
 namespace orvane::unityPlugin {
@@ -17,9 +18,16 @@ bool is_running();
 bool accept_host_callbacks(const HostCallbacks* table);
 void stop_running();
 
-// Whether the caller is the thread that called OvInitPlugin. On another, logs one error saying that the
-// export `name` was refused and what it does instead, `refusal`: the engine's state has no lock.
-bool on_host_thread(const char* name, const char* refusal);
+// Logs one error saying that the export `name` was refused on another thread than the one that called
+// OvInitPlugin, and what it does instead, `refusal`: the engine's state has no lock.
+void refuse_off_host_thread(const char* name, const char* refusal);
+
+// Whether the caller is the thread that called OvInitPlugin; on another, refuses `name` as above.
+inline bool on_host_thread(const char* name, const char* refusal) {
+    if (is_main_thread()) return true;
+    refuse_off_host_thread(name, refusal);
+    return false;
+}
 
 template <class Result>
 constexpr const char* refusal_of() {

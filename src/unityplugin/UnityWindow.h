@@ -188,6 +188,15 @@ private:
     UnityVectorDraw vector_draw_{*this};
 };
 
+// The part of the two below that runs once the export is allowed.
+template <class Method, class... Arguments>
+auto forward_to_window(OvWindow* handle, Method method, Arguments... arguments) {
+    using Result = std::invoke_result_t<Method, UnityWindow&, Arguments...>;
+    const HostCall call;
+    const ObjectPtr<UnityWindow> window = UnityWindow::from_handle(handle);
+    return window ? Result((*window.*method)(arguments...)) : Result();
+}
+
 // Forwards a call that changes nothing that the page shows by itself to its window: the update or the paint
 // of a frame, a read of the window's record, or input, which the page counts as activity where it may change
 // what it shows. A null window gives the zero of the result type, and so does any window while the plug-in is
@@ -196,12 +205,7 @@ private:
 // callback is freed only when its outermost call ends.
 template <class Method, class... Arguments>
 auto call_window_for_frame(const char* name, OvWindow* handle, Method method, Arguments... arguments) {
-    using Result = std::invoke_result_t<Method, UnityWindow&, Arguments...>;
-    return when_running(name, [&]() -> Result {
-        const HostCall call;
-        const ObjectPtr<UnityWindow> window = UnityWindow::from_handle(handle);
-        return window ? (*window.*method)(arguments...) : Result();
-    });
+    return when_running(name, [&] { return forward_to_window(handle, method, arguments...); });
 }
 
 // The same for any other export, which may change what a page shows, and counts as activity.
@@ -209,7 +213,7 @@ template <class Method, class... Arguments>
 auto call_window(const char* name, OvWindow* handle, Method method, Arguments... arguments) {
     return when_running(name, [&] {
         activity::note();
-        return call_window_for_frame(name, handle, method, arguments...);
+        return forward_to_window(handle, method, arguments...);
     });
 }
 

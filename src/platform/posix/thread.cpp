@@ -2,6 +2,10 @@
 
 #include <pthread.h>
 
+#include <atomic>
+
+#include "platform/native.h"
+
 namespace orvane {
 
 void name_current_thread(const std::string& name) {
@@ -60,6 +64,49 @@ StackLimits read_stack_limits() {
 }
 
 }  // namespace
+
+std::atomic<uintptr_t> main_thread_pointer{0};
+
+namespace {
+
+uintptr_t current_thread_pointer() {
+    return reinterpret_cast<uintptr_t>(__builtin_thread_pointer());
+}
+
+// The main thread holds its pointer under this key, so that the pointer is forgotten when the thread ends.
+// exit() runs no key's destructor: the thread that exits stays the main thread to the last.
+class MainThreadEnd {
+public:
+    MainThreadEnd() : created_(pthread_key_create(&key_, &forget) == 0) {}
+    // The library may be unloaded while the thread lives on.
+    ~MainThreadEnd() {
+        if (created_) pthread_key_delete(key_);
+    }
+
+    // Without a key the pointer is kept: only a thread that starts after this one ended could take it.
+    void watch(uintptr_t pointer) {
+        if (created_) pthread_setspecific(key_, reinterpret_cast<void*>(pointer));
+    }
+
+private:
+    // A later main thread has a pointer of its own.
+    static void forget(void* pointer) {
+        uintptr_t ended = reinterpret_cast<uintptr_t>(pointer);
+        main_thread_pointer.compare_exchange_strong(ended, 0);
+    }
+
+    pthread_key_t key_{};
+    const bool created_;
+};
+
+}  // namespace
+
+void native::record_main_thread() {
+    static MainThreadEnd end;
+    const uintptr_t pointer = current_thread_pointer();
+    end.watch(pointer);
+    main_thread_pointer = pointer;
+}
 
 StackLimits current_stack_limits() {
     // A thread's stack stays where it is, and for the main thread the C library reads the process's memory

@@ -3,6 +3,7 @@
 #include <process.h>
 #include <windows.h>
 
+#include "platform/native.h"
 #include "platform/windows/wide.h"
 
 namespace orvane {
@@ -26,6 +27,9 @@ void name_this_thread(const std::string& name) {
 void name_current_thread(const std::string& name) {
     name_this_thread(name);
 }
+
+// Here is_main_thread compares the ids, which no thread shares with an earlier one.
+void native::record_main_thread() {}
 
 struct Thread::Native {
     static unsigned __stdcall main(void* self) {

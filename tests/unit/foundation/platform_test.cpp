@@ -2,6 +2,7 @@
 #include "fixtures.h"
 #include "platform/IdPool.h"
 #include "platform/files.h"
+#include "platform/thread.h"
 
 #ifndef _WIN32
 #include <unistd.h>
@@ -91,6 +92,26 @@ TEST(Files, AreReplacedWholeAndRemovedByTheirOwnNames) {
     EXPECT_TRUE(remove_entry(link));
     EXPECT_EQ(read_file(target), "kept");
 #endif
+}
+
+// A thread that starts after the main thread ended may take its place in memory, and is still not the main
+// thread.
+TEST(Threads, OnlyTheOneThatRecordedItselfIsTheMainThreadWhileItLives) {
+    const auto on_a_thread = [](auto body) {
+        bool is_main = false;
+        std::thread([&] { is_main = body(); }).join();
+        return is_main;
+    };
+    EXPECT_TRUE(on_a_thread([] {
+        recordMainThreadId();
+        return is_main_thread();
+    }));
+    EXPECT_FALSE(is_main_thread());
+    for (int later = 0; later < 4; ++later) EXPECT_FALSE(on_a_thread(is_main_thread)) << later;
+
+    recordMainThreadId();
+    EXPECT_TRUE(is_main_thread());
+    EXPECT_FALSE(on_a_thread(is_main_thread));
 }
 
 TEST(IdPool, ReusesTheLastReturnedIdAndRunsOut) {

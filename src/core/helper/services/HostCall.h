@@ -9,13 +9,24 @@ namespace orvane {
 
 class HostCall {
 public:
-    HostCall();
-    ~HostCall();
+    // Every export makes one, so the common case stays inline.
+    HostCall() { ++depth_; }
+    ~HostCall() {
+        if (depth_ == 1 && waiting_) run_waiting();
+        --depth_;
+    }
     HostCall(const HostCall&) = delete;
     HostCall& operator=(const HostCall&) = delete;
 
     // Runs `action` at once, or from inside a callback, when the host's outermost call ends.
     static void run_when_safe(std::function<void()> action);
+
+private:
+    // The outermost call is ending.
+    static void run_waiting();
+
+    static inline int depth_ = 0;
+    static inline bool waiting_ = false;  // Actions wait for the outermost call to end.
 };
 
 }  // namespace orvane
