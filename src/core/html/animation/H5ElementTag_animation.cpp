@@ -128,7 +128,6 @@ void H5ElementTag::animate(double dt) {
         children_walked += pending->size();
         pending->walk(step);
     } else {
-        children_walked += children_.size();
         for (const auto& child : children_) step(*child);
     }
     dirty_ |= again;

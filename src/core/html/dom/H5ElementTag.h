@@ -301,8 +301,8 @@ public:
     // The number of children from which hit_test_children looks them up by place; the tests that compare
     // the lookup with the plain walk set it out of reach.
     static inline size_t hit_index_threshold = ChildHitIndex::kFewestChildren;
-    // How many children the update, layout and animation passes have looked at, for the tests that keep
-    // those passes to the children with work.
+    // How many children the update, layout and animation passes of elements of many children have looked at,
+    // for the tests that keep those passes to the children with work.
     static inline size_t children_walked = 0;
     // Whether the next hit test looks the children up by place without building the index first.
     bool has_hit_index() const {

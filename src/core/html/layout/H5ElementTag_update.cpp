@@ -1,6 +1,7 @@
 // A tag element's share of a frame: bringing its styles up to date, and taking over the layout's results.
 #include <algorithm>
 #include <optional>
+#include <span>
 #include <utility>
 
 #include "common/public/Profiler.h"
@@ -14,6 +15,13 @@
 
 namespace orvane {
 namespace {
+
+// A child's own visibility, as get_visibility(true) gives it: a tag's is its computed one, read without a
+// call.
+H5CssVisibility own_visibility(const H5Element& child) {
+    const H5ElementTag* tag = child.as_tag();
+    return tag ? tag->get_styles().visibility : child.get_visibility(true);
+}
 
 ContentBounds bounds_of(const ChildList& children) {
     ContentBounds bounds;
@@ -69,14 +77,13 @@ void H5ElementTag::update_styles() {
 }
 
 void H5ElementTag::update_children(float dt) {
-    if (!update_pending_children(dt)) update_every_child(dt);
+    if (!tag_flags_.tracks_pending || !update_pending_children(dt)) update_every_child(dt);
 }
 
 // Updates the children that asked for it, in order, and learns from all of them whether any is out of flow
 // and whether any is visible. An element with many children counts both, and keeps the children with work.
 void H5ElementTag::update_every_child(float dt) {
     const bool own_out_of_flow = get_styles().position != H5CssPosition::Relative;
-    children_walked += children_.size();
     if (children_.size() < kFewestTracked) {
         bool out_of_flow = own_out_of_flow;
         bool visible_child = false;
@@ -90,24 +97,29 @@ void H5ElementTag::update_every_child(float dt) {
         return;
     }
 
+    children_walked += children_.size();
     PendingChildren& pending = ensure_rare().pending;
     pending.clear();
     tag_flags_.tracks_pending = true;
     children_.know_slots();
     uint32_t out_of_flow = 0;
     uint32_t visible = 0;
-    // By index: an update that changes the list drops what is kept, and the walk goes on without keeping.
-    for (size_t index = 0; index < children_.size(); ++index) {
-        H5Element& child = *children_[index];
+    // An update that changes the list drops what is kept, and the walk goes on by index without keeping.
+    std::span<const ObjectPtr<H5Element>> children = children_;
+    for (size_t index = 0; index < children.size(); ++index) {
+        H5Element& child = *children[index];
         // A request during its own update adds the child, which is not added twice then.
         child.flags_.pending = false;
         if (child.needs_update()) child.update(dt);
         child.flags_.counted_out_of_flow = child.is_out_of_flow();
-        child.flags_.counted_visible = child.get_visibility(true) == H5CssVisibility::Visible;
+        child.flags_.counted_visible = own_visibility(child) == H5CssVisibility::Visible;
         out_of_flow += child.flags_.counted_out_of_flow;
         visible += child.flags_.counted_visible;
-        if (!child.flags_.pending && PendingChildren::has_work(child) && tag_flags_.tracks_pending)
+        if (!tag_flags_.tracks_pending) {
+            children = children_;
+        } else if (!child.flags_.pending && PendingChildren::has_work(child)) {
             pending.add(child);
+        }
     }
     pending.out_of_flow = out_of_flow;
     pending.visible = visible;
@@ -133,8 +145,8 @@ bool H5ElementTag::update_pending_children(float dt) {
         Flags& flags = child.flags_;
         flags.counted_out_of_flow =
             count(pending->out_of_flow, flags.counted_out_of_flow, child.is_out_of_flow());
-        flags.counted_visible = count(pending->visible, flags.counted_visible,
-                                      child.get_visibility(true) == H5CssVisibility::Visible);
+        flags.counted_visible =
+            count(pending->visible, flags.counted_visible, own_visibility(child) == H5CssVisibility::Visible);
     });
     if (!walked) return false;
     pending->prune();
@@ -184,7 +196,6 @@ void H5ElementTag::apply_layout(float dt) {
     PendingChildren* pending = laid_out || scroll_ ? nullptr : pending_walk();
     if (pending) children_walked += pending->size();
     if (!pending || !pending->walk(place)) {
-        children_walked += children_.size();
         for (const ObjectPtr<H5Element>& child : children_) place(*child);
     }
     if (!scroll_) return;
