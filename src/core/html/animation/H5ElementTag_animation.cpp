@@ -99,7 +99,8 @@ void H5ElementTag::show_style_change(StyleChange change) {
     }
 }
 
-// The children are walked in place: nothing here runs script, as the events wait for the next update.
+// The children are walked in place: nothing here runs script, as the events wait for the next update, nor
+// changes the tree.
 // The step goes only into the children that have the animation bit, which the caller clears before it comes
 // down. A request for an update sets the bit along its climb, and so does each update of an element whose
 // animations or transitions are playing. The step itself keeps the bit above the elements that it visits on
@@ -115,12 +116,19 @@ void H5ElementTag::animate(double dt) {
     show_style_change(change);
     const bool fixed = is_fixed_position();
     DirtyMask again = fixed || (animation_ && animation_->holds_values()) ? Dirty::Animation : 0;
-    for (const auto& child : children_) {
-        H5Element& node = *child;
-        if (!(node.dirty_ & Dirty::Animation)) continue;
+    const auto step = [&](H5Element& node) {
+        if (!(node.dirty_ & Dirty::Animation)) return;
         node.dirty_ &= static_cast<DirtyMask>(~Dirty::Animation);
         node.animate(dt);
         again |= node.dirty_ & Dirty::Animation;
+    };
+    // An element with many children keeps those that may have the bit.
+    PendingChildren* pending = pending_walk();
+    if (pending) {
+        children_walked += pending->size();
+        pending->walk(step);
+    } else {
+        for (const auto& child : children_) step(*child);
     }
     dirty_ |= again;
 

@@ -26,6 +26,7 @@ void ChildList::insert_before(size_t index, H5Element* child) {
         return;
     }
     // The children behind it move on by one, and find their new slots when next asked.
+    slots_known_ = false;
     const size_t start = room();
     const auto slot = static_cast<size_t>(place - items_.data());
     items_.emplace(items_.begin() + static_cast<ptrdiff_t>(slot), child);
@@ -40,10 +41,15 @@ size_t ChildList::slot_of(const H5Element& child) const {
     if (hint < items_.size() && items_[hint].get() == &child) return hint;
     if (first_->get() == &child) return room();
     if (items_.back().get() == &child) return items_.size() - 1;
+    number_slots();
+    return child.index_hint_;
+}
+
+void ChildList::number_slots() const {
     for (size_t slot = room(); slot < items_.size(); ++slot) {
         if (items_[slot]) items_[slot]->index_hint_ = static_cast<uint32_t>(slot);
     }
-    return child.index_hint_;
+    slots_known_ = true;
 }
 
 void ChildList::erase(const H5Element& child) {
@@ -105,6 +111,7 @@ void ChildList::compact() const {
     for (; in != end; ++in) {
         if (*in) (out++)->swap(*in);
     }
+    if (out != in) slots_known_ = false;
     items_.erase(items_.begin() + (out - items_.data()), items_.end());
     first_ = items_.data();
     holes_ = 0;

@@ -62,6 +62,10 @@ public:
     size_t index_of(const H5Element& child) const;
     // Leaves the list empty.
     std::vector<value_type> take();
+    // Makes the slot that each child keeps exact, so that the children can be ordered by it.
+    void know_slots() const {
+        if (!slots_known_) number_slots();
+    }
 
 private:
     size_t room() const { return static_cast<size_t>(first_ - items_.data()); }
@@ -72,12 +76,15 @@ private:
     void insert_before(size_t index, H5Element* child);
     size_t slot_of(const H5Element& child) const;
     void compact() const;
+    void number_slots() const;
 
     // Reading closes the empty slots, which a const list does too.
     mutable std::vector<value_type> items_;
     mutable value_type* first_ =
-        nullptr;                // into items_; those before it are empty, and it and the last are not
-    mutable size_t holes_ = 0;  // the empty slots after first_
+        nullptr;                  // into items_; those before it are empty, and it and the last are not
+    mutable uint32_t holes_ = 0;  // the empty slots after first_
+    // Whether every child's slot is the one it keeps; a move of the others makes them stale.
+    mutable bool slots_known_ = true;
 };
 
 }  // namespace orvane

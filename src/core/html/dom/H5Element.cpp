@@ -179,10 +179,12 @@ void H5Element::parse_attributes() {
 void H5Element::mark_need_update(bool propagate) {
     flags_.need_update = true;
     dirty_ |= Dirty::Placement | Dirty::Paint | Dirty::Animation;
+    note_pending();
     if (!propagate) return;
     for (H5Element* node = parent_; node; node = node->parent_) {
         node->flags_.need_update = true;
         node->dirty_ |= Dirty::Placement | Dirty::Paint | Dirty::Animation;
+        node->note_pending();
     }
 }
 

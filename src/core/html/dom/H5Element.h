@@ -399,13 +399,22 @@ protected:
         uint8_t states : 3 = 0;  // a tag's link, active and hover states (H5ElementTag::has_state)
         // The tag name is the node's own copy, not one that nodes share.
         bool owns_tag_name : 1 = false;
+        // In the parent's list of children that may have work (see PendingChildren), or about to be.
+        bool pending : 1 = false;
+        // What the parent's update last counted of the node: out of flow, and visible by its own visibility.
+        bool counted_out_of_flow : 1 = false;
+        bool counted_visible : 1 = false;
     };
 
 private:
     friend class H5ElementTag;
     friend class H5CssLayout;
     friend class ChildList;
+    friend class PendingChildren;
 
+    // The node has been given work: a parent that keeps its children with work learns of it. Defined in
+    // H5ElementTag.h.
+    void note_pending();
     void forget_known_hit_bounds();
     // The window geometry of the node and of its subtree, which moved with the node or with an ancestor.
     void forget_window_geometry();

@@ -17,6 +17,7 @@
 #include "core/html/dom/ChildList.h"
 #include "core/html/dom/ClassNames.h"
 #include "core/html/dom/H5Element.h"
+#include "core/html/dom/PendingChildren.h"
 #include "core/html/layout/ChildHitIndex.h"
 #include "core/html/style/H5CSSStyles.h"
 #include "core/html/style/used_selectors.h"
@@ -300,6 +301,9 @@ public:
     // The number of children from which hit_test_children looks them up by place; the tests that compare
     // the lookup with the plain walk set it out of reach.
     static inline size_t hit_index_threshold = ChildHitIndex::kFewestChildren;
+    // How many children the update, layout and animation passes of elements of many children have looked at,
+    // for the tests that keep those passes to the children with work.
+    static inline size_t children_walked = 0;
     // Whether the next hit test looks the children up by place without building the index first.
     bool has_hit_index() const {
         return flags_.hits_inside_known && rare_ && rare_->hit_index && rare_->hit_index->is_valid();
@@ -409,6 +413,7 @@ protected:
         bool has_transition_name : 1 = false;
         bool laid_out_alone : 1 = false;  // its layout node left the parent's because it is fixed
         bool z_ordered : 1 = false;       // a child has had a z-index
+        bool tracks_pending : 1 = false;  // keeps its children with work, in `rare_`
     };
 
     // These first members go on with what the walks over the tree read of every node (see H5Element): the
@@ -455,7 +460,27 @@ private:
     bool can_share_match_of(const H5ElementTag& model) const;
     void update_scroll_container();
     void update_children(float dt);
+    void update_every_child(float dt);
+    bool update_pending_children(float dt);
     void lay_out_fixed(float dt);
+
+    // An element with this many children or more keeps those with work (see PendingChildren), which the
+    // update, the layout pass and the animation step visit alone when they are few enough of them.
+    static constexpr size_t kFewestTracked = 32;
+    // The passes walk every child once those with work are more than this share of the children.
+    static constexpr size_t kTrackedShare = 4;
+    // The kept list when the passes may walk it in place of every child, else null.
+    PendingChildren* pending_walk() {
+        return tag_flags_.tracks_pending && rare_->pending.size() * kTrackedShare <= children_.size()
+                   ? &rare_->pending
+                   : nullptr;
+    }
+    void add_pending(H5Element& child) { rare_->pending.add(child); }
+    // A change of the child list drops the list, which the next update of every child fills again.
+    void forget_pending() {
+        if (tag_flags_.tracks_pending) stop_tracking();
+    }
+    void stop_tracking();
 
     bool can_adopt(H5Element& child);
     uint32_t measure_height();
@@ -492,6 +517,7 @@ private:
         std::vector<std::string> states;  // beside those in the flags
         std::string text_content;         // what get_text_content joined from several children
         ContentBounds content_bounds;     // see get_content_bounds
+        PendingChildren pending;          // while tag_flags_.tracks_pending
     };
     Rare& ensure_rare();
     // Also forgets the hit index, which holds the children by their places in paint order.
@@ -525,6 +551,10 @@ inline void H5Element::mark_paint_stale() {
 inline void H5Element::forget_hit_bounds() {
     mark_paint_stale();
     if (flags_.hits_inside_known) forget_known_hit_bounds();
+}
+
+inline void H5Element::note_pending() {
+    if (parent_ && parent_->tag_flags_.tracks_pending && !flags_.pending) parent_->add_pending(*this);
 }
 
 inline H5ElementTag* H5Element::as_tag() {

@@ -189,6 +189,7 @@ bool H5ElementTag::move_child_up(H5Element& child, H5Element& reference) {
 
     add_transient_observers(child);
     const size_t from = child.get_index_in_parent();
+    forget_pending();
     children_.move_up(from, reference.get_index_in_parent());
     child.invalidate_geometry();
     forget_paint_order();
@@ -205,6 +206,7 @@ bool H5ElementTag::move_child_up(H5Element& child, H5Element& reference) {
 }
 
 void H5ElementTag::link_child(H5Element& child, size_t index) {
+    forget_pending();
     children_.insert(index, &child);
     child.parent_ = this;
     // This forgets the hit bounds of the new ancestors. A child that leaves can only shrink what may be hit,
@@ -222,6 +224,7 @@ void H5ElementTag::link_child(H5Element& child, size_t index) {
 
 // The caller holds a reference to the child.
 void H5ElementTag::unlink_child(H5Element& child) {
+    forget_pending();
     children_.erase(child);
     child.parent_ = nullptr;
     child.invalidate_geometry();
@@ -230,6 +233,7 @@ void H5ElementTag::unlink_child(H5Element& child) {
 }
 
 ElementList H5ElementTag::unlink_children() {
+    forget_pending();
     ElementList children = children_.take();
     for (const auto& child : children) {
         child->parent_ = nullptr;
@@ -253,8 +257,10 @@ void H5ElementTag::layout_insert_child(H5Element& child) {
     if (!layout) {
         // Nothing asks for an update here, but the animation step must still find what waits below the child.
         if (child.is_dirty(Dirty::Animation)) {
-            for (H5ElementTag* node = this; node && !node->is_dirty(Dirty::Animation); node = node->parent_)
+            for (H5ElementTag* node = this; node && !node->is_dirty(Dirty::Animation); node = node->parent_) {
                 node->dirty_ |= Dirty::Animation;
+                node->note_pending();
+            }
         }
         return;
     }

@@ -1,6 +1,7 @@
 // A tag element's share of a frame: bringing its styles up to date, and taking over the layout's results.
 #include <algorithm>
 #include <optional>
+#include <span>
 #include <utility>
 
 #include "common/public/Profiler.h"
@@ -14,6 +15,13 @@
 
 namespace orvane {
 namespace {
+
+// A child's own visibility, as get_visibility(true) gives it: a tag's is its computed one, read without a
+// call.
+H5CssVisibility own_visibility(const H5Element& child) {
+    const H5ElementTag* tag = child.as_tag();
+    return tag ? tag->get_styles().visibility : child.get_visibility(true);
+}
 
 ContentBounds bounds_of(const ChildList& children) {
     ContentBounds bounds;
@@ -69,15 +77,87 @@ void H5ElementTag::update_styles() {
 }
 
 void H5ElementTag::update_children(float dt) {
-    bool out_of_flow = get_styles().position != H5CssPosition::Relative;
-    bool visible_child = false;
-    for (const ObjectPtr<H5Element>& child : children_) {
-        if (child->needs_update()) child->update(dt);
-        out_of_flow |= child->is_out_of_flow();
-        visible_child = visible_child || child->get_visibility(true) == H5CssVisibility::Visible;
+    if (!tag_flags_.tracks_pending || !update_pending_children(dt)) update_every_child(dt);
+}
+
+// Updates the children that asked for it, in order, and learns from all of them whether any is out of flow
+// and whether any is visible. An element with many children counts both, and keeps the children with work.
+void H5ElementTag::update_every_child(float dt) {
+    const bool own_out_of_flow = get_styles().position != H5CssPosition::Relative;
+    if (children_.size() < kFewestTracked) {
+        bool out_of_flow = own_out_of_flow;
+        bool visible_child = false;
+        for (const ObjectPtr<H5Element>& child : children_) {
+            if (child->needs_update()) child->update(dt);
+            out_of_flow |= child->is_out_of_flow();
+            visible_child = visible_child || child->get_visibility(true) == H5CssVisibility::Visible;
+        }
+        flags_.out_of_flow = out_of_flow;
+        tag_flags_.has_visible_child = visible_child;
+        return;
     }
-    flags_.out_of_flow = out_of_flow;
-    tag_flags_.has_visible_child = visible_child;
+
+    children_walked += children_.size();
+    PendingChildren& pending = ensure_rare().pending;
+    pending.clear();
+    tag_flags_.tracks_pending = true;
+    children_.know_slots();
+    uint32_t out_of_flow = 0;
+    uint32_t visible = 0;
+    // An update that changes the list drops what is kept, and the walk goes on by index without keeping.
+    std::span<const ObjectPtr<H5Element>> children = children_;
+    for (size_t index = 0; index < children.size(); ++index) {
+        H5Element& child = *children[index];
+        // A request during its own update adds the child, which is not added twice then.
+        child.flags_.pending = false;
+        if (child.needs_update()) child.update(dt);
+        child.flags_.counted_out_of_flow = child.is_out_of_flow();
+        child.flags_.counted_visible = own_visibility(child) == H5CssVisibility::Visible;
+        out_of_flow += child.flags_.counted_out_of_flow;
+        visible += child.flags_.counted_visible;
+        if (!tag_flags_.tracks_pending) {
+            children = children_;
+        } else if (!child.flags_.pending && PendingChildren::has_work(child)) {
+            pending.add(child);
+        }
+    }
+    pending.out_of_flow = out_of_flow;
+    pending.visible = visible;
+    pending.own_visible = get_styles().visibility == H5CssVisibility::Visible;
+    flags_.out_of_flow = own_out_of_flow || out_of_flow != 0;
+    tag_flags_.has_visible_child = visible != 0;
+}
+
+// The children without work were counted as they are: only an update or a request for one changes whether
+// a child is out of flow or visible, and the child is kept until an update has counted it again. Text
+// children take the element's own visibility, so a change of it counts them all again.
+bool H5ElementTag::update_pending_children(float dt) {
+    PendingChildren* pending = pending_walk();
+    if (!pending || pending->own_visible != (get_styles().visibility == H5CssVisibility::Visible))
+        return false;
+    children_walked += pending->size();
+    const auto count = [](uint32_t& total, bool was, bool is) {
+        if (is != was) is ? ++total : --total;
+        return is;
+    };
+    const bool walked = pending->walk([&](H5Element& child) {
+        if (child.needs_update()) child.update(dt);
+        Flags& flags = child.flags_;
+        flags.counted_out_of_flow =
+            count(pending->out_of_flow, flags.counted_out_of_flow, child.is_out_of_flow());
+        flags.counted_visible =
+            count(pending->visible, flags.counted_visible, own_visibility(child) == H5CssVisibility::Visible);
+    });
+    if (!walked) return false;
+    pending->prune();
+    flags_.out_of_flow = get_styles().position != H5CssPosition::Relative || pending->out_of_flow != 0;
+    tag_flags_.has_visible_child = pending->visible != 0;
+    return true;
+}
+
+void H5ElementTag::stop_tracking() {
+    tag_flags_.tracks_pending = false;
+    rare_->pending.clear();
 }
 
 // A fixed element is a layout root of its own. Its descendants get their boxes with the rest of the tree.
@@ -109,9 +189,14 @@ void H5ElementTag::apply_layout(float dt) {
         update_scroll_range();
         scroll_->update_after_layout();
     }
-    // The offsets of a scroll container move every child.
-    for (const ObjectPtr<H5Element>& child : children_) {
-        if (child->take_placement(laid_out) || scroll_) child->apply_layout(dt);
+    // The offsets of a scroll container move every child, and a layout of this element may have moved any.
+    const auto place = [&](H5Element& child) {
+        if (child.take_placement(laid_out) || scroll_) child.apply_layout(dt);
+    };
+    PendingChildren* pending = laid_out || scroll_ ? nullptr : pending_walk();
+    if (pending) children_walked += pending->size();
+    if (!pending || !pending->walk(place)) {
+        for (const ObjectPtr<H5Element>& child : children_) place(*child);
     }
     if (!scroll_) return;
     const ContentBounds before = std::exchange(ensure_rare().content_bounds, bounds_of(children_));

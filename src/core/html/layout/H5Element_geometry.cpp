@@ -56,7 +56,10 @@ bool H5Element::take_placement(bool parent_laid_out) {
 }
 
 void H5Element::request_placement() {
-    for (H5Element* node = this; node; node = node->parent_) node->dirty_ |= Dirty::Placement;
+    for (H5Element* node = this; node; node = node->parent_) {
+        node->dirty_ |= Dirty::Placement;
+        node->note_pending();
+    }
 }
 
 void H5Element::set_layout_rect(const Rect& box) {
