@@ -76,7 +76,7 @@ void H5ElementTag::update_children(float dt) {
         out_of_flow |= child->is_out_of_flow();
         visible_child = visible_child || child->get_visibility(true) == H5CssVisibility::Visible;
     }
-    flags_.out_of_flow = out_of_flow;
+    set_out_of_flow(out_of_flow);
     tag_flags_.has_visible_child = visible_child;
 }
 
