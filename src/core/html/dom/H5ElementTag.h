@@ -19,6 +19,7 @@
 #include "core/html/dom/H5Element.h"
 #include "core/html/dom/PendingChildren.h"
 #include "core/html/layout/ChildHitIndex.h"
+#include "core/html/layout/VisibleChildren.h"
 #include "core/html/style/H5CSSStyles.h"
 #include "core/html/style/used_selectors.h"
 
@@ -349,6 +350,13 @@ public:
     }
     // Sorts them first when the element is z-ordered and the list has been dropped.
     std::span<const ObjectPtr<H5Element>> get_paint_order_children();
+    // The number of children from which paint_children keeps those that its cull lets through; the tests
+    // that compare the kept list with the plain walk set it out of reach.
+    static inline size_t visible_children_threshold = VisibleChildren::kFewestChildren;
+    // Whether the next paint of the children under the same visible area walks only those that it kept.
+    bool keeps_visible_children() const {
+        return rare_ && rare_->visible_children && rare_->visible_children->is_valid();
+    }
 
     // ---- Events (dom/) ----
 
@@ -462,6 +470,12 @@ private:
     void update_children(float dt);
     void update_every_child(float dt);
     bool update_pending_children(float dt);
+    // The parent's visible children leave out culled children that were in flow.
+    void set_out_of_flow(bool out_of_flow) {
+        if (out_of_flow == flags_.out_of_flow) return;
+        flags_.out_of_flow = out_of_flow;
+        if (parent_) parent_->forget_visible_children();
+    }
     void lay_out_fixed(float dt);
 
     // An element with this many children or more keeps those with work (see PendingChildren), which the
@@ -514,13 +528,17 @@ private:
         // Kept, with its room, by an element with many children once a hit test has asked; it holds their
         // places in paint order, and is forgotten with the paint order and the hit bounds.
         std::unique_ptr<ChildHitIndex> hit_index;
+        // Kept, with its room, by an element with many children once it has painted them; it holds their
+        // places in paint order, and is forgotten with the paint order and the children's window geometry.
+        std::unique_ptr<VisibleChildren> visible_children;
         std::vector<std::string> states;  // beside those in the flags
         std::string text_content;         // what get_text_content joined from several children
         ContentBounds content_bounds;     // see get_content_bounds
         PendingChildren pending;          // while tag_flags_.tracks_pending
     };
     Rare& ensure_rare();
-    // Also forgets the hit index, which holds the children by their places in paint order.
+    // Also forgets the hit index and the visible children, which hold the children by their places in paint
+    // order.
     void forget_paint_order() {
         if (rare_) forget_rare_paint_order();
     }
@@ -530,6 +548,11 @@ private:
     }
     // Null for an element with few children; otherwise valid for the children in paint order.
     const ChildHitIndex* ready_hit_index();
+    void forget_visible_children() {
+        if (rare_ && rare_->visible_children) rare_->visible_children->forget();
+    }
+    // Null for an element with few children.
+    VisibleChildren* kept_visible_children();
     // The kept reach, worked out first where it is not known.
     HitReach hit_reach();
     // Where the element and everything below it can be hit, in window coordinates, with room for rounding;

@@ -68,6 +68,7 @@ bool H5Element::shows_a_child() const {
 void H5ElementTag::forget_rare_paint_order() {
     rare_->paint_order_children.reset();
     forget_hit_index();
+    forget_visible_children();
 }
 
 std::span<const ObjectPtr<H5Element>> H5ElementTag::get_paint_order_children() {
@@ -148,6 +149,13 @@ inline void H5ElementTag::keep_stale_after_paint() {
     if (is_dirty(Dirty::Paint) && parent_) parent_->dirty_ |= Dirty::Paint;
 }
 
+VisibleChildren* H5ElementTag::kept_visible_children() {
+    if (children_.size() < visible_children_threshold) return nullptr;
+    std::unique_ptr<VisibleChildren>& kept = ensure_rare().visible_children;
+    if (!kept) kept = std::make_unique<VisibleChildren>();
+    return kept.get();
+}
+
 void H5ElementTag::paint_children(PaintContext& context) {
     if (children_.empty()) return;
     OV_PROFILE_ZONE("orvane::H5ElementTag::paint_children");
@@ -155,21 +163,35 @@ void H5ElementTag::paint_children(PaintContext& context) {
     inner.paint_all |= tag_flags_.no_clip;
     if (!(inner.opacity > 0)) return;
 
-    const Rect& visible_area = is_clipping() ? get_global_rect() : context.clip_rect;
-    for (const ObjectPtr<H5Element>& child : get_paint_order_children()) {
-        if (!inner.paint_all && !child->is_out_of_flow() &&
-            !rects_overlap(child->get_global_rect(), visible_area)) {
-            continue;
-        }
-        const H5CssVisibility own = child->get_visibility(true);
+    const auto paint_child = [&](H5Element& child) {
+        const H5CssVisibility own = child.get_visibility(true);
         inner.visibility = own == H5CssVisibility::Inherit ? context.visibility : own;
-        if (!child->should_paint_self(inner) && !child->shows_a_child()) continue;
-        if (H5ElementTag* tag = child->as_tag()) {
+        if (!child.should_paint_self(inner) && !child.shows_a_child()) return;
+        if (H5ElementTag* tag = child.as_tag()) {
             tag->paint_or_repeat(inner);
         } else {
-            child->paint(inner);
+            child.paint(inner);
         }
+    };
+    const Rect& visible_area = is_clipping() ? get_global_rect() : context.clip_rect;
+    const std::span<const ObjectPtr<H5Element>> children = get_paint_order_children();
+    if (inner.paint_all) {
+        for (const ObjectPtr<H5Element>& child : children) paint_child(*child);
+        return;
     }
+    VisibleChildren* kept = kept_visible_children();
+    if (kept && kept->holds(visible_area)) {
+        for (const uint32_t place : kept->places()) paint_child(*children[place]);
+        return;
+    }
+    const bool records = kept && kept->start_walk(visible_area);
+    for (uint32_t place = 0; place < children.size(); ++place) {
+        H5Element& child = *children[place];
+        if (!child.is_out_of_flow() && !rects_overlap(child.get_global_rect(), visible_area)) continue;
+        if (records) kept->add(place);
+        paint_child(child);
+    }
+    if (records) kept->finish();
 }
 
 }  // namespace orvane

@@ -92,7 +92,7 @@ void H5ElementTag::update_every_child(float dt) {
             out_of_flow |= child->is_out_of_flow();
             visible_child = visible_child || child->get_visibility(true) == H5CssVisibility::Visible;
         }
-        flags_.out_of_flow = out_of_flow;
+        set_out_of_flow(out_of_flow);
         tag_flags_.has_visible_child = visible_child;
         return;
     }
@@ -124,7 +124,7 @@ void H5ElementTag::update_every_child(float dt) {
     pending.out_of_flow = out_of_flow;
     pending.visible = visible;
     pending.own_visible = get_styles().visibility == H5CssVisibility::Visible;
-    flags_.out_of_flow = own_out_of_flow || out_of_flow != 0;
+    set_out_of_flow(own_out_of_flow || out_of_flow != 0);
     tag_flags_.has_visible_child = visible != 0;
 }
 
@@ -150,7 +150,7 @@ bool H5ElementTag::update_pending_children(float dt) {
     });
     if (!walked) return false;
     pending->prune();
-    flags_.out_of_flow = get_styles().position != H5CssPosition::Relative || pending->out_of_flow != 0;
+    set_out_of_flow(get_styles().position != H5CssPosition::Relative || pending->out_of_flow != 0);
     tag_flags_.has_visible_child = pending->visible != 0;
     return true;
 }

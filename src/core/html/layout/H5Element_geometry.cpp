@@ -76,8 +76,12 @@ void H5Element::set_layout_rect(const Rect& box) {
 
 void H5Element::invalidate_geometry() {
     // The parent tells by the node's place in it whether the node's subtree stays in its box, and a stale
-    // node may have moved since its parent last asked. What lies below keeps its place in the node.
-    if (parent_) parent_->forget_hit_bounds();
+    // node may have moved since its parent last asked, as it may have in the parent's paint. What lies below
+    // keeps its place in the node.
+    if (parent_) {
+        parent_->forget_hit_bounds();
+        parent_->forget_visible_children();
+    }
     forget_window_geometry();
 }
 
@@ -87,8 +91,9 @@ void H5Element::forget_window_geometry() {
     flags_.geometry_valid = false;
     mark_paint_stale();
     if (H5ElementTag* tag = as_tag()) {
-        // The index holds the children by their bounds in the window.
+        // The index and the visible children hold the children by their bounds in the window.
         tag->forget_hit_index();
+        tag->forget_visible_children();
         for (const ObjectPtr<H5Element>& child : tag->get_children()) child->forget_window_geometry();
     }
 }
