@@ -511,11 +511,15 @@ void H5CssLayout::mark_dirty() {
     mark_dirty_from(node());
 }
 
+// A dirty node's owner is dirty too, but for a node that waits to be laid out in place, whose own box the
+// change may now move. A node below a hidden one stays dirty, and a change there reaches no further.
 void H5CssLayout::mark_style_dirty() {
     YGNode* node = this->node();
     if (!node->isDirty()) {
         node->setDirty(true);
         node->setLayoutComputedFlexBasis(YGFloatOptional());
+    } else if (!waiting_) {
+        return;
     }
     mark_dirty_from(node->getOwner());
 }
