@@ -16,6 +16,8 @@ struct YGLayoutInputs {
     uint8_t widthMeasureMode = 0;
     uint8_t heightMeasureMode = 0;
     bool known = false;
+    /* Whether the node's last layout lined its children up by their baselines, which reads every child's. */
+    bool baselineLayout = false;
 };
 
 /* Lays out the node's subtree again with the inputs of its last layout, leaving its own position, and its

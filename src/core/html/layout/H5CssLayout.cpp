@@ -81,13 +81,20 @@ bool is_pixels_or_unset(const YGValue& value) {
     return value.unit == YGUnitUndefined || value.unit == YGUnitPoint;
 }
 
-// Yoga places a child by its baseline when its owner is a row that aligns it so.
-bool aligned_by_baseline(const YGNode& owner, const YGNode& child) {
-    const YGStyle& style = owner.getStyle();
+// Whether yoga lines the node's children up by their baselines, which reads every child's baseline, not only
+// those it aligns so. A clean node answers as at its last layout: a change to a child that could change the
+// answer leaves the node dirty.
+bool is_baseline_layout(YGNode& node) {
+    const YGStyle& style = node.getStyle();
     if (style.flexDirection() != YGFlexDirectionRow && style.flexDirection() != YGFlexDirectionRowReverse)
         return false;
-    const YGAlign align = child.getStyle().alignSelf();
-    return (align == YGAlignAuto ? style.alignItems() : align) == YGAlignBaseline;
+    if (style.alignItems() == YGAlignBaseline) return true;
+    if (!node.isDirty()) return node.getLayoutInputs().baselineLayout;
+    // The list may hold empty slots.
+    return std::ranges::any_of(node.getChildren(), [](const YGNodeRef child) {
+        return child && child->getStyle().positionType() == YGPositionTypeRelative &&
+               child->getStyle().alignSelf() == YGAlignBaseline;
+    });
 }
 
 // A tree is laid out from a node that may have an owner itself, as the body does.
@@ -511,11 +518,15 @@ void H5CssLayout::mark_dirty() {
     mark_dirty_from(node());
 }
 
+// A dirty node's owner is dirty too, but for a node that waits to be laid out in place, whose own box the
+// change may now move. A node below a hidden one stays dirty, and a change there reaches no further.
 void H5CssLayout::mark_style_dirty() {
     YGNode* node = this->node();
     if (!node->isDirty()) {
         node->setDirty(true);
         node->setLayoutComputedFlexBasis(YGFloatOptional());
+    } else if (!waiting_) {
+        return;
     }
     mark_dirty_from(node->getOwner());
 }
@@ -549,8 +560,8 @@ bool H5CssLayout::bounds_layout() const {
         }
     }
     // A baseline comes from the content; a hidden ancestor lays out nothing below it.
-    for (const YGNode* child = node; const YGNode* owner = child->getOwner(); child = owner) {
-        if (owner->getStyle().display() == YGDisplayNone || aligned_by_baseline(*owner, *child)) return false;
+    for (YGNode* owner = node->getOwner(); owner; owner = owner->getOwner()) {
+        if (owner->getStyle().display() == YGDisplayNone || is_baseline_layout(*owner)) return false;
     }
     return true;
 }

@@ -88,8 +88,8 @@ public:
     // it stands, and their elements asked to take their boxes.
     void calculate(float width, float height);
     // Whether the node's size and baseline are what its own style and its owner make of them, whatever lies
-    // inside it: a width and a height in pixels, shown, and no ancestor that aligns it, or an ancestor of it,
-    // by the baseline. A change inside such a node moves nothing outside it.
+    // inside it: a width and a height in pixels, shown, and no ancestor that lines its children up by their
+    // baselines, as that reads every child's. A change inside such a node moves nothing outside it.
     bool bounds_layout() const;
     // For a root that was laid out in `laid_out` but is shown in `target`: keeps a box that is placed by
     // `right` or `bottom` alone at that edge of the target.
