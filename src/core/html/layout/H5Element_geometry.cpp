@@ -136,9 +136,11 @@ const Rect& H5Element::get_global_rect() {
 }
 
 void H5Element::set_global_matrix(const Matrix2D& matrix) {
-    invalidate_geometry();
-    // update_geometry leaves a pinned node's inverse and window box as they were, from its last placement.
+    // update_geometry leaves a pinned node's inverse and window box as they were, so they are worked out for
+    // where the node is now: a node that nothing has asked for since it moved would keep an old place.
+    update_geometry();
     take_inverse();
+    invalidate_geometry();
     global_matrix_ = matrix;
     flags_.matrix_fixed = true;
     mark_need_update();
