@@ -139,20 +139,25 @@ OvElementTail CommandRecorder::element_tail() {
     const H5Element* element = painter_ ? painter_->painting_element() : nullptr;
     if (!element) return {};
     if (element == tail_element_) return tail_;
-    OvElementTail tail{element->get_kind_mask(), nullptr, tail_text(element->get_id())};
-    if (const H5ElementTag* tag = element->as_tag()) {
-        const std::string* classes = tag->get_attribute_map().find(atoms::kClass);
-        tail.class_name = classes ? tail_text(*classes) : "";
-    }
+    const std::string& id = element->get_id();
+    const H5ElementTag* tag = element->as_tag();
+    const AttributeMap* attributes = tag ? &tag->get_attribute_map() : nullptr;
+    const std::string* classes = attributes ? attributes->find(atoms::kClass) : nullptr;
     tail_element_ = element;
-    tail_ = tail;
-    return tail;
+    tail_ = {element->get_kind_mask(), !attributes ? nullptr : classes ? classes->c_str() : "", id.c_str()};
+    // Most elements have no id, and an attribute map tells whether any of its texts may need a copy: nearly
+    // every frame looks at none of the names, and calls nothing for them.
+    if (!id.empty() || (classes && attributes->may_hold_lone_surrogates())) [[unlikely]]
+        make_tail_utf8(id, classes);
+    return tail_;
 }
 
-const char* CommandRecorder::tail_text(const std::string& text) {
-    // Names of plain ASCII, nearly all of them, need no look further.
-    if (text.find('\xED') == std::string::npos) [[likely]]
-        return text.c_str();
+void CommandRecorder::make_tail_utf8(const std::string& id, const std::string* classes) {
+    tail_.id = tail_text(id);
+    if (classes) tail_.class_name = tail_text(*classes);
+}
+
+const char* CommandRecorder::copied_tail_text(const std::string& text) {
     if (tail_texts_used_ == tail_texts_.size()) tail_texts_.emplace_back();
     const char* host_text = replace_lone_surrogates(text.c_str(), tail_texts_[tail_texts_used_]);
     if (host_text == text.c_str()) [[likely]]

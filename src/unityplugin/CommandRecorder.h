@@ -9,6 +9,7 @@
 #include <tuple>
 #include <vector>
 
+#include "common/public/string_util.h"
 #include "core/html/window/IKMDraw.h"
 #include "unityplugin/ObjectPool.h"
 #include "unityplugin/frame_hash.h"
@@ -119,8 +120,14 @@ private:
     template <class Record, class Hash>
     void add_record_to_hash(Recording<Record>& recording, const Hash& hash_record);
     OvElementTail element_tail();
-    // The element's own text, or a copy made UTF-8 that lasts until the next frame starts.
-    const char* tail_text(const std::string& text);
+    // The element's own text, or a copy made UTF-8 that lasts until the next frame starts. Inline, as each
+    // element that a frame paints asks it for its names.
+    const char* tail_text(const std::string& text) {
+        // Names of plain ASCII, nearly all of them, need no look further.
+        return may_hold_lone_surrogate(text) ? copied_tail_text(text) : text.c_str();
+    }
+    const char* copied_tail_text(const std::string& text);
+    void make_tail_utf8(const std::string& id, const std::string* classes);
 
     void open_group(OvCommandType type, DrawId id, const Matrix2D& matrix, Size size);
     const Matrix2D& open_frame(const Matrix2D& matrix);

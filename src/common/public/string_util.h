@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdarg>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -112,6 +113,10 @@ std::string decode_css_escapes(std::string_view text);
 // bytes of their code point (ED A0-BF 80-BF) and no UTF-8 reader accepts. Gives the text itself when it has
 // none; otherwise `storage`, filled with a copy in which each of them is U+FFFD.
 const char* replace_lone_surrogates(const char* text, std::string& storage);
+// False when the text has no byte that begins a lone surrogate, as plain ASCII has none.
+inline bool may_hold_lone_surrogate(std::string_view text) {
+    return !text.empty() && std::memchr(text.data(), 0xED, text.size()) != nullptr;
+}
 
 inline bool is_http_url(std::string_view url) {
     return url.starts_with("http");

@@ -106,6 +106,36 @@ TEST_F(PendingChildrenTest, KeepsAnAnimationOfOneChildRunning) {
     for (size_t index = 1; index < seen.size(); ++index) EXPECT_LT(seen[index], seen[index - 1]) << index;
 }
 
+// While most children have work, as when all of them animate, the row keeps none of them and still updates
+// each in every frame; once few have work, it keeps them again.
+TEST_F(PendingChildrenTest, UpdatesEveryChildWhileMostHaveWorkAndKeepsFewAfterwards) {
+    window().eval("for (let i = 0; i < 60; ++i) document.getElementById('b' + i).style.width = '10px';");
+    host.run_frames(1);
+    for (int index = 0; index < kChildren; ++index)
+        EXPECT_EQ(element("b" + std::to_string(index)).get_layout_box().width, 10) << index;
+
+    run("const sheet = document.createElement('style');"
+        "sheet.textContent = '@keyframes fade { from { opacity: 1 } to { opacity: 0 } }';"
+        "document.head.appendChild(sheet);"
+        "for (let i = 0; i < 60; ++i) $('b' + i).style.animation = 'fade 10s linear infinite';");
+    std::vector<float> before(kChildren);
+    for (int frame = 0; frame < 3; ++frame) {
+        for (int index = 0; index < kChildren; ++index)
+            before[index] = element("b" + std::to_string(index)).get_styles().opacity;
+        host.run_frames(1);
+        for (int index = 0; index < kChildren; ++index) {
+            EXPECT_LT(element("b" + std::to_string(index)).get_styles().opacity, before[index])
+                << "frame " << frame << ", box " << index;
+        }
+    }
+    run("for (let i = 0; i < 60; ++i) $('b' + i).style.animation = '';");
+    run("$('t3').textContent = 'q';");
+    const size_t walked = H5ElementTag::children_walked;
+    run("$('t37').textContent = 'yz';");
+    EXPECT_LT(H5ElementTag::children_walked - walked, size_t{kChildren});
+    EXPECT_THAT(placed_texts(), testing::HasSubstr("yz"));
+}
+
 // What the row learns from its children after each change, one change after another.
 TEST_F(PendingChildrenTest, FollowsTheVisibilityAndPositionOfItsChildren) {
     std::string all_hidden;

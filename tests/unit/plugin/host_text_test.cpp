@@ -125,6 +125,9 @@ TEST_F(HostText, ScriptTextReachesTheHostAsUtf8) {
         {"document.getElementById('c').getContext('2d').measureText('w\\uD800')", "text_width w"},
         {"d.textContent = 'x\\uD800y'", "draw x"},
         {"d.id = 'i\\uD800'; d.className = 'k\\uD800'", "element i" FFFD " k" FFFD},
+        {"const b = d.appendChild(document.createElement('div'));"
+         "b.style.cssText = 'height:5px;background:blue'; b.className = 'l\\uD800'",
+         "element  l" FFFD},
         {"d.style.fontFamily = 'f\\uD800'", "create_font f" FFFD},
         {"d.style.cursor = 'c\\uD800'", "set_cursor 1 c" FFFD},
         {"d.appendChild(document.createElement('img')).src = 'g\\uD800.png'",

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "common/public/Atom.h"
+#include "common/public/string_util.h"
 
 namespace orvane {
 
@@ -26,6 +27,7 @@ public:
         if (this == &other) return *this;
         one_ = other.one_;
         has_one_ = other.has_one_;
+        may_hold_lone_surrogates_ = other.may_hold_lone_surrogates_;
         many_ = other.many_ ? std::make_unique<std::vector<Entry>>(*other.many_) : nullptr;
         return *this;
     }
@@ -40,8 +42,13 @@ public:
         return place == many_->end() || place->name != name ? nullptr : &place->value;
     }
 
+    // Whether a text that was set, here or where the map was copied from, may hold a lone surrogate: once
+    // one has, the map keeps saying so. Those that hand the texts to a host as UTF-8 look at them only then.
+    bool may_hold_lone_surrogates() const { return may_hold_lone_surrogates_; }
+
     // Returns the text that was there before; empty for a new attribute.
     std::string set(Atom name, std::string value) {
+        may_hold_lone_surrogates_ = may_hold_lone_surrogates_ || may_hold_lone_surrogate(value);
         if (!many_) {
             if (!has_one_ || one_.name == name) {
                 has_one_ = true;
@@ -85,6 +92,7 @@ private:
     Entry one_;
     std::unique_ptr<std::vector<Entry>> many_;
     bool has_one_ = false;
+    bool may_hold_lone_surrogates_ = false;
 };
 
 }  // namespace orvane

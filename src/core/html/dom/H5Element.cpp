@@ -177,15 +177,17 @@ void H5Element::parse_attributes() {
 }
 
 void H5Element::mark_need_update(bool propagate) {
-    flags_.need_update = true;
-    dirty_ |= Dirty::Placement | Dirty::Paint | Dirty::Animation;
-    note_pending();
-    if (!propagate) return;
-    for (H5Element* node = parent_; node; node = node->parent_) {
+    bool news = false;
+    for (H5Element* node = this; node; node = propagate ? node->parent_ : nullptr) {
         node->flags_.need_update = true;
         node->dirty_ |= Dirty::Placement | Dirty::Paint | Dirty::Animation;
-        node->note_pending();
+        news = news || node->is_news_to_parent();
     }
+    if (news) note_pending_up(propagate);
+}
+
+void H5Element::note_pending_up(bool climb) {
+    for (H5Element* node = this; node; node = climb ? node->parent_ : nullptr) node->note_pending();
 }
 
 // The climb does not stop at a stale ancestor: a paint clears the ancestor but not a child that it culled.

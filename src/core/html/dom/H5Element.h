@@ -412,9 +412,13 @@ private:
     friend class ChildList;
     friend class PendingChildren;
 
-    // The node has been given work: a parent that keeps its children with work learns of it. Defined in
+    // The node has been given work: a parent that keeps its children with work learns of it. Both defined in
     // H5ElementTag.h.
     void note_pending();
+    bool is_news_to_parent() const;
+    // note_pending for the node and, with `climb`, each of its ancestors: out of line, so that the climb that
+    // marks them calls nothing while no parent has to learn of it.
+    [[gnu::noinline]] void note_pending_up(bool climb);
     void forget_known_hit_bounds();
     // The window geometry of the node and of its subtree, which moved with the node or with an ancestor.
     void forget_window_geometry();

@@ -553,6 +553,13 @@ private:
     }
     // Null for an element with few children.
     VisibleChildren* kept_visible_children();
+    // The hit index and the visible children, in one branch for the element that keeps neither.
+    void forget_child_bounds() {
+        if (!rare_) [[likely]]
+            return;
+        if (rare_->hit_index) rare_->hit_index->forget();
+        if (rare_->visible_children) rare_->visible_children->forget();
+    }
     // The kept reach, worked out first where it is not known.
     HitReach hit_reach();
     // Where the element and everything below it can be hit, in window coordinates, with room for rounding;
@@ -576,8 +583,12 @@ inline void H5Element::forget_hit_bounds() {
     if (flags_.hits_inside_known) forget_known_hit_bounds();
 }
 
+inline bool H5Element::is_news_to_parent() const {
+    return parent_ && parent_->tag_flags_.tracks_pending && !flags_.pending;
+}
+
 inline void H5Element::note_pending() {
-    if (parent_ && parent_->tag_flags_.tracks_pending && !flags_.pending) parent_->add_pending(*this);
+    if (is_news_to_parent()) parent_->add_pending(*this);
 }
 
 inline H5ElementTag* H5Element::as_tag() {

@@ -163,7 +163,8 @@ void H5ElementTag::paint_children(PaintContext& context) {
     inner.paint_all |= tag_flags_.no_clip;
     if (!(inner.opacity > 0)) return;
 
-    const auto paint_child = [&](H5Element& child) {
+    // Inline in each of the walks below, as it runs for every child painted.
+    const auto paint_child = [&](H5Element & child) __attribute__((always_inline)) {
         const H5CssVisibility own = child.get_visibility(true);
         inner.visibility = own == H5CssVisibility::Inherit ? context.visibility : own;
         if (!child.should_paint_self(inner) && !child.shows_a_child()) return;

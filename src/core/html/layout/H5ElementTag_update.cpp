@@ -100,13 +100,15 @@ void H5ElementTag::update_every_child(float dt) {
     children_walked += children_.size();
     PendingChildren& pending = ensure_rare().pending;
     pending.clear();
+    // A list that grows past the share that the passes walk it for would not be used: it is dropped then.
+    const size_t most_kept = children_.size() / kTrackedShare;
     tag_flags_.tracks_pending = true;
     children_.know_slots();
     uint32_t out_of_flow = 0;
     uint32_t visible = 0;
-    // An update that changes the list drops what is kept, and the walk goes on by index without keeping.
-    std::span<const ObjectPtr<H5Element>> children = children_;
-    for (size_t index = 0; index < children.size(); ++index) {
+    const std::span<const ObjectPtr<H5Element>> children = children_;
+    size_t index = 0;
+    for (; index < children.size(); ++index) {
         H5Element& child = *children[index];
         // A request during its own update adds the child, which is not added twice then.
         child.flags_.pending = false;
@@ -115,11 +117,21 @@ void H5ElementTag::update_every_child(float dt) {
         child.flags_.counted_visible = own_visibility(child) == H5CssVisibility::Visible;
         out_of_flow += child.flags_.counted_out_of_flow;
         visible += child.flags_.counted_visible;
-        if (!tag_flags_.tracks_pending) {
-            children = children_;
-        } else if (!child.flags_.pending && PendingChildren::has_work(child)) {
-            pending.add(child);
+        if (!tag_flags_.tracks_pending) break;
+        if (!child.flags_.pending && PendingChildren::has_work(child)) pending.add(child);
+        // Children add themselves too, as they ask for work during their updates.
+        if (pending.size() > most_kept) [[unlikely]] {
+            stop_tracking();
+            break;
         }
+    }
+    // Once nothing is kept, by the list's change in an update or by the list's size, the rest are counted
+    // alone: the next update walks every child again and marks each anew. The walk goes on by index.
+    for (++index; index < children_.size(); ++index) {
+        H5Element& child = *children_[index];
+        if (child.needs_update()) child.update(dt);
+        out_of_flow += child.is_out_of_flow();
+        visible += own_visibility(child) == H5CssVisibility::Visible;
     }
     pending.out_of_flow = out_of_flow;
     pending.visible = visible;

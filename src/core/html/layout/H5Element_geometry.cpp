@@ -92,8 +92,7 @@ void H5Element::forget_window_geometry() {
     mark_paint_stale();
     if (H5ElementTag* tag = as_tag()) {
         // The index and the visible children hold the children by their bounds in the window.
-        tag->forget_hit_index();
-        tag->forget_visible_children();
+        tag->forget_child_bounds();
         for (const ObjectPtr<H5Element>& child : tag->get_children()) child->forget_window_geometry();
     }
 }
