@@ -559,6 +559,11 @@ bool H5CssLayout::bounds_layout() const {
             return false;
         }
     }
+    // A set flex basis sizes the node along its owner's main axis in place of its width or height. Yoga keeps
+    // the basis it worked out first, which comes from the width or height where the owner's size was not
+    // known yet, until the node is dirty: the owner's layout then changes with the node's content.
+    const YGUnit basis = node->resolveFlexBasisPtr().unit;
+    if (basis != YGUnitAuto && basis != YGUnitUndefined) return false;
     // A baseline comes from the content; a hidden ancestor lays out nothing below it.
     for (YGNode* owner = node->getOwner(); owner; owner = owner->getOwner()) {
         if (owner->getStyle().display() == YGDisplayNone || is_baseline_layout(*owner)) return false;
