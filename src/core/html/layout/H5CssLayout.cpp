@@ -105,6 +105,15 @@ bool lies_below(const YGNode* node, const YGNode* root) {
     return false;
 }
 
+// Whether a node above the given one, up to the root, is dirty: the layout from the root then goes through
+// it, and may hand the nodes below other sizes than their last layout had.
+bool has_dirty_ancestor(const YGNode* node, const YGNode* root) {
+    for (node = node->getOwner(); node && node != root; node = node->getOwner()) {
+        if (node->isDirty()) return true;
+    }
+    return node && node->isDirty();
+}
+
 // The engine rounds boxes itself.
 YGConfigRef unrounded_config() {
     static const YGConfigRef config = [] {
@@ -559,6 +568,11 @@ bool H5CssLayout::bounds_layout() const {
             return false;
         }
     }
+    // A set flex basis sizes the node along its owner's main axis in place of its width or height. Yoga keeps
+    // the basis it worked out first, which comes from the width or height where the owner's size was not
+    // known yet, until the node is dirty: the owner's layout then changes with the node's content.
+    const YGUnit basis = node->resolveFlexBasisPtr().unit;
+    if (basis != YGUnitAuto && basis != YGUnitUndefined) return false;
     // A baseline comes from the content; a hidden ancestor lays out nothing below it.
     for (YGNode* owner = node->getOwner(); owner; owner = owner->getOwner()) {
         if (owner->getStyle().display() == YGDisplayNone || is_baseline_layout(*owner)) return false;
@@ -600,23 +614,37 @@ void H5CssLayout::lay_out_waiting_in_place() {
         return true;
     };
     // Laying a node out calls back into no element but to measure, which changes no tree.
+    bool owners_marked = false;
     std::erase_if(waiting_in_place, [&](H5CssLayout* layout) {
         YGNode* node = layout->node();
         YGNode* owner = node->getOwner();
         // A node that was laid out since, or whose owner is dirty too, is laid out with the tree.
         if (!node->isDirty() || !owner || owner->isDirty()) return done(layout);
         if (!lies_below(node, this->node())) return node == this->node() && done(layout);
-        const auto& size = node->getLayout().dimensions;
-        const std::array before{size[YGDimensionWidth], size[YGDimensionHeight]};
-        if (layout->bounds_layout() && YGNodeLayoutInPlace(node)) {
-            layout->element().request_placement();
-            // The box holds by what bounds_layout checks; where it did not, the tree around it is laid out
-            // too.
-            if (std::bit_cast<uint64_t>(before) ==
-                std::bit_cast<uint64_t>(std::array{size[YGDimensionWidth], size[YGDimensionHeight]}))
-                return done(layout);
+        // Where the tree is laid out through an ancestor anyway, the node is laid out with it: its subtree,
+        // laid out in place for the sizes of the last layout, would answer the new sizes from answers cached
+        // for the old ones, which yoga takes for any size close enough or any looser bound.
+        if (!has_dirty_ancestor(owner, this->node())) {
+            const auto& size = node->getLayout().dimensions;
+            const std::array before{size[YGDimensionWidth], size[YGDimensionHeight]};
+            if (layout->bounds_layout() && YGNodeLayoutInPlace(node)) {
+                layout->element().request_placement();
+                // The box holds by what bounds_layout checks; where it did not, the tree around it is laid
+                // out too. The node stays listed until the others have been laid out.
+                if (std::bit_cast<uint64_t>(before) ==
+                    std::bit_cast<uint64_t>(std::array{size[YGDimensionWidth], size[YGDimensionHeight]}))
+                    return false;
+            }
         }
         owner->markDirtyAndPropogate();
+        owners_marked = true;
+        return done(layout);
+    });
+    // A node laid out in place below one that a later node's new size left dirty is laid out with the tree.
+    std::erase_if(waiting_in_place, [&](H5CssLayout* layout) {
+        YGNode* node = layout->node();
+        if (node == this->node() || !lies_below(node, this->node())) return false;
+        if (owners_marked && has_dirty_ancestor(node, this->node())) node->markDirtyAndPropogate();
         return done(layout);
     });
 }
