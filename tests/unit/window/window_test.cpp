@@ -89,12 +89,12 @@ TEST(Window, SurvivesAHostThatClosesThePageFromInsideItsScript) {
     EXPECT_THAT(host.live_blocks, IsEmpty());
 }
 
-TEST(Window, AScriptFileThatFailsHoldsLaterScriptsBackButNotLoad) {
+TEST(Window, AScriptFileThatFailsHoldsBackNeitherLaterScriptsNorTheLoadEvents) {
     RecordingHost host;
     TestWindow& window = host.show(page_with("seen.push('later script')", R"(<script>var seen = [];
         for (const type of ['DOMContentLoaded', 'load']) addEventListener(type, () => seen.push(type));
-        </script><script src="absent.js"></script>)"));
-    EXPECT_EQ(window.eval("seen"), "load");
+        </script><script src="absent.js" onerror="seen.push('error');"></script>)"));
+    EXPECT_EQ(window.eval("seen"), "error,later script,DOMContentLoaded,load");
     EXPECT_THAT(host.take_problems(), ElementsAre("Can't load script file absent.js."));
 }
 

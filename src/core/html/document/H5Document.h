@@ -163,6 +163,9 @@ public:
 
     void add_pending_script(H5ElementScript& script);
     bool has_pending_scripts() const;
+    // Runs `task` in the first update after which no script is pending, or else when the page loads, so that
+    // the page's scripts can listen for what it reports.
+    void after_pending_scripts(std::function<void()> task);
 
     void set_viewport_size(float width, float height);
     int get_width() const;
@@ -227,6 +230,8 @@ private:
     void on_web_font_loaded();
     H5ElementTag* attached_body() const;
     void run_pending_scripts();
+    // Runs what the queue holds now; stops when a task closes the page.
+    void run_tasks(std::vector<std::function<void()>>& queue);
     bool begin_focus_notice(const H5Element* element, bool gains);
     void show_cursor(std::string_view name);
     static bool drag_content(H5ElementTag& scrolled, const DragStep& step);
@@ -259,6 +264,7 @@ private:
     Size viewport_;
     bool layout_pending_ = false;  // Styles were updated, and animate() has not followed yet.
     std::deque<WeakPtr<H5ElementScript>> pending_scripts_;
+    std::vector<std::function<void()>> after_scripts_tasks_;
     std::vector<std::function<void()>> end_frame_tasks_;
     std::set<std::pair<const void*, std::string>> end_frame_keys_;
     std::vector<WeakPtr<H5ElementTag>> second_pass_;  // The fixed elements of the last paint, bottom first.

@@ -21,6 +21,7 @@ bool H5Document::update(float dt) {
     if (!attached_body()) return false;
     const ObjectPtr<H5Document> self(this);
     run_pending_scripts();
+    if (!has_pending_scripts()) run_tasks(after_scripts_tasks_);
     return checkEndFrameTask() && update_body(dt, false);
 }
 
@@ -85,15 +86,19 @@ void H5Document::add_end_frame_task(const void* key, std::string_view name, std:
 bool H5Document::checkEndFrameTask() {
     OV_PROFILE_ZONE("orvane::H5Document::checkEndFrameTask");
     const ObjectPtr<H5Document> self(this);
-    // Tasks that these queue wait for the next call.
-    const std::vector<std::function<void()>> tasks = std::exchange(end_frame_tasks_, {});
-    if (!tasks.empty()) activity::note();
     end_frame_keys_.clear();
+    run_tasks(end_frame_tasks_);
+    return window_ != nullptr;
+}
+
+void H5Document::run_tasks(std::vector<std::function<void()>>& queue) {
+    // Tasks that these queue wait for the next call.
+    const std::vector<std::function<void()>> tasks = std::exchange(queue, {});
+    if (!tasks.empty()) activity::note();
     for (const std::function<void()>& task : tasks) {
         if (!window_) break;
         if (task) task();
     }
-    return window_ != nullptr;
 }
 
 void H5Document::add_pending_script(H5ElementScript& script) {
@@ -115,7 +120,13 @@ void H5Document::run_pending_scripts() {
     }
 }
 
+void H5Document::after_pending_scripts(std::function<void()> task) {
+    after_scripts_tasks_.push_back(std::move(task));
+}
+
 void H5Document::fire_load() {
+    const ObjectPtr<H5Document> self(this);
+    run_tasks(after_scripts_tasks_);
     if (const ObjectPtr<H5ElementTag> body = get_body()) body->fire_onload();
     loaded_ = true;
     on_loaded.emit();

@@ -59,6 +59,7 @@ void H5ElementScript::load_source() {
     H5DocumentContainer* container = get_container();
     if (src_.empty() || !container) return;
     ready_ = false;
+    failed_ = false;
     container->load_resource(src_, this, [this](ObjectPtr<DataStream> stream, const Uri& uri, int) {
         on_file_loaded(std::move(stream), uri.text);
     });
@@ -70,21 +71,29 @@ void H5ElementScript::use_inline_code() {
 }
 
 void H5ElementScript::on_file_loaded(ObjectPtr<DataStream> stream, std::string_view url) {
-    if (!stream) return log::error("Can't load script file %s.", src_.c_str());
-    source_name_ = url;
-    file_ = std::move(stream);
-    ready_ = true;
+    if (stream) {
+        source_name_ = url;
+        file_ = std::move(stream);
+        ready_ = true;
+    } else {
+        log::error("Can't load script file %s.", src_.c_str());
+        failed_ = true;
+    }
     if (runs_on_arrival_ && get_parent_element()) execute_script();
 }
 
 void H5ElementScript::execute_script() {
     OV_PROFILE_ZONE("orvane::H5ElementScript::execute_script");
     script::ScriptState* state = get_window() ? get_container()->get_script_state() : nullptr;
-    if (!ready_ || executed_ || !state) return;
+    if (!(ready_ || failed_) || executed_ || !state) return;
     executed_ = true;
 
     // The code may remove this element, or replace its text and source.
     const ObjectPtr<H5ElementScript> self(this);
+    if (!ready_) {
+        fire_event("onerror");
+        return;
+    }
     const ObjectPtr<DataStream> file = std::move(file_);
     const std::string source_name = source_name_;
     if (!text_.empty()) {

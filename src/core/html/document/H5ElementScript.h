@@ -1,4 +1,5 @@
-// The script element. It runs its text, or else the file that "src" names, once, and then fires "load".
+// The script element. It runs its text, or else the file that "src" names, once, and then fires "load". A
+// file that cannot be loaded fires "error" in its place, so that the scripts after it still run.
 //
 // While the page loads, scripts queue up in the document and run in order. One marked "immediate", and one
 // inserted after the page's "load", runs as soon as its code is at hand; so does an "async" file.
@@ -27,9 +28,10 @@ public:
     // Also makes the script "async".
     void set_src(std::string_view source) override;
 
-    // True for good when the file could not be loaded.
-    bool is_waiting_for_file() const { return !ready_ && !src_.empty(); }
-    // Does nothing before the code is at hand, and after it has run.
+    // True while the file is on its way.
+    bool is_waiting_for_file() const { return !ready_ && !failed_ && !src_.empty(); }
+    // Runs the code, or reports the file that failed. Does nothing before either is known, and after it has
+    // been done.
     void execute_script();
 
     bool parse_layout_styles(bool) override { return false; }
@@ -48,6 +50,7 @@ private:
     bool attributes_parsed_ = false;
     bool runs_on_arrival_ = false;
     bool ready_ = false;
+    bool failed_ = false;  // The file could not be loaded.
     bool executed_ = false;
 };
 

@@ -328,7 +328,9 @@ private:
     ImageWaiters& ensure_image_waiters(ImageHandler& image);
     ImageWaiters take_image_waiters(uint32_t image_id);
     void notify_image_waiters(uint32_t image_id, bool success);
-    void notify_at_end_of_frame(H5Element* element, const ImageHandler& image, bool success);
+    // Reports an image that settled at once: at the end of the frame, or while the page loads, once its
+    // waiting scripts have run.
+    void notify_later(H5Element* element, const ImageHandler& image, bool success);
     void forget_image_waiters();
     void release_page();
 

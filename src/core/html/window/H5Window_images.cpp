@@ -4,6 +4,7 @@
 #include "core/helper/image/ImageLoadTask.h"
 #include "core/helper/services/Container.h"
 #include "core/helper/tasks/AsynQueue.h"
+#include "core/html/document/H5Document.h"
 #include "core/html/dom/H5Element.h"
 #include "core/html/window/H5Window.h"
 #include "core/html/window/IKMDraw.h"
@@ -26,14 +27,14 @@ ObjectPtr<ImageHandler> H5Window::load_image(std::string_view url, bool notify, 
     const ObjectPtr<ImageHandler> image = find_or_create_image(resolve_url(url), requester);
     H5Element* waiter = notify ? requester : nullptr;
     if (image->isValid()) {
-        notify_at_end_of_frame(waiter, *image, true);
+        notify_later(waiter, *image, true);
         return image;
     }
 
     if (!image->is_external() && !resource_waiters_.contains(image->object_id())) {
         const std::string_view sync = loading_hint(requester, "sync");
         if (sync == "true" || (sync != "false" && debug_settings_.force_sync)) {
-            notify_at_end_of_frame(waiter, *image, load_image_now(*image));
+            notify_later(waiter, *image, load_image_now(*image));
             return image;
         }
         start_image_load(*image);
@@ -142,11 +143,16 @@ void H5Window::notify_image_waiters(uint32_t image_id, bool success) {
     for (const auto& [id, element] : waiters.elements) report_image(element, image_id, success);
 }
 
-void H5Window::notify_at_end_of_frame(H5Element* element, const ImageHandler& image, bool success) {
+void H5Window::notify_later(H5Element* element, const ImageHandler& image, bool success) {
     if (!element) return;
-    TimeMgr::addEndFrameTask(for_this_page([weak = WeakPtr<H5Element>(element), image_id = image.object_id(),
-                                            success](H5Window&) { report_image(weak, image_id, success); }),
-                             this);
+    auto report = [weak = WeakPtr<H5Element>(element), image_id = image.object_id(), success] {
+        report_image(weak, image_id, success);
+    };
+    // While the page loads, the scripts that would listen may not have run yet.
+    if (H5Document* document = element->get_document(); document && !document->is_loaded()) {
+        return document->after_pending_scripts(std::move(report));
+    }
+    TimeMgr::addEndFrameTask(for_this_page([report](H5Window&) { report(); }), this);
 }
 
 void H5Window::forget_image_waiters() {
