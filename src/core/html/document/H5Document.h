@@ -165,6 +165,8 @@ public:
     bool has_pending_scripts() const;
 
     void set_viewport_size(float width, float height);
+    // The host's text widths have changed: every text is measured again in the next update.
+    void measure_text_again();
     int get_width() const;
     int get_viewport_height() const;
 
