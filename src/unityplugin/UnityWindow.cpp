@@ -7,6 +7,7 @@
 #include "core/helper/data/Uri.h"
 #include "core/helper/services/Container.h"
 #include "core/helper/tasks/AsynQueue.h"
+#include "core/html/document/H5Document.h"
 #include "core/html/window/H5Window.h"
 #include "core/script/ScriptState.h"
 
@@ -162,7 +163,9 @@ void UnityWindow::set_screen_size(uint32_t width, uint32_t height) {
 }
 
 void UnityWindow::invalidate_font_char_cache() {
-    if (page_) page_->clear_width_cache();
+    if (!page_) return;
+    page_->clear_width_cache();
+    if (H5Document* document = page_->get_document()) document->measure_text_again();
 }
 
 }  // namespace orvane::unityPlugin

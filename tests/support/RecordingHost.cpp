@@ -71,7 +71,8 @@ void add_window_services(OvHostCallbacks& table) {
     };
     table.open_url = [](uint32_t id, const char* url) {
         record_call("open_url", id, url);
-        return RecordingHost::current().open_url_answer;
+        RecordingHost& host = RecordingHost::current();
+        return host.open_url_handler ? host.open_url_handler(id, url) : host.open_url_answer;
     };
     table.to_data_url = [](uint32_t id, uint32_t target, const char* type) {
         record_call("to_data_url", id, target, type);

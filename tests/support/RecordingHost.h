@@ -104,6 +104,8 @@ public:
     std::optional<std::string> clipboard;
     bool confirm_answer = true;
     int64_t open_url_answer = 0;
+    // Answers open_url in place of open_url_answer, as a host that makes the window itself.
+    std::function<int64_t(uint32_t opener, const char* url)> open_url_handler;
 
     // Window services and notifications, as the callback's name and arguments: "move_by 1 10 20".
     std::vector<std::string> calls;

@@ -24,11 +24,6 @@ void fill_with_image(cairo_t* cr, cairo_surface_t* image, const OvRect& source, 
     cairo_fill(cr);
 }
 
-bool is_unscaled(const OvDrawImageBuffer& image) {
-    return std::abs(image.source.width - image.destination.width) < 0.01f &&
-           std::abs(image.source.height - image.destination.height) < 0.01f;
-}
-
 // The four cuts across one axis of a nine-slice.
 using Cuts = std::array<float, 4>;
 
@@ -102,10 +97,6 @@ void Painter::draw(const OvDrawImageBuffer& image) {
     const OvInsets& widths = image.border_widths;
     if (widths.left || widths.top || widths.right || widths.bottom) {
         draw_nine_slice(cr_, surface, image);
-    } else if (texture->second.is_gradient() && is_unscaled(image)) {
-        // A gradient has no size of its own: unless the page gives it one, it spans the box.
-        const auto side = static_cast<float>(texture->second.width());
-        fill_with_image(cr_, surface, {0, 0, side, side}, image.destination, CAIRO_EXTEND_PAD);
     } else {
         // The engine has already cut the destination down to one tile on an axis that does not repeat.
         fill_with_image(cr_, surface, image.source, image.destination,

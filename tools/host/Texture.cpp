@@ -121,7 +121,6 @@ std::optional<Texture> Texture::from_gradient(std::string_view name) {
     const GradientLine line{centre - dx, centre - dy, 2 * dx, 2 * dy};
 
     Texture texture(kGradientSide, kGradientSide, OV_TEXTURE_RGBA8, 0);
-    texture.gradient_ = true;
     if (stops.size() <= kCairoStops) {
         paint_with_cairo(texture.surface(), line, stops);
     } else {

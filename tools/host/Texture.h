@@ -25,13 +25,11 @@ public:
     int width() const { return cairo_image_surface_get_width(surface()); }
     int height() const { return cairo_image_surface_get_height(surface()); }
     cairo_surface_t* surface() const { return surface_.get(); }
-    bool is_gradient() const { return gradient_; }
 
 private:
     Surface surface_;
     uint32_t format_;
     bool premultiplied_;
-    bool gradient_ = false;
 };
 
 }  // namespace host

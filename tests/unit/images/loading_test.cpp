@@ -50,6 +50,7 @@ protected:
     Rgba texel(size_t x, size_t y) { return pixel_at(last_texture().pixels, last_texture().width, x, y); }
 
     inline static uint32_t claimed_id = 0;
+    inline static std::string claimed_name;
     inline static decltype(OvHostCallbacks::request_load) answer_load = nullptr;
     inline static decltype(OvHostCallbacks::create_texture) make_texture = nullptr;
     inline static std::pair<uint32_t, uint32_t> held_load;  // Loader and request.
@@ -69,7 +70,10 @@ protected:
             return answer_load(window, loader, request, url);
         };
         callbacks.is_external_image = [](uint32_t, const char* name, uint32_t id) {
-            return std::string_view(name).ends_with(".atlas") && (claimed_id = id) != 0;
+            const std::string_view text = name;
+            if (!text.ends_with(".atlas") && !text.starts_with("data:image/linear-gradient,")) return false;
+            claimed_name = text;
+            return (claimed_id = id) != 0;
         };
         callbacks.mount_attachment = [](uint32_t, uint32_t, const char* name) {
             note_call(std::string("mount ") + name);
@@ -260,6 +264,41 @@ TEST_F(Images, AnExternalImageWaitsForTheHost) {
     host.run_frames();
     EXPECT_EQ(window.eval("events"), "load");
     EXPECT_EQ(window.records<OvDrawImageBuffer>().at(0).texture_id, claimed_id);
+}
+
+// A gradient has no size of its own: where the page leaves the size open, a tile is the box, and the record's
+// source takes in the whole texture, whatever size the host made it.
+TEST_F(Images, AGradientFillsItsTileWhateverSizeTheHostMadeIt) {
+    const struct {
+        const char* style;
+        OvRect destination, source;
+    } cases[] = {
+        {"", {0, 0, 100, 50}, {0, 0, 64, 64}},
+        {"background-size:cover", {0, 0, 100, 50}, {0, 0, 64, 64}},
+        {"background-size:50px 25px", {0, 0, 100, 50}, {0, 0, 128, 128}},
+        {"background-size:50px", {0, 0, 100, 50}, {0, 0, 128, 64}},
+        {"background-size:auto 25px", {0, 0, 100, 50}, {0, 0, 64, 128}},
+        {"background-repeat:no-repeat;background-position:10px 5px", {10, 5, 90, 45}, {0, 0, 57.6f, 57.6f}},
+    };
+    std::string body;
+    for (const auto& one : cases) {
+        body += std::string(
+                    "<div style='width:100px;height:50px;background-image:linear-gradient(90deg, red, "
+                    "blue);") +
+                one.style + "'></div>";
+    }
+    TestWindow& window = host.show(page("<div style='flex-direction:column'>" + body + "</div>"));
+    host.textures[claimed_id] = {"", 64, 64};
+    OvConfirmExternalImage(window.id, claimed_name.c_str(), nullptr, true);
+    host.run_frames(2);
+    const auto draws = window.records<OvDrawImageBuffer>();
+    ASSERT_EQ(draws.size(), std::size(cases)) << window.dump();
+    for (size_t i = 0; i < draws.size(); ++i) {
+        SCOPED_TRACE(cases[i].style);
+        const auto rect = [](const OvRect& r) { return std::tuple(r.x, r.y, r.width, r.height); };
+        EXPECT_EQ(rect(draws[i].destination), rect(cases[i].destination));
+        EXPECT_EQ(rect(draws[i].source), rect(cases[i].source));
+    }
 }
 
 TEST_F(Images, AnExternalImageTheHostRefusesIsAskedForAgain) {

@@ -37,6 +37,30 @@ TEST_F(ChildWindow, ReachesItsWindowFromTheHostsAnswerUntilItIsGone) {
     EXPECT_THAT(host.take_calls(), IsEmpty());
 }
 
+// A host that makes the window in open_url and loads the page there, or once it has answered.
+TEST_F(ChildWindow, TheOpenedPageHasItsOpenerHoweverTheHostLoadsIt) {
+    host.files["unity://ui/child.html"] =
+        "<html><body><script>opener.postMessage('hello from ' + opener.id)</script></body></html>";
+    run("watch([window], 'message', (e) => e.data)");
+    for (const bool load_in_open_url : {true, false}) {
+        SCOPED_TRACE(load_in_open_url ? "loaded in open_url" : "loaded after it");
+        TestWindow* opened = nullptr;
+        host.open_url_handler = [&](uint32_t, const char* url) {
+            opened = &host.create_window();
+            if (load_in_open_url) OvLoadUrl(opened->handle, url);
+            return opened->id;
+        };
+        run("open('child.html')");
+        host.run_frames();
+        ASSERT_NE(opened, nullptr);
+        if (!load_in_open_url) OvLoadUrl(opened->handle, "unity://ui/child.html");
+        host.settle();
+        EXPECT_EQ(opened->eval("opener === null"), "false");
+        EXPECT_EQ(seen(), "window:message(hello from 1)");
+    }
+    host.take_calls();
+}
+
 TEST_F(ChildWindow, ARefusalIsNotTakenForAnyWindow) {
     host.open_url_answer = -1;
     run("globalThis.child = open('child.html')");

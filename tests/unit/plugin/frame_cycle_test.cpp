@@ -335,6 +335,34 @@ TEST(FrameCycle, TwoWindowsLiveSideBySide) {
     EXPECT_THAT(second.texts(), ElementsAre("later"));
 }
 
+TEST(FrameCycle, InvalidatingTheCharacterWidthsMeasuresTheTextAgain) {
+    static float width = 8;
+    static int asked = 0;
+    RecordingHost host([](OvHostCallbacks& table) {
+        table.char_width = [](uint32_t, uint32_t, int32_t) { return ++asked, width; };
+        table.text_width = [](uint32_t, const char*, uint32_t length, uint32_t, int32_t) {
+            return ++asked, width * static_cast<float>(length);
+        };
+    });
+    // Text of each kind that is measured: wrapping text, a div's own text, pre, letter-spaced text, an input.
+    TestWindow& window = host.show(R"(<body style="flex-direction:column;align-items:flex-start">
+        <text>abcd</text><div>ab</div><pre>ab</pre><text style="letter-spacing:1px">ab</text>
+        <input value="abc" style="width:auto"></body>)");
+    const std::string widths = R"([...document.body.children].map((e) => e.getBoundingClientRect().width)
+        .slice(0, 4).join(" "))";
+    ASSERT_EQ(window.eval(widths), "32 16 16 18");
+
+    width = 16;
+    host.run_frames(3);
+    EXPECT_EQ(window.eval(widths), "32 16 16 18");
+    asked = 0;
+    OvInvalidateFontCharCache(window.handle);
+    host.run_frames();
+    EXPECT_GT(asked, 0);
+    EXPECT_EQ(window.eval(widths), "64 32 32 34");
+    EXPECT_THAT(window.dump(), HasSubstr("text \"abc\" matrix=(1 0 0 1 0 -1) box=(0 0 48 12)"));
+}
+
 TEST(FrameCycle, SetResolutionIsForTheNextPageAndUpdateResolutionForThisOne) {
     RecordingHost host;
     TestWindow& window = host.show(kCardPage);

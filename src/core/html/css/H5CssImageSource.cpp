@@ -38,8 +38,9 @@ std::string H5CssImageSource::address(Size box) const {
         positions.push_back(
             string_format("%g", position.is_percent() ? position.value : position.value * scale));
     }
-    return string_format("data:image/linear-gradient,%g,[%s],[%s]", gradient_.angle.value / kCssPi * 180,
-                         join_string(colors, ",").c_str(), join_string(positions, ",").c_str());
+    return std::string(kGradientPrefix) + string_format("%g,[%s],[%s]", gradient_.angle.value / kCssPi * 180,
+                                                        join_string(colors, ",").c_str(),
+                                                        join_string(positions, ",").c_str());
 }
 
 }  // namespace orvane

@@ -18,6 +18,10 @@ public:
     // What to ask the image loader for; empty when there is no image. Gradient stops that are given as
     // lengths become percentages of the gradient line across `box`.
     std::string address(Size box) const;
+    // A gradient's image has no size of its own, whatever size of texture the host makes for it.
+    static bool is_gradient_address(std::string_view address) { return address.starts_with(kGradientPrefix); }
+
+    static constexpr std::string_view kGradientPrefix = "data:image/linear-gradient,";
 
 private:
     std::string url_;

@@ -168,6 +168,8 @@ public:
     void after_pending_scripts(std::function<void()> task);
 
     void set_viewport_size(float width, float height);
+    // The host's text widths have changed: every text is measured again in the next update.
+    void measure_text_again();
     int get_width() const;
     int get_viewport_height() const;
 

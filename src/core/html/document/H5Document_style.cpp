@@ -96,6 +96,10 @@ void H5Document::on_web_font_loaded() {
     fonts_->forget();
     // Elements that declare no font copy their parent's, so the root must not keep an old one.
     if (root_) root_->parse_font();
+    measure_text_again();
+}
+
+void H5Document::measure_text_again() {
     if (H5ElementTag* body = get_body()) body->parse_layout_styles(true);
 }
 

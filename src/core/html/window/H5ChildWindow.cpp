@@ -21,11 +21,10 @@ ObjectPtr<H5ChildWindow> H5ChildWindow::open(H5Window& opener, std::string_view 
     const auto handle = make_object<H5ChildWindow>();
     const auto on_opened = [weak = WeakPtr<H5ChildWindow>(handle),
                             parent = WeakPtr<H5Window>(&opener)](int64_t id) {
-        const ObjectPtr<H5ChildWindow> child = weak.lock();
-        if (!child) return;
-        child->window_id_ = static_cast<uint32_t>(id);
-        const ObjectPtr<H5Window> opened = child->window();
-        if (opened && parent) opened->set_opener_id(parent->get_window_id());
+        // 0 is the host's refusal. The page opened has its opener even when no one kept the handle.
+        if (parent && id > 0 && id < kUnknownId)
+            H5Window::set_opener_of(static_cast<uint32_t>(id), parent->get_window_id());
+        if (const ObjectPtr<H5ChildWindow> child = weak.lock()) child->window_id_ = static_cast<uint32_t>(id);
     };
     host_window->open(opener.resolve_url(url), replace, on_opened);
     return handle;

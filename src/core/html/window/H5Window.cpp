@@ -2,6 +2,7 @@
 #include "core/html/window/H5Window.h"
 
 #include <algorithm>
+#include <map>
 #include <mutex>
 #include <vector>
 
@@ -37,6 +38,12 @@ std::vector<H5Window*>& window_list() {
 std::unique_lock<std::mutex> lock_requesters() {
     static NeverDestroyed<std::mutex> mutex;
     return std::unique_lock(*mutex);
+}
+
+// Opened host windows whose next page is yet to be made, with their openers.
+std::map<uint32_t, uint32_t>& waiting_openers() {
+    static NeverDestroyed<std::map<uint32_t, uint32_t>> openers;
+    return *openers;
 }
 
 template <class Test>
@@ -102,6 +109,17 @@ void H5Window::set_host_window(uint32_t window_id, uint32_t width, uint32_t heig
     const auto guard = lock_requesters();
     window_id_ = window_id;
     inner_size_ = {width, height};
+    if (const auto waiting = waiting_openers().find(window_id); waiting != waiting_openers().end()) {
+        opener_id_ = waiting->second;
+        waiting_openers().erase(waiting);
+    }
+}
+
+void H5Window::set_opener_of(uint32_t window_id, uint32_t opener_id) {
+    for (H5Window* window : window_list()) {
+        if (window->window_id_ == window_id) window->opener_id_ = opener_id;
+    }
+    waiting_openers()[window_id] = opener_id;
 }
 
 void H5Window::attach_host(IKMDraw* draw, IKMWindow* host_window) {
