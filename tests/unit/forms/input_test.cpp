@@ -56,8 +56,9 @@ TEST_F(Input, ThePointerPlacesTheCaretAndSelects) {
     EXPECT_EQ(drawn(), "[5,0 25x20] abcdefgh@0,5");
     play("^C");
     EXPECT_EQ(host.clipboard, "bcdef");
+    // A restyle keeps the selection, at the new font's widths.
     run("e.style.fontSize = '20px'");
-    EXPECT_EQ(drawn(), "abcdefgh@-10,0 |50,4");
+    EXPECT_EQ(drawn(), "[10,0 50x20] abcdefgh@0,0");
 }
 
 TEST_F(Input, APasswordIsNeverDrawnMeasuredCopiedOrSerialised) {

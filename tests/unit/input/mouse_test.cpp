@@ -21,8 +21,8 @@ TEST_F(Mouse, HoverEventsFollowTheTwoChains) {
     move(220, 120);
     seen();
 
-    // The edge is outside, and the element that was left still counts as the hovered one.
-    move(0, 120);
+    // Past the edge is outside, and the element that was left still counts as the hovered one.
+    move(-1, 120);
     EXPECT_EQ(seen(), "b:mouseout(b) panel:mouseout(b) b:mouseleave(b) panel:mouseleave(panel)");
     EXPECT_EQ(matching("div:hover"), "");
     move(220, 120);

@@ -1,3 +1,5 @@
+#include <cmath>
+
 #include "PaintTest.h"
 #include "core/html/layout/background_placement.h"
 
@@ -62,6 +64,26 @@ TEST_F(BoxPaint, OpacityMultipliesDownTheTreeButSparesShadowsAndFixedElements) {
     EXPECT_EQ(window().records<OvDrawTextBuffer>().at(0).color.a, 63);
     EXPECT_EQ(window().records<OvDrawTextBuffer>().at(1).color.a, 63);
     EXPECT_EQ(window().records<OvDrawBoxShadowBuffer>().at(0).color.a, 255);
+}
+
+TEST_F(BoxPaint, AHiddenFirstChildOfARowAlignedByBaselinesLeavesEveryMatrixFinite) {
+    show(
+        "<div style='flex-direction:row;align-items:baseline;width:200px;height:auto'>"
+        "<div id='a1' style='width:auto;height:auto'><div style='display:none'></div>Label</div>"
+        "<div style='width:auto;height:auto;font-size:20px'>Big</div></div>");
+    std::vector<float> values;
+    for (const host::Command& command : window().frame) {
+        std::visit(
+            [&](const auto& record) {
+                if constexpr (requires { record.matrix; }) {
+                    const OvMatrix& m = record.matrix;
+                    values.insert(values.end(), {m.a, m.b, m.c, m.d, m.e, m.f});
+                }
+            },
+            command.record);
+    }
+    ASSERT_THAT(values, testing::Not(testing::IsEmpty()));
+    EXPECT_THAT(values, testing::Each(testing::Truly([](float value) { return std::isfinite(value); })));
 }
 
 TEST(BackgroundPlacement, SizesAndPlacesATile) {

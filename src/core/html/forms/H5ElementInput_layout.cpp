@@ -33,9 +33,10 @@ bool H5ElementInput::parse_layout_styles(bool force) {
     blur_display_ = reader.read_keyword(atoms::kOrvaneTextDisplayOnblur, kBlurDisplayKeywords, blur_display_);
     // Whatever the page declared.
     mutable_styles().min_height = H5CssLength::px(line_height());
-    // The font may be another, and every restyle ends the selection.
+    // The font may be another. The selection outlives a restyle, within the value.
     character_edges_.clear();
-    place_caret(caret_);
+    const size_t end = text_.size();
+    place_caret(std::min(caret_, end), anchor_ ? std::optional(std::min(*anchor_, end)) : std::nullopt);
     return has_z_index;
 }
 

@@ -249,9 +249,11 @@ H5ElementTag::HitReach H5ElementTag::children_reach(const Rect& box) {
     return reach;
 }
 
-// Tests the box whatever the element's visibility: a visible child of a hidden element can be hit.
+// Tests the box whatever the element's visibility: a visible child of a hidden element can be hit. A node
+// whose matrix script set keeps the inverse of its old place, while its children are drawn at the new one, so
+// its box says nothing of where they lie.
 bool H5ElementTag::passes_over(int x, int y) {
-    if (!keeps_hits_inside()) return false;
+    if (!keeps_hits_inside() || flags_.matrix_fixed) return false;
     const Point local = get_inverse_global_matrix().map({static_cast<float>(x), static_cast<float>(y)});
     return !holds_rect(widened(get_local_box(), kHitSlack), {local.x, local.y, 0, 0});
 }

@@ -74,10 +74,10 @@ bool H5Window::process_mouse(const MouseRecord& mouse) {
 }
 
 bool H5Window::route_hover(H5Document& document, const MouseRecord& mouse, bool moved) {
-    // The window's edges count as outside.
+    // The first row and column of pixels are inside; the right and bottom edges are past the last ones.
     const auto [x, y] = mouse.position;
     const Rect window = get_client_rect();
-    if (!(x > 0 && x < window.width && y > 0 && y < window.height)) return document.mouse_leave();
+    if (!(x >= 0 && x < window.width && y >= 0 && y < window.height)) return document.mouse_leave();
     document.update_hover(pointer_of(mouse));
     return moved && document.mouse_move(pointer_of(mouse));
 }
