@@ -130,6 +130,8 @@ class Pictures(HostTest):
         place = "position:absolute;width:40px;height:16px;"
         picture = self.picture(f"""
             <div style="{place}left:0;top:0;background-image:linear-gradient(to right, red, blue)"></div>
+            <div style="{place}left:0;top:20px;
+                        background-image:linear-gradient(90deg, red, blue), linear-gradient(90deg, lime, lime)"></div>
             <div style="{place}left:50px;top:0;width:32px;background-image:url( {data}/quad.png )"></div>
             <div style="{place}left:60px;top:40px;width:20px;height:20px;background-color:lime;
                         transform:scale(0.5);transform-origin:right bottom"></div>
@@ -138,7 +140,7 @@ class Pictures(HostTest):
         self.assert_pixels(picture, {
             (54, 4): RED, (78, 4): LIME, (54, 12): BLUE, (62, 42): WHITE, (77, 57): LIME, (95, 45): WHITE,
             (95, 65): BLUE})
-        for y in (4,):
+        for y in (4, 28):
             left, right = picture[1, y], picture[38, y]
             self.assertTrue(left[0] > 230 and left[2] < 25 and right[0] < 25 and right[2] > 230, (y, left, right))
             self.assertEqual(picture[1, y], picture[1, y + 6], "the colour changes across, not down")

@@ -182,6 +182,7 @@ TEST(ImageValue, LinearGradient) {
         {"to bottom left, red", kCssPi * 1.25f, {{kRed, at(0)}}},
         {"to right right, red, blue", kCssPi, {{kBlack, css_length_auto}, {kRed, at(50)}, {kBlue, at(100)}}},
         {"to, red", kCssPi, {{kBlack, at(0)}, {kRed, at(100)}}},
+        {"90deg, red, blue), linear-gradient(lime, black", kCssPi / 2, {{kRed, at(0)}, {kBlue, at(100)}}},
     };
     for (const auto& expected : cases) {
         SCOPED_TRACE(expected.arguments);

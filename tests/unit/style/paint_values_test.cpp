@@ -98,6 +98,9 @@ TEST(ImageSource, GivesTheAddressToLoad) {
         {"linear-gradient(to top left, red, blue)",
          {0, 0},
          "data:image/linear-gradient,315,[ff0000ff,0000ffff],[0,100]"},
+        {"linear-gradient(90deg, red, blue), linear-gradient(90deg, lime, lime)",
+         {200, 100},
+         "data:image/linear-gradient,90,[ff0000ff,0000ffff],[0,100]"},
         {"url( a.png )", {}, "a.png"},
     };
     for (const auto& [text, box, address] : cases) {

@@ -185,6 +185,14 @@ GradientDirection take_gradient_direction(std::string_view& arguments) {
     return direction.value_or(GradientDirection{});
 }
 
+// The arguments of the first function of `value`: a list of layers gives those of the first layer.
+std::optional<std::string_view> first_function_arguments(std::string_view value) {
+    const size_t open = value.find('(');
+    const size_t close = open == value.npos ? value.npos : find_matching_bracket(value, open, '(', ')');
+    if (close == value.npos) return css_text::enclosed(value, '(', ')');
+    return css_text::slice(value, open + 1, close);
+}
+
 }  // namespace
 
 std::optional<ImageFunction> find_image_function(std::string_view value) {
@@ -204,7 +212,7 @@ std::string_view H5StyleSheet::parse_css_url(std::string_view value) {
 }
 
 bool H5StyleSheet::parse_linear_gradient(std::string_view value, H5CssLinearGradient& result) {
-    std::optional<std::string_view> arguments = css_text::enclosed(value, '(', ')');
+    std::optional<std::string_view> arguments = first_function_arguments(value);
     if (!arguments) return false;
     const GradientDirection direction = take_gradient_direction(*arguments);
     result.angle = direction.angle;
