@@ -125,6 +125,26 @@ class Pictures(HostTest):
             (42, 28): RED, (69, 28): BLUE, (96, 21): RED, (96, 34): BLUE, (24, 48): (200, 210, 230), (7, 50): (40, 50, 80)})
         self.assertIn(picture[8, 28], [(255, 127, 127), (255, 128, 128)])
 
+    def test_written_values(self):
+        data = (ROOT / "tests/pages/images/data").as_uri()
+        place = "position:absolute;width:40px;height:16px;"
+        picture = self.picture(f"""
+            <div style="{place}left:0;top:0;background-image:linear-gradient(to right, red, blue)"></div>
+            <div style="{place}left:0;top:20px;
+                        background-image:linear-gradient(90deg, red, blue), linear-gradient(90deg, lime, lime)"></div>
+            <div style="{place}left:50px;top:0;width:32px;background-image:url( {data}/quad.png )"></div>
+            <div style="{place}left:60px;top:40px;width:20px;height:20px;background-color:lime;
+                        transform:scale(0.5);transform-origin:right bottom"></div>
+            <div style="{place}left:90px;top:40px;width:10px;height:10px;background-color:blue;
+                        font-size:10px;transform:translateY(2em)"></div>""", "--fixed-font")
+        self.assert_pixels(picture, {
+            (54, 4): RED, (78, 4): LIME, (54, 12): BLUE, (62, 42): WHITE, (77, 57): LIME, (95, 45): WHITE,
+            (95, 65): BLUE})
+        for y in (4, 28):
+            left, right = picture[1, y], picture[38, y]
+            self.assertTrue(left[0] > 230 and left[2] < 25 and right[0] < 25 and right[2] > 230, (y, left, right))
+            self.assertEqual(picture[1, y], picture[1, y + 6], "the colour changes across, not down")
+
     def test_nested_transforms_and_clips(self):
         picture = self.picture("""
             <div style="margin:10px;width:40px;height:40px;overflow:hidden;-orvane-render-layer:composite">

@@ -13,7 +13,7 @@ TEST(Declarations, ParsesBlocks) {
         {"top:1; top:2; left:1 !IMPORTANT; left:2", {{"top", "2"}, {"left", "1 !"}}},
         {"top:1 ! important; left:1!; right:!!", {{"top", "1"}, {"left", "1!"}}},
         {"top; :1; left: ", {}},
-        {"a:url(x;y); b:\"x;y!z\"; c:'x;y'", {{"a", "url(x"}, {"b", "\"x;y!z\""}, {"c", "'x"}}},
+        {"a:url(x;y); b:\"x;y!z\"; c:'x;y'", {{"a", "url(x;y)"}, {"b", "\"x;y!z\""}, {"c", "'x"}}},
         {"/* a */top:/*/;*/1; /* b\n*/left:2", {{"top", "1"}, {"/* b\n*/left", "2"}}},
         // A length whose number has no digit is no length, and leaves what was declared before; a shorthand
         // with such a part is left out whole. Keywords stay.
@@ -189,11 +189,14 @@ TEST(Shorthands, WriteTheirLonghands) {
         {"transition:opacity 1s 2s 3s", "transition-*", kTransition, "opacity none|1s 0s|2s 0s|ease ease"},
         {"animation:paused spin 2s ease-in 1s infinite alternate both", "animation-*", kAnimation,
          "spin|2s|1s|ease-in|infinite|alternate|both|paused"},
-        {"animation:2s, b 3", "animation-*", "name duration iteration-count", "2s b|0s 0s|1 3"},
+        {"animation:2s, b 3", "animation-*", "name duration iteration-count", "none b|2s 0s|1 3"},
+        {"animation:1s 2s spin, fades 3s", "animation-*", "name duration delay", "spin fades|1s 3s|2s 0s"},
         {"animation:fade 0.4s linear alternate-reverse, b reverse", "animation-*",
          "name timing-function direction", "fade b|linear ease|alternate-reverse reverse"},
         {"display-transition:ease-in 0.5, 1", "display-transition-*", "timing-function rate",
          "ease-in ease|0.5 1"},
+        {"margin:calc(1px + 2px) 3px", "margin-*", kSides, "calc(1px + 2px)|3px|calc(1px + 2px)|3px"},
+        {"border-radius:calc(4px / 2) 3px", "border-radius-*", "x y", "calc(4px / 2) 3px|calc(4px / 2) 3px"},
         // A part that is no length leaves out the whole declaration.
         {"margin:5px 7px; margin:-x 10px", "margin-*", kSides, "5px|7px|5px|7px"},
         {"padding:-x 3px", "padding-*", kSides, "-|-|-|-"},

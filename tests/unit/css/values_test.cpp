@@ -74,7 +74,8 @@ TEST(Color, ReadsEveryForm) {
         {"#F0a", 0xFFFF00AA},
         {"#102030", 0xFF102030},
         {"#FF000080", 0x80FF0000},
-        {"#FFFF", 0},
+        {"#F008", 0x88FF0000},
+        {"#abcd", 0xDDAABBCC},
         {"#", 0},
         {"#1xzz0g", 0xFF010000},
         {"ReD", 0xFFFF0000},
@@ -86,7 +87,9 @@ TEST(Color, ReadsEveryForm) {
         {"zzz", kFallback},
         {"", kFallback},
         {"rgb(1 2,\t3)", 0xFF010203},
-        {"rgb(300, -5, 50%", 0xFFFF0032},
+        {"rgb(300, -5, 50%", 0xFFFF0080},
+        {"rgb(100%, 0%, 0%)", 0xFFFF0000},
+        {"rgba(50.2%, 150%, -1%, 0.5)", 0x7F80FF00},
         {"rgb(1,2)", 0},
         {"rgb(1,2,3,1)", 0},
         {"rgba(0,0,255,0.5)", 0x7F0000FF},
@@ -153,7 +156,8 @@ TEST(SmallValues, KeyframeValues) {
 
 TEST(ImageValue, Url) {
     const std::pair<const char*, const char*> cases[] = {{"url('a.png\")", "a.png"},
-                                                         {"url( a.png )", " a.png "},
+                                                         {"url( a.png )", "a.png"},
+                                                         {"url(\t' a b.png '\n)", " a b.png "},
                                                          {"url(x(1).png)", "x(1).png"},
                                                          {"url(')", ""},
                                                          {"a.png", ""}};
@@ -172,7 +176,13 @@ TEST(ImageValue, LinearGradient) {
         {"red 10px, blue", kCssPi, {{kRed, Length::px(10)}, {kBlue, at(100)}}},
         {"90deg, red, black , blue", kCssPi / 2, {{kRed, at(0)}, {kBlack, at(50)}, {kBlue, at(100)}}},
         {"rgb(255, 0, 0) 20%, rgb(0, 0, 255)", kCssPi, {{kRed, at(20)}, {kBlue, at(100)}}},
-        {"to right, red, blue", kCssPi, {{kBlack, css_length_auto}, {kRed, at(50)}, {kBlue, at(100)}}},
+        {"to right, red, blue", kCssPi / 2, {{kRed, at(0)}, {kBlue, at(100)}}},
+        {" to  top , red", 0, {{kRed, at(0)}}},
+        {"to left, red", kCssPi * 1.5f, {{kRed, at(0)}}},
+        {"to bottom left, red", kCssPi * 1.25f, {{kRed, at(0)}}},
+        {"to right right, red, blue", kCssPi, {{kBlack, css_length_auto}, {kRed, at(50)}, {kBlue, at(100)}}},
+        {"to, red", kCssPi, {{kBlack, at(0)}, {kRed, at(100)}}},
+        {"90deg, red, blue), linear-gradient(lime, black", kCssPi / 2, {{kRed, at(0)}, {kBlue, at(100)}}},
     };
     for (const auto& expected : cases) {
         SCOPED_TRACE(expected.arguments);
@@ -256,7 +266,9 @@ TEST(Transform, ANumberThatIsNoneOrOverflowsGivesNone) {
 
 TEST(Transform, Origin) {
     const std::pair<const char*, Point> cases[] = {
-        {"", {100, 50}}, {"10px", {10, 50}}, {"right 25% 3px", {0, 25}}};
+        {"", {100, 50}},           {"10px", {10, 50}},         {"right 25% 3px", {200, 25}},
+        {"center", {100, 50}},     {"top right", {200, 0}},    {"bottom", {100, 100}},
+        {"left\ncenter", {0, 50}}, {"10px bottom", {10, 100}}, {"bottom 10px", {10, 100}}};
     for (const auto& [text, point] : cases) {
         EXPECT_EQ(H5CssTransformOrigin::from_string(text).resolve({200, 100}), point) << text;
     }

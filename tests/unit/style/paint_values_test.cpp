@@ -84,6 +84,24 @@ TEST(ImageSource, GivesTheAddressToLoad) {
         {"linear-gradient(90deg, red 50px, blue 80%)",
          {0, 100},
          "data:image/linear-gradient,90,[ff0000ff,0000ffff],[0,80]"},
+        {"linear-gradient(to right, red 50px, blue)",
+         {200, 100},
+         "data:image/linear-gradient,90,[ff0000ff,0000ffff],[25,100]"},
+        // At right angles to the other diagonal: atan(100 / 200) from the top, whose line is 2 * 200 * 100 /
+        // sqrt(200^2 + 100^2) = 178.885 long.
+        {"linear-gradient(to top right, red 89.4427px, blue)",
+         {200, 100},
+         "data:image/linear-gradient,26.5651,[ff0000ff,0000ffff],[50,100]"},
+        {"linear-gradient(to bottom left, red, blue)",
+         {200, 100},
+         "data:image/linear-gradient,206.565,[ff0000ff,0000ffff],[0,100]"},
+        {"linear-gradient(to top left, red, blue)",
+         {0, 0},
+         "data:image/linear-gradient,315,[ff0000ff,0000ffff],[0,100]"},
+        {"linear-gradient(90deg, red, blue), linear-gradient(90deg, lime, lime)",
+         {200, 100},
+         "data:image/linear-gradient,90,[ff0000ff,0000ffff],[0,100]"},
+        {"url( a.png )", {}, "a.png"},
     };
     for (const auto& [text, box, address] : cases) {
         EXPECT_EQ(H5CssImageSource::from_string(text).address(box), address) << text;

@@ -6,6 +6,7 @@
 #include <type_traits>
 
 #include "core/html/dom/H5ElementTag.h"
+#include "core/html/style/H5CssStyleReader.h"
 
 namespace orvane {
 
@@ -20,7 +21,7 @@ T read_keyframe_value(const H5PropertyValue& declaration, [[maybe_unused]] H5Ele
         const auto& functions = declaration.as<H5CssTransformList>();
         Size box;
         if (functions.has_percentages()) element.get_box_size(box);
-        return functions.resolve(box);
+        return functions.resolve(box, H5CssStyleReader(element));
     } else {
         return declaration.as<T>();
     }

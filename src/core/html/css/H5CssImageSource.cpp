@@ -15,6 +15,13 @@ float gradient_percent_per_pixel(float angle, Size box) {
     return line == 0 ? 0 : 100 / line;
 }
 
+// A gradient towards a corner runs at right angles to the diagonal that joins the other two corners.
+float gradient_angle(const H5CssLinearGradient& gradient, Size box) {
+    if (gradient.corner == Point{} || box.width <= 0 || box.height <= 0) return gradient.angle.value;
+    const float angle = std::atan2(gradient.corner.x * box.height, -gradient.corner.y * box.width);
+    return angle < 0 ? angle + 2 * kCssPi : angle;
+}
+
 }  // namespace
 
 H5CssImageSource H5CssImageSource::from_string(std::string_view text) {
@@ -30,7 +37,8 @@ H5CssImageSource H5CssImageSource::from_string(std::string_view text) {
 std::string H5CssImageSource::address(Size box) const {
     if (gradient_.stops.empty()) return url_;
 
-    const float scale = gradient_percent_per_pixel(gradient_.angle.value, box);
+    const float angle = gradient_angle(gradient_, box);
+    const float scale = gradient_percent_per_pixel(angle, box);
     std::vector<std::string> colors;
     std::vector<std::string> positions;
     for (const auto& [color, position] : gradient_.stops) {
@@ -38,7 +46,7 @@ std::string H5CssImageSource::address(Size box) const {
         positions.push_back(
             string_format("%g", position.is_percent() ? position.value : position.value * scale));
     }
-    return std::string(kGradientPrefix) + string_format("%g,[%s],[%s]", gradient_.angle.value / kCssPi * 180,
+    return std::string(kGradientPrefix) + string_format("%g,[%s],[%s]", angle / kCssPi * 180,
                                                         join_string(colors, ",").c_str(),
                                                         join_string(positions, ",").c_str());
 }

@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "common/public/geometry.h"
 #include "core/html/css/css_values.h"
 
 namespace orvane {
@@ -14,6 +15,9 @@ struct H5CssColorStop {
 
 struct H5CssLinearGradient {
     H5CssAngle angle;
+    // Towards a corner ("to top right"), -1 or 1 on each axis with y growing downwards, and 0 0 otherwise.
+    // The angle of such a gradient depends on the box; `angle` holds that of a square.
+    Point corner;
     std::vector<H5CssColorStop> stops;  // in text order
 };
 

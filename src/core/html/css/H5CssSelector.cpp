@@ -10,7 +10,8 @@ namespace orvane {
 namespace {
 
 constexpr std::string_view kConditionStarts = ".#[:";
-constexpr std::string_view kCombinatorCharacters = " \t>+~";
+constexpr std::string_view kWhiteSpace = " \t\n\r\f";
+constexpr std::string_view kCombinatorCharacters = " \t\n\r\f>+~";
 
 // In the order of PseudoClass.
 constexpr std::string_view kPseudoClassNames =
@@ -160,14 +161,14 @@ bool is_combinator_token(std::string_view token) {
     return token.size() == 1 && contains(kCombinatorCharacters, token.front());
 }
 
-// Removes the combinator at the end of `tokens`, and the white space before it. A space gives way to any
-// other combinator beside it; a tab does not.
+// Removes the combinator at the end of `tokens`, and the white space before it. White space of any kind is
+// a descendant combinator, and gives way to any other combinator beside it.
 Combinator take_last_combinator(css_text::Tokens& tokens) {
     std::string_view combinator = " ";
     for (; !tokens.empty() && is_combinator_token(tokens.back()); tokens.pop_back()) {
-        if (combinator == " ") combinator = tokens.back();
+        if (combinator == " " && !contains(kWhiteSpace, tokens.back().front())) combinator = tokens.back();
     }
-    while (!tokens.empty() && trimmed(tokens.back()).empty()) tokens.pop_back();
+    while (!tokens.empty() && trimmed(tokens.back(), kWhiteSpace).empty()) tokens.pop_back();
     return parse_keyword(combinator, " ;>;+;~", Combinator::Descendant);
 }
 
@@ -198,11 +199,11 @@ H5CssElementSelector H5CssSelector::parse_compound(std::string_view text) {
 bool H5CssSelector::parse(std::string_view text) {
     css_text::Tokens tokens;
     split_string(text, tokens, {}, kCombinatorCharacters, "([");
-    if (tokens.empty() || trimmed(tokens.back()).empty()) return false;
+    if (tokens.empty() || trimmed(tokens.back(), kWhiteSpace).empty()) return false;
 
     H5CssSelector* link = this;
     for (int count = 1;; ++count) {
-        link->right = parse_compound(trimmed(tokens.back()));
+        link->right = parse_compound(trimmed(tokens.back(), kWhiteSpace));
         tokens.pop_back();
         link->combinator = take_last_combinator(tokens);
         link->left = nullptr;

@@ -5,6 +5,7 @@
 
 #include "common/public/number_util.h"
 #include "common/public/string_util.h"
+#include "core/html/css/background_values.h"
 #include "core/html/css/css_text.h"
 #include "core/html/css/css_values.h"
 
@@ -136,14 +137,23 @@ H5CssTransformList H5CssTransformList::from_string(std::string_view text) {
         if (const std::optional<Step> step = parse_transform_step(item)) {
             list.steps_.push_back(*step);
             list.has_percentages_ |= step->x.is_percent() || step->y.is_percent();
+            const auto needs_conversion = [](const H5CssLength& length) {
+                return !length.is_keyword && !length.is_percent() && length.unit != CssUnit::Px &&
+                       length.unit != CssUnit::None;
+            };
+            list.has_units_to_convert_ |= needs_conversion(step->x) || needs_conversion(step->y);
         }
     }
     return list;
 }
 
 H5CssTransform H5CssTransformList::resolve(Size box) const {
+    return compose(steps_, box);
+}
+
+H5CssTransform H5CssTransformList::compose(const std::vector<Step>& steps, Size box) {
     Matrix2D result;
-    for (const Step& step : steps_) {
+    for (const Step& step : steps) {
         Matrix2D matrix = step.matrix;
         matrix.tx += step.x.resolve(box.width);
         matrix.ty += step.y.resolve(box.height);
@@ -177,10 +187,9 @@ H5CssTransform H5CssTransform::interpolate(const H5CssTransform& from, const H5C
 
 H5CssTransformOrigin H5CssTransformOrigin::from_string(std::string_view text) {
     const css_text::Tokens parts = css_text::split_quoted(text, " \t\n");
-    const auto part = [&](size_t index) {
-        return index < parts.size() ? H5CssLength::fromString(parts[index]) : H5CssLength::percent(50);
-    };
-    return {part(0), part(1)};
+    if (parts.empty()) return {H5CssLength::percent(50), H5CssLength::percent(50)};
+    const H5CssBackgroundPosition position = H5CssBackgroundPosition::from_tokens(parts);
+    return {position.x, position.y};
 }
 
 }  // namespace orvane

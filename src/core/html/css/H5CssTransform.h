@@ -41,6 +41,19 @@ public:
     bool has_percentages() const { return has_percentages_; }
     H5CssTransform resolve(Size box) const;
 
+    // `lengths.normalise()` turns a translation in a unit such as em into pixels for the element, as its
+    // other lengths are turned; percentages still refer to `box`.
+    template <typename Lengths>
+    H5CssTransform resolve(Size box, const Lengths& lengths) const {
+        if (!has_units_to_convert_) return resolve(box);
+        std::vector<Step> steps = steps_;
+        for (Step& step : steps) {
+            step.x = lengths.normalise(step.x);
+            step.y = lengths.normalise(step.y);
+        }
+        return compose(steps, box);
+    }
+
     // One function of the list: its matrix, moved by lengths that may need the box.
     struct Step {
         Matrix2D matrix;
@@ -49,8 +62,11 @@ public:
     };
 
 private:
+    static H5CssTransform compose(const std::vector<Step>& steps, Size box);
+
     std::vector<Step> steps_;
     bool has_percentages_ = false;
+    bool has_units_to_convert_ = false;  // a translation in a unit other than px or %
 };
 
 struct H5CssTransformOrigin {
@@ -58,7 +74,7 @@ struct H5CssTransformOrigin {
     H5CssLength x = H5CssLength::percent(0.5f);
     H5CssLength y = H5CssLength::percent(0.5f);
 
-    // A missing part is 50%. Position keywords are not known: each of them resolves to 0.
+    // Read as a background position, keywords on either axis, except that a missing part is 50%.
     static H5CssTransformOrigin from_string(std::string_view text);
 
     static constexpr H5CssTransformOrigin interpolate(const H5CssTransformOrigin& from,

@@ -81,8 +81,7 @@ bool H5Style::is_invalid_value(Atom name, std::string_view value) {
 void H5Style::parse(std::string_view text, CssBaseUrl baseurl) {
     std::string stripped;
     if (contains(text, "/*")) text = stripped = without_line_comments(text);
-    // Only double quotes protect a ';', so a data URL needs them.
-    for (std::string_view declaration : css_text::split_quoted(text, ";"))
+    for (std::string_view declaration : css_text::split_declarations(text))
         parse_property(declaration, baseurl);
 }
 

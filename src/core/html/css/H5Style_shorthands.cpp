@@ -97,15 +97,20 @@ constexpr GroupField kTransitionFields[] = {
     {atoms::kTransitionDelay, "0s", is_time_text, GroupField::kAfterPrevious},
 };
 
+bool is_time_with_number(std::string_view token) {
+    return is_time_text(token) && begins_with_number(token);
+}
+
+// Here a time may come before the name, as "1s spin"; a name that merely ends in "s" is still a name.
 constexpr GroupField kAnimationFields[] = {
     {atoms::kAnimationPlayState, "running", H5CssAnimation::is_play_state},
     {atoms::kAnimationFillMode, "none", H5CssAnimation::is_fill_mode},
     {atoms::kAnimationTimingFunction, "ease", H5CssTimingFunction::is_timing_function},
     {atoms::kAnimationIterationCount, "1", H5CssAnimation::is_iteration_count},
     {atoms::kAnimationDirection, "normal", H5CssAnimation::is_direction},
-    {atoms::kAnimationName, "none", is_not_comma, GroupField::kOnce},
-    {atoms::kAnimationDuration, "0s", is_time_text, GroupField::kAfterPrevious},
+    {atoms::kAnimationDuration, "0s", is_time_with_number, GroupField::kOnce},
     {atoms::kAnimationDelay, "0s", is_time_text, GroupField::kAfterPrevious},
+    {atoms::kAnimationName, "none", is_not_comma, GroupField::kOnce},
 };
 
 constexpr GroupField kDisplayTransitionFields[] = {
@@ -126,6 +131,14 @@ bool offer_to_group(std::span<const GroupField> fields, css_text::Tokens& given,
         }
     }
     return false;
+}
+
+// The parts of a shorthand. A quoted stretch and a function's parentheses, such as calc(1px + 2px), are never
+// cut.
+css_text::Tokens words(std::string_view value, std::string_view separators = " ") {
+    css_text::Tokens tokens;
+    split_string(value, tokens, separators, {}, "\"(");
+    return tokens;
 }
 
 }  // namespace
@@ -156,7 +169,6 @@ private:
         }
     }
 
-    static css_text::Tokens words(std::string_view value) { return css_text::split_quoted(value, " "); }
     static css_text::Tokens functions(std::string_view value) {
         return css_text::split_functions(value, " ");
     }
@@ -193,7 +205,7 @@ private:
                     set_four(border_names_for(token), {&token, 1});
                 break;
             case atoms::kBorderRadius.id():
-                add_pair(atoms::kBorderRadiusX, atoms::kBorderRadiusY, css_text::split_quoted(value, "/"));
+                add_pair(atoms::kBorderRadiusX, atoms::kBorderRadiusY, words(value, "/"));
                 break;
             case atoms::kBorderRadiusX.id():
             case atoms::kBorderRadiusY.id():
@@ -360,7 +372,7 @@ void H5Style::add_property(Atom name, std::string_view value, CssBaseUrl baseurl
 
 H5CssFontShorthand H5Style::parse_font(std::string_view text) {
     H5CssFontShorthand font;
-    for (std::string_view token : css_text::split_quoted(text, " ")) {
+    for (std::string_view token : words(text)) {
         if (!font.family.empty()) {
             font.family += token;  // the words of an unquoted name run together
         } else if (token == "normal") {

@@ -36,6 +36,15 @@ uint8_t parse_color_byte(std::string_view text, int base) {
     return static_cast<uint8_t>(std::clamp(parse_int(text, nullptr, base), 0, 255));
 }
 
+// A channel of rgb(): a whole number, or a percentage of 255.
+uint8_t parse_channel(std::string_view text) {
+    if (!text.ends_with('%')) return parse_color_byte(text, 10);
+    const float share = parse_float(text);
+    return std::isfinite(share)
+               ? static_cast<uint8_t>(std::lround(std::clamp(share, 0.0f, 100.0f) * 255 / 100))
+               : 0;
+}
+
 // Channels outside [0, 1] wrap around.
 uint8_t channel_byte(float fraction) {
     return static_cast<uint8_t>(truncate_to_int(fraction * 255));
@@ -53,6 +62,7 @@ WebColor parse_hex_color(std::string_view digits) {
     const auto byte = [&](size_t index) { return parse_color_byte(digits.substr(index * 2, 2), 16); };
     switch (digits.size()) {
         case 3: return {doubled(0), doubled(1), doubled(2)};
+        case 4: return {doubled(0), doubled(1), doubled(2), doubled(3)};
         case 6: return {byte(0), byte(1), byte(2)};
         case 8: return {byte(0), byte(1), byte(2), byte(3)};
         default: return web_color_zero;
@@ -91,8 +101,7 @@ WebColor parse_color_function(std::string_view name, const css_text::Tokens& arg
     const bool four = arguments.size() == 4;
     WebColor color;
     if ((name == "rgb" && three) || (name == "rgba" && (three || four))) {
-        color = {parse_color_byte(arguments[0], 10), parse_color_byte(arguments[1], 10),
-                 parse_color_byte(arguments[2], 10)};
+        color = {parse_channel(arguments[0]), parse_channel(arguments[1]), parse_channel(arguments[2])};
     } else if ((name == "hsl" && three) || (name == "hsla" && four)) {
         color = hsl_to_rgb(static_cast<float>(parse_double(arguments[0]) / 360),
                            parse_float_or_percent(arguments[1]), parse_float_or_percent(arguments[2]));

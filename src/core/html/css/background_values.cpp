@@ -35,7 +35,10 @@ std::vector<H5CssLength> read_border_image_lengths(std::string_view text) {
 }  // namespace
 
 H5CssBackgroundPosition H5CssBackgroundPosition::from_string(std::string_view text) {
-    const auto tokens = background_tokens(text, " \t");
+    return from_tokens(background_tokens(text, " \t"));
+}
+
+H5CssBackgroundPosition H5CssBackgroundPosition::from_tokens(std::span<const std::string_view> tokens) {
     if (tokens.empty()) return {H5CssLength::percent(0), H5CssLength::percent(0)};
 
     std::string_view horizontal = tokens[0];

@@ -1,6 +1,7 @@
 // The values that place a background image or cut up a border image.
 #pragma once
 
+#include <span>
 #include <string_view>
 
 #include "common/public/geometry.h"
@@ -14,6 +15,8 @@ struct H5CssBackgroundPosition {
 
     // Side keywords become percentages, and an axis that is left out is centred. No text gives 0% 0%.
     static H5CssBackgroundPosition from_string(std::string_view text);
+    // The same, from the words of the value; only the first two count.
+    static H5CssBackgroundPosition from_tokens(std::span<const std::string_view> tokens);
     static constexpr H5CssBackgroundPosition interpolate(const H5CssBackgroundPosition& from,
                                                          const H5CssBackgroundPosition& to, float t) {
         return {H5CssLength::interpolate(from.x, to.x, t), H5CssLength::interpolate(from.y, to.y, t)};

@@ -18,6 +18,10 @@ Tokens split_quoted(std::string_view text, std::string_view separators);
 // The same, but it is a parenthesised stretch that is not cut.
 Tokens split_functions(std::string_view text, std::string_view separators);
 
+// The declarations of a block: the pieces between semicolons, where neither a double-quoted stretch nor the
+// address of an unquoted url(...), such as a data URL, is cut.
+Tokens split_declarations(std::string_view text);
+
 // Words and whole functions, with each comma as a token of its own.
 Tokens split_groups(std::string_view text);
 

@@ -3,7 +3,9 @@
 #include "core/html/css/image_values.h"
 
 #include <algorithm>
+#include <cmath>
 
+#include "common/public/string_util.h"
 #include "core/html/css/H5StyleSheet.h"
 #include "core/html/css/css_text.h"
 
@@ -143,14 +145,52 @@ private:
     ForwardSearch closings_;
 };
 
-// Removes a leading angle from `arguments`. A direction such as "to right" is not one: it reads as a stop.
-H5CssAngle take_gradient_angle(std::string_view& arguments) {
+struct GradientDirection {
+    H5CssAngle angle{kCssPi};
+    Point corner;
+};
+
+// "to" and a side, or two sides of different axes for a corner.
+std::optional<GradientDirection> read_gradient_side(std::string_view text) {
+    struct Side {
+        std::string_view name;
+        Point toward;
+    };
+    constexpr Side kSides[] = {{"top", {0, -1}}, {"right", {1, 0}}, {"bottom", {0, 1}}, {"left", {-1, 0}}};
+    const css_text::Tokens words = css_text::split_quoted(text, kAnySpace);
+    if (words.size() < 2 || words.size() > 3 || words[0] != "to") return std::nullopt;
+    Point toward;
+    for (size_t i = 1; i < words.size(); ++i) {
+        const Side* side = std::ranges::find(kSides, words[i], &Side::name);
+        if (side == std::end(kSides)) return std::nullopt;
+        if ((side->toward.x != 0 && toward.x != 0) || (side->toward.y != 0 && toward.y != 0))
+            return std::nullopt;
+        toward = toward + side->toward;
+    }
+    // In eighths of a turn, clockwise from up; on a square a corner lies halfway between its sides.
+    const long eighths = (std::lround(std::atan2(toward.x, -toward.y) / std::atan2(1.0f, 1.0f)) + 8) % 8;
+    const bool is_corner = toward.x != 0 && toward.y != 0;
+    return GradientDirection{{static_cast<float>(eighths) * kCssPi / 4}, is_corner ? toward : Point{}};
+}
+
+// Removes a leading angle or direction from `arguments`; without one the gradient runs downwards.
+GradientDirection take_gradient_direction(std::string_view& arguments) {
     const size_t begin = skip_over(arguments, 0, ",");
     const size_t comma = arguments.find(',', begin);
     const std::string_view first = css_text::slice(arguments, begin, comma);
-    if (comma == arguments.npos || !is_angle_text(first)) return {kCssPi};
-    arguments.remove_prefix(comma + 1);
-    return H5CssAngle::from_string(first);
+    if (comma == arguments.npos) return {};
+    std::optional<GradientDirection> direction = read_gradient_side(first);
+    if (!direction && is_angle_text(first)) direction = GradientDirection{H5CssAngle::from_string(first)};
+    if (direction) arguments.remove_prefix(comma + 1);
+    return direction.value_or(GradientDirection{});
+}
+
+// The arguments of the first function of `value`: a list of layers gives those of the first layer.
+std::optional<std::string_view> first_function_arguments(std::string_view value) {
+    const size_t open = value.find('(');
+    const size_t close = open == value.npos ? value.npos : find_matching_bracket(value, open, '(', ')');
+    if (close == value.npos) return css_text::enclosed(value, '(', ')');
+    return css_text::slice(value, open + 1, close);
 }
 
 }  // namespace
@@ -165,16 +205,18 @@ std::optional<ImageFunction> find_image_function(std::string_view value) {
 }
 
 std::string_view H5StyleSheet::parse_css_url(std::string_view value) {
-    std::string_view url = css_text::enclosed(value, '(', ')').value_or("");
+    std::string_view url = trimmed(css_text::enclosed(value, '(', ')').value_or(""), kAnySpace);
     url.remove_prefix(skip_quote(url, 0));
     if (!url.empty() && is_quote(url.back())) url.remove_suffix(1);
     return url;
 }
 
 bool H5StyleSheet::parse_linear_gradient(std::string_view value, H5CssLinearGradient& result) {
-    std::optional<std::string_view> arguments = css_text::enclosed(value, '(', ')');
+    std::optional<std::string_view> arguments = first_function_arguments(value);
     if (!arguments) return false;
-    result.angle = take_gradient_angle(*arguments);
+    const GradientDirection direction = take_gradient_direction(*arguments);
+    result.angle = direction.angle;
+    result.corner = direction.corner;
 
     std::vector<StopText> stops;
     StopScanner scanner(*arguments);

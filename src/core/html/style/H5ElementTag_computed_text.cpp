@@ -98,8 +98,10 @@ constexpr ComputedTextRow<H5ElementTag> kElementTextRows[] = {
 }  // namespace
 
 std::string H5ElementTag::get_computed_style_text(std::string_view name) {
+    // Outside the document nothing is laid out, and nothing cascades.
     const ObjectPtr<H5Document> document = get_document();
-    if (!document) return {};
+    const H5Element* root = document ? document->get_root() : nullptr;
+    if (!root || (this != root && !is_descendant_of(root))) return {};
     const ObjectPtr<H5ElementTag> self(this);
     document->update_body(0, true);
 

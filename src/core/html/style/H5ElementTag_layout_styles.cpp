@@ -117,7 +117,7 @@ void read_transform(const H5CssStyleReader& reader, H5ElementTag& element, H5CSS
         const auto& functions = declaration->as<H5CssTransformList>();
         Size box;
         if (functions.has_percentages()) element.get_box_size(box);
-        transform = functions.resolve(box);
+        transform = functions.resolve(box, reader);
     }
     if (styles.set_transform(transform)) element.invalidate_geometry();
 }
