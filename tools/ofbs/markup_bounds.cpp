@@ -24,7 +24,7 @@ enum class Role {
     Formatting,  // May be reopened and moved about by later markup.
     Foreign,     // Begins markup of other rules.
     RawText,     // Holds text up to its own end tag.
-    Script,      // Holds text up to its own end tag, unless it holds a comment opener.
+    Script,      // Holds text up to its own end tag, which a comment opener and a script tag may hide.
     Unclear,     // Changes how everything after it is read: nothing further is counted.
     Choices,     // Drops every tag but a few until it ends.
     Other,       // Anything else, which may close any of the elements that are followed.
@@ -57,6 +57,16 @@ constexpr std::string_view kBreakingInlines[] = {"b",   "big",   "code", "em",  
                                                  "sup", "tt",    "u",    "var"};
 // Formatting elements that may close others of their name when they start.
 constexpr std::string_view kAdoptingFormatting[] = {"a", "nobr"};
+// Start tags that end markup of other rules, and a "font" that has one of these attributes.
+constexpr std::string_view kLeavingForeign[] = {
+    "b",     "big",   "blockquote", "body",   "br",   "center", "code",  "dd", "div",  "dl",   "dt",
+    "em",    "embed", "h1",         "h2",     "h3",   "h4",     "h5",    "h6", "head", "hr",   "i",
+    "img",   "li",    "listing",    "menu",   "meta", "nobr",   "ol",    "p",  "pre",  "ruby", "s",
+    "small", "span",  "strong",     "strike", "sub",  "sup",    "table", "tt", "u",    "ul",   "var"};
+constexpr std::string_view kLeavingFontAttributes[] = {"color", "face", "size"};
+// The elements of other markup inside which the parser reads tags by its own rules again.
+constexpr std::string_view kSvgIntegrationPoints[] = {"desc", "foreignobject", "title"};
+constexpr std::string_view kMathIntegrationPoints[] = {"annotation-xml", "mi", "mn", "mo", "ms", "mtext"};
 // Elements that hide the formatting elements kept before them, or drop those kept since.
 constexpr std::string_view kFormattingMarkers[] = {"applet", "caption", "col",   "colgroup", "marquee",
                                                    "object", "table",   "tbody", "td",       "template",
@@ -103,8 +113,16 @@ public:
     struct Tag {
         std::string name;
         bool is_end = false;
+        bool self_closing = false;  // ends with "/>"
         unsigned line = 1;
         std::vector<Attribute> attributes;  // of a start tag, each name once, as the parser keeps the first
+    };
+
+    // What "<![CDATA[" opens where the reader stands.
+    enum class Cdata {
+        Comment,  // in the parser's own markup: a comment up to the next '>'
+        Text,     // in markup of other rules: text up to "]]>"
+        Unclear,  // either: nothing further is read
     };
 
     // False at the end, where the markup is read in ways that are not followed here, or in a tag that holds
@@ -118,13 +136,17 @@ public:
             if (is_letter(after) || (after == '/' && open + 2 < html_.size() && is_letter(html_[open + 2]))) {
                 tag.is_end = after == '/';
                 tag.line = line_;
+                tag.self_closing = false;
                 return read_tag(open + (tag.is_end ? 2 : 1), tag.name, tag.is_end ? nullptr : &tag);
             }
             if (html_.substr(open).starts_with("<!--")) {
                 if (!skip_comment(open + 4)) return false;
+            } else if (html_.substr(open).starts_with("<![CDATA[") && cdata != Cdata::Comment) {
+                const size_t close = html_.find("]]>", open + 9);
+                if (cdata == Cdata::Unclear || close == html_.npos) return false;
+                move_to(close + 3);
             } else if (after == '!' || after == '?' || after == '/') {
                 // A doctype, or what the tokenizer takes for a comment, up to the next '>'.
-                if (html_.substr(open).starts_with("<![CDATA[") && cdata_is_unclear) return false;
                 const size_t close = html_.find('>', open + 2);
                 if (close == html_.npos) return false;
                 move_to(close + 1);
@@ -134,28 +156,59 @@ public:
         }
     }
 
-    // Past the text of an element up to the end tag of `name`, which is read as well.
+    // Past the text of an element up to the end tag that ends it, which is read as well.
     bool skip_text_of(std::string_view name) {
-        const size_t at = find_end_tag(name);
+        const size_t at = name == "script" ? find_script_end() : find_end_tag(name);
         if (at == html_.size()) return false;
         move_to(at);
         std::string ignored;
         return read_tag(at + 2, ignored, nullptr);
     }
 
-    // Whether the text before the next end tag of `name` holds `marker`.
-    bool text_holds(std::string_view name, std::string_view marker) const {
-        return html_.substr(position_, find_end_tag(name) - position_).find(marker) != html_.npos;
-    }
-
     // Whether reading stopped at a tag with more attributes than the bound.
     bool crowded() const { return crowded_; }
 
-    // Set once markup of other rules may have begun, where "<![CDATA[" opens a section of text.
-    bool cdata_is_unclear = false;
+    // Set before each tag is looked for, by what the tags so far have opened.
+    Cdata cdata = Cdata::Comment;
 
 private:
     static bool is_tag_space_or_end(char c) { return is_tag_space(c) || c == '/' || c == '>'; }
+
+    // Whether `text` begins with a script tag's name and what ends the name.
+    static bool names_script(std::string_view text) {
+        return text.size() > 6 && orvane::equals_ignore_case(text.substr(0, 6), "script") &&
+               is_tag_space_or_end(text[6]);
+    }
+
+    // Where the end tag that ends a script's text begins, or the end of the markup. As the tokenizer reads
+    // it: "<!--" opens an escaped part, which "-->" closes; in that part a script start tag opens a doubly
+    // escaped one, where a script end tag only goes back to the escaped part.
+    size_t find_script_end() const {
+        enum class Part { Plain, Escaped, DoublyEscaped };
+        Part part = Part::Plain;
+        for (size_t at = position_; at < html_.size(); ++at) {
+            const char c = html_[at];
+            // The dashes may be those of the opener itself, as in "<!-->".
+            if (c == '>' && part != Part::Plain && html_[at - 1] == '-' && html_[at - 2] == '-') {
+                part = Part::Plain;
+                continue;
+            }
+            if (c != '<') continue;
+            const std::string_view rest = html_.substr(at + 1);
+            if (part == Part::Plain && rest.starts_with("!--")) {
+                part = Part::Escaped;
+                at += 3;  // onto the second dash
+            } else if (rest.starts_with('/') && names_script(rest.substr(1))) {
+                if (part != Part::DoublyEscaped) return at;
+                part = Part::Escaped;
+                at += 8;  // onto what ends the name, which the tokenizer takes as text here
+            } else if (part == Part::Escaped && names_script(rest)) {
+                part = Part::DoublyEscaped;
+                at += 7;
+            }
+        }
+        return html_.size();
+    }
 
     // Where the next end tag of `name` begins, or the end of the markup.
     size_t find_end_tag(std::string_view name) const {
@@ -189,9 +242,11 @@ private:
             names_.clear();
         }
         for (;;) {
+            const size_t gap = at;
             while (at < html_.size() && (is_tag_space(html_[at]) || html_[at] == '/')) ++at;
             if (at >= html_.size()) return false;
             if (html_[at] == '>') {
+                if (tag) tag->self_closing = at > gap && html_[at - 1] == '/';
                 move_to(at + 1);
                 return true;
             }
@@ -332,8 +387,10 @@ public:
     // What every tag says of the markup that may follow.
     void note(Role role) {
         if (role == Role::Formatting || role == Role::Foreign) inlines_are_plain_ = false;
-        if (role == Role::Foreign) may_be_foreign_ = true;
     }
+
+    // Whether markup of other rules may be open where the next tag comes.
+    void set_may_be_foreign(bool may_be_foreign) { may_be_foreign_ = may_be_foreign; }
 
     std::optional<Overrun::Kind> start(const TagReader::Tag& tag, Role role) {
         switch (role) {
@@ -392,8 +449,6 @@ public:
         open_.clear();
     }
 
-    bool may_be_foreign() const { return may_be_foreign_; }
-
 private:
     // An element that the parser opens on top of the others, unless it may be one of other markup: until one
     // that ends it, such markup may still be open, and would close the element. True when it is followed.
@@ -417,6 +472,80 @@ private:
     // Until then, nothing can be reopened or moved out of an inline element, nor stand in other markup.
     bool inlines_are_plain_ = true;
     bool may_be_foreign_ = false;
+};
+
+// The elements of other markup (svg, math) that the parser has open, as long as they are certain. Inside
+// them a tag opens and closes elements of that markup, a text element holds tags, and "<![CDATA[" opens text;
+// a tag that ends such markup closes them all. Past what is not followed here, such markup stays unclear.
+class ForeignContent {
+public:
+    bool is_open() const { return !open_.empty() && !unclear_; }
+
+    // Whether the tags that follow may be read by the rules of other markup.
+    bool may_be_open() const { return unclear_ ? seen_ : !open_.empty(); }
+
+    TagReader::Cdata cdata() const {
+        if (!may_be_open()) return TagReader::Cdata::Comment;
+        return unclear_ ? TagReader::Cdata::Unclear : TagReader::Cdata::Text;
+    }
+
+    // A tag read while such markup is open. False when the parser reads it by its own rules: one that ends
+    // the markup, and any that is not followed here, after which the markup is unclear.
+    bool take(const TagReader::Tag& tag) {
+        if (tag.is_end) {
+            for (size_t i = open_.size(); i-- > 0;) {
+                if (open_[i].name == tag.name) return open_.resize(i), true;
+            }
+            // Then the parser's own rules may close any of them, or none.
+            unclear_ = true;
+            return false;
+        }
+        if (open_.back().is_integration_point) {
+            unclear_ = true;
+            return false;
+        }
+        if (leaves_foreign(tag)) {
+            open_.clear();
+            return false;
+        }
+        if (!tag.self_closing) open_.push_back(element(tag.name, open_.back().is_svg));
+        return true;
+    }
+
+    // A tag that the parser reads by its own rules.
+    void note(const TagReader::Tag& tag, Role role) {
+        if (role == Role::Foreign) seen_ = true;
+        if (tag.is_end) return;
+        // In a frame set the parser drops markup of other rules, which would leave the elements wrong here.
+        if (tag.name == "frameset") unclear_ = true;
+        if (role == Role::Foreign && !tag.self_closing) open_.push_back(element(tag.name, tag.name == "svg"));
+    }
+
+private:
+    struct Element {
+        std::string name;
+        bool is_svg;
+        bool is_integration_point;
+    };
+
+    static Element element(const std::string& name, bool is_svg) {
+        const bool point =
+            is_svg ? is_one_of(name, kSvgIntegrationPoints) : is_one_of(name, kMathIntegrationPoints);
+        return {name, is_svg, point};
+    }
+
+    static bool leaves_foreign(const TagReader::Tag& tag) {
+        if (tag.name == "font") {
+            return std::ranges::any_of(tag.attributes, [](const TagReader::Attribute& attribute) {
+                return is_one_of(attribute.name, kLeavingFontAttributes);
+            });
+        }
+        return is_one_of(tag.name, kLeavingForeign);
+    }
+
+    std::vector<Element> open_;  // innermost last
+    bool seen_ = false;          // a tag of other markup, start or end, was ever read by the parser's rules
+    bool unclear_ = false;
 };
 
 // Lists of choices, inside which the parser drops every tag but those that end the list, scripts, and
@@ -464,15 +593,23 @@ std::optional<Overrun> first_overrun(std::string_view html, const MarkupBounds& 
     TagReader reader(html, bounds.most_attributes);
     Walker walker(bounds);
     Choices choices;
+    ForeignContent foreign;
     TagReader::Tag tag;
-    while (reader.next(tag)) {
+    for (;;) {
+        reader.cdata = foreign.cdata();
+        if (!reader.next(tag)) break;
         const Role role = role_of(tag.name);
+        // An element of other markup stands apart from the elements followed.
+        if (foreign.is_open() && foreign.take(tag)) {
+            walker.clear_chains();
+            continue;
+        }
         if (choices.drop(tag, role)) continue;
         walker.note(role);
-        reader.cdata_is_unclear = walker.may_be_foreign();
+        foreign.note(tag, role);
+        walker.set_may_be_foreign(foreign.may_be_open());
         if (!tag.is_end && (role == Role::RawText || role == Role::Script)) {
-            if (walker.may_be_foreign()) return std::nullopt;
-            if (role == Role::Script && reader.text_holds(tag.name, "<!--")) return std::nullopt;
+            if (foreign.may_be_open()) return std::nullopt;
             walker.clear_chains();
             if (!reader.skip_text_of(tag.name)) return std::nullopt;
             continue;

@@ -141,6 +141,9 @@ TEST_F(Compiler, WhatTheToolRefusesIsLoggedWithItsReason) {
 TEST_F(Compiler, RefusesPagesTheParserTakesTooLongOverBeforeParsingThem) {
     std::string paragraphs;
     for (int i = 0; i < 2000; ++i) paragraphs += "<p><b id=" + std::to_string(i) + ">x</p>";
+    const auto divs_after = [](const std::string& opening) {
+        return opening + "\n" + repeated("<div>\n", 100'000);
+    };
     const std::pair<std::string, const char*> cases[] = {
         {"<body>\n" + repeated("<div>\n", 100'000), "elements are nested too deeply at line 63"},
         {"<body>\n" + repeated("<b>", 1'000'000), "too many elements are left open at line 2"},
@@ -159,6 +162,18 @@ TEST_F(Compiler, RefusesPagesTheParserTakesTooLongOverBeforeParsingThem) {
         {"<body><template>\n" + repeated("<div>\n", 40'000), "elements are nested too deeply at line 63"},
         {"<body><!-- --!>\n" + repeated("<b>", 80'000), "too many elements are left open at line 2"},
         {"<body>x<frameset>\n" + repeated("<b>", 80'000), "too many elements are left open at line 2"},
+        // A script's comment, and text elements and character data after markup of other rules.
+        {divs_after("<body><script><!-- if (a < b) --></script>"),
+         "elements are nested too deeply at line 63"},
+        {divs_after("<body><script><!--<script></script></script>-->\n</script>"),
+         "elements are nested too deeply at line 64"},
+        {divs_after("<body><svg><path/></svg><style>p > b {}</style>"),
+         "elements are nested too deeply at line 63"},
+        {divs_after("<body><math><mi>x</mi></math><textarea></textarea>"),
+         "elements are nested too deeply at line 63"},
+        {divs_after("<body><svg><g><title>t</title><style>x</style>"),
+         "elements are nested too deeply at line 63"},
+        {divs_after("<body><svg><![CDATA[</svg><b>]]></svg>"), "elements are nested too deeply at line 63"},
     };
     const std::string command = "ulimit -t 5; \"$0\" --src stdin --out stdout 2>&1 >/dev/null; echo exit $?";
     const std::string ofbs = std::string(path_directory(getModulePath())) + "ofbs";
@@ -191,6 +206,14 @@ TEST_F(Compiler, LeavesPagesThatLookDeepToTheTree) {
         "<select><template></template>" + repeated("<b>", 200) + "</select>",
         "<frameset><frame></frameset>",
         "<!-- --! " + deep + " --!-> " + deep + " -->",
+        // Text, however it looks: in a script's comment, and in a comment, character data or text element of
+        // other markup.
+        "<script><!--<script></script>" + deep + "--></script>",
+        "<script><!--<script ></script >" + deep + "</script>",
+        "<svg><style><!--</style>" + deep + "--></style></svg>",
+        "<svg><![CDATA[" + deep + "]]></svg>",
+        "<math><mi><style>" + deep + "</style></mi></math>",
+        "<svg><desc><textarea>" + deep + "</textarea></desc></svg>",
     };
     const ErrorLog log;
     for (const std::string& page : pages)

@@ -88,12 +88,16 @@ public:
     // The first of the root's children when it has exactly two.
     H5Element* get_head() const;
 
+    // The root and what hangs below it; an element made for the page but not attached is not in it.
+    bool holds(const H5Element& element) const;
     // For an element that has just been attached: enters its subtree's ids and styles it.
     void register_subtree(H5Element& element);
+    // Ids are entered only for elements that the page holds. Several may share one: the one entered last is
+    // found, and when it leaves or is renamed, the one entered before it.
     void insert_id(std::string_view id, H5Element& element);
     // Moves the element's entry from `old_id` to `new_id`.
     void update_id(std::string_view old_id, std::string_view new_id, H5Element& element);
-    // Does nothing when the id now names another element.
+    // Leaves the entries of other elements under the same id alone.
     void erase_id(std::string_view id, const H5Element& element);
     H5Element* get_element_by_id(std::string_view id) const;
 
@@ -229,6 +233,7 @@ private:
     H5ElementTag* find_element_at(int x, int y);
     void restyle();
     void insert_subtree_ids(H5Element& element);
+    void enter_id(std::string_view id, H5Element& element);
     void on_web_font_loaded();
     H5ElementTag* attached_body() const;
     void run_pending_scripts();
@@ -246,7 +251,8 @@ private:
 
     ObjectPtr<H5ElementTag> root_;
     WeakPtr<H5ElementTag> body_;
-    std::map<std::string, WeakPtr<H5Element>, std::less<>> id_map_;
+    // Entries of one id in the order they were made.
+    std::multimap<std::string, WeakPtr<H5Element>, std::less<>> id_map_;
     std::map<Atom, std::string> meta_;
     std::set<size_t> imported_hashes_;
     uint8_t mutation_interest_ = 0;

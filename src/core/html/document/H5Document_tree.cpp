@@ -47,16 +47,29 @@ void H5Document::register_subtree(H5Element& element) {
     for (H5Element* node = &element; node; node = node->get_parent_element()) node->set_dirty(Dirty::Styles);
 }
 
+bool H5Document::holds(const H5Element& element) const {
+    return root_ && (&element == root_.get() || element.is_descendant_of(root_.get()));
+}
+
 // In document order, so that of two equal ids the later one wins, as it does in a loaded page.
 void H5Document::insert_subtree_ids(H5Element& element) {
-    if (!element.get_id().empty()) insert_id(element.get_id(), element);
-    if (const H5ElementTag* tag = element.as_tag()) {
-        for (const ObjectPtr<H5Element>& child : tag->get_children()) insert_subtree_ids(*child);
-    }
+    if (!holds(element)) return;
+    const auto insert = [this](const auto& self, H5Element& node) -> void {
+        if (!node.get_id().empty()) enter_id(node.get_id(), node);
+        if (const H5ElementTag* tag = node.as_tag()) {
+            for (const ObjectPtr<H5Element>& child : tag->get_children()) self(self, *child);
+        }
+    };
+    insert(insert, element);
 }
 
 void H5Document::insert_id(std::string_view id, H5Element& element) {
-    id_map_.insert_or_assign(std::string(id), &element);
+    if (holds(element)) enter_id(id, element);
+}
+
+void H5Document::enter_id(std::string_view id, H5Element& element) {
+    erase_id(id, element);
+    id_map_.emplace(std::string(id), &element);  // after the entries already there
 }
 
 void H5Document::update_id(std::string_view old_id, std::string_view new_id, H5Element& element) {
@@ -64,14 +77,21 @@ void H5Document::update_id(std::string_view old_id, std::string_view new_id, H5E
     insert_id(new_id, element);
 }
 
+// Entries of elements that died are dropped on the way.
 void H5Document::erase_id(std::string_view id, const H5Element& element) {
-    const auto entry = id_map_.find(id);
-    if (entry != id_map_.end() && entry->second.get() == &element) id_map_.erase(entry);
+    auto [entry, end] = id_map_.equal_range(id);
+    while (entry != end) {
+        const H5Element* named = entry->second.get();
+        entry = !named || named == &element ? id_map_.erase(entry) : std::next(entry);
+    }
 }
 
 H5Element* H5Document::get_element_by_id(std::string_view id) const {
-    const auto entry = id_map_.find(id);
-    return entry == id_map_.end() ? nullptr : entry->second.get();
+    const auto [begin, end] = id_map_.equal_range(id);
+    for (auto entry = end; entry != begin;) {
+        if (H5Element* element = (--entry)->second.get()) return element;
+    }
+    return nullptr;
 }
 
 ElementList H5Document::get_elements_by_class_name(H5Element& root, std::string_view name,

@@ -115,7 +115,8 @@ void H5ElementTag::write_markup(std::string& markup, bool outer) const {
             tag->write_markup(markup, true);
         }
     }
-    if (outer && !is_kind(ElementKind::Input)) markup.append("</").append(name).append(">");
+    // Every element is closed, an input too: the markup parser takes nothing that is left open.
+    if (outer) markup.append("</").append(name).append(">");
 }
 
 void H5ElementTag::setInnerHTML(std::string_view markup) {
