@@ -75,6 +75,10 @@ TEST(ImageSource, GivesTheAddressToLoad) {
         const char* address;
     } cases[] = {
         {"url('a.png')", {}, "a.png"},
+        // A list of layers gives its first.
+        {"url(a.png), url(b.png)", {}, "a.png"},
+        {"url(\"a).png\") , linear-gradient(red, blue)", {}, "a).png"},
+        {"url(x(1).png), url(b.png)", {}, "x(1).png"},
         {"none", {}, ""},
         {"linear-gradient()", {}, ""},
         {"linear-gradient(red, #0000ff80)", {}, "data:image/linear-gradient,180,[ff0000ff,0000ff80],[0,100]"},

@@ -4,6 +4,7 @@
 
 #include "common/public/string_util.h"
 #include "core/html/css/H5StyleSheet.h"
+#include "core/html/css/image_values.h"
 
 namespace orvane {
 namespace {
@@ -27,7 +28,10 @@ float gradient_angle(const H5CssLinearGradient& gradient, Size box) {
 H5CssImageSource H5CssImageSource::from_string(std::string_view text) {
     H5CssImageSource source;
     if (text.starts_with("url")) {
-        source.url_ = H5StyleSheet::parse_css_url(text);
+        // A list of layers gives its first, as it gives a gradient's.
+        const std::optional<ImageFunction> first = find_image_function(text);
+        source.url_ =
+            H5StyleSheet::parse_css_url(first && first->text.starts_with("url") ? first->text : text);
     } else if (text.starts_with("linear-gradient")) {
         H5StyleSheet::parse_linear_gradient(text, source.gradient_);
     }
