@@ -19,6 +19,7 @@ struct HostState {
     std::map<int32_t, uint32_t> font_sizes;
     int32_t last_font = 0;
     int submissions = 0;
+    bool tall_fonts = false;
 };
 HostState state;
 
@@ -29,8 +30,13 @@ float advance(int32_t font) {
 
 int32_t create_font(uint32_t, const char*, uint32_t size, uint32_t, uint32_t, uint32_t,
                     OvFontMetrics* metrics) {
-    const auto height = static_cast<int16_t>(size), descent = static_cast<int16_t>(size / 5);
-    *metrics = {height, static_cast<int16_t>(height - descent), descent, {}};
+    if (state.tall_fonts) {
+        const auto ascent = static_cast<int16_t>(size), descent = int16_t{2};
+        *metrics = {static_cast<int16_t>(ascent + descent), ascent, descent, {}};
+    } else {
+        const auto height = static_cast<int16_t>(size), descent = static_cast<int16_t>(size / 5);
+        *metrics = {height, static_cast<int16_t>(height - descent), descent, {}};
+    }
     state.font_sizes[++state.last_font] = size;
     return state.last_font;
 }
@@ -61,7 +67,8 @@ OvHostCallbacks make_callbacks() {
 
 }  // namespace
 
-BenchHost::BenchHost() {
+BenchHost::BenchHost(bool tall_fonts) {
+    state.tall_fonts = tall_fonts;
     const OvHostCallbacks table = make_callbacks();
     OvInitPlugin(&table, std::filesystem::temp_directory_path().c_str());
 }

@@ -1,5 +1,8 @@
 // The benchmark's host: it starts the engine, draws nothing, and measures text at a fixed advance (a
 // character is half the font size wide). Everything goes through the C interface.
+//
+// Its fonts are as high as their size, unless `tall_fonts` makes them as real ones are: a line of the size
+// and 2 pixels more, an ascent of the size and a descent of 2.
 #pragma once
 
 #include <cstdint>
@@ -14,7 +17,7 @@ class BenchHost {
 public:
     static constexpr float kFrameSeconds = 1.0f / 60;
 
-    BenchHost();
+    explicit BenchHost(bool tall_fonts = false);
     ~BenchHost();
     BenchHost(const BenchHost&) = delete;
     BenchHost& operator=(const BenchHost&) = delete;

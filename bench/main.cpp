@@ -20,7 +20,8 @@
 namespace orvane::bench {
 namespace {
 
-constexpr char kHelp[] = R"(Usage: orvane-bench [--cards N] [--repeat N] [--instructions] [--pages FOLDER]
+constexpr char kHelp[] =
+    R"(Usage: orvane-bench [--cards N] [--repeat N] [--instructions] [--tall-fonts] [--pages FOLDER]
 
 Loads the compiled grid page of N cards (500 or 5000) and times, step by step: the load up to the first
 submitted frame, an idle frame, idle frames after the host forwards the mouse to where it was and after it
@@ -32,6 +33,8 @@ Beside each it gives the floor: yoga alone, doing the same layout.
   --cards N        the page to load (default 500)
   --repeat N       repeats of each step; the median counts (default 11)
   --instructions   also count instructions with callgrind (valgrind must be installed)
+  --tall-fonts     fonts whose lines are taller than their size, as real fonts are: a line of the size and
+                   2 pixels more, with a descent of 2 (by default a line is the size)
   --pages FOLDER   where grid_N.ofbs is (default: the build's bench folder)
 )";
 
@@ -91,6 +94,7 @@ struct Options {
     int cards = 500;
     int repeats = 11;
     bool instructions = false;
+    bool tall_fonts = false;
     std::string pages = ORVANE_BENCH_PAGES;
     bool help = false;
 };
@@ -159,7 +163,7 @@ std::vector<uint8_t> read_file(const std::string& path) {
 class Bench {
 public:
     Bench(const Options& options, std::vector<uint8_t> page)
-        : options_(options), page_(std::move(page)), floor_(options.cards) {
+        : options_(options), page_(std::move(page)), host_(options.tall_fonts), floor_(options.cards) {
         for (int i = 0; i < options.repeats; ++i) texts_.push_back("y" + std::to_string(i));
     }
 
@@ -354,6 +358,8 @@ std::optional<Options> parse_options(std::span<char*> arguments) {
             options.help = true;
         } else if (argument == "--instructions") {
             options.instructions = true;
+        } else if (argument == "--tall-fonts") {
+            options.tall_fonts = true;
         } else if (argument == "--cards" && has_value) {
             options.cards = std::atoi(arguments[++i]);
         } else if (argument == "--repeat" && has_value) {
@@ -387,8 +393,8 @@ std::string format_instructions(std::optional<double> millions) {
 void print_table(const Options& options, const std::vector<Step>& steps, const std::vector<Figures>& figures,
                  double bytes_an_element) {
     const double scale = options.cards > 500 ? 12 : 1;
-    std::printf("\n%d cards (%d elements), median of %d repeats\n\n", options.cards, options.cards * 4 + 5,
-                options.repeats);
+    std::printf("\n%d cards (%d elements), median of %d repeats%s\n\n", options.cards, options.cards * 4 + 5,
+                options.repeats, options.tall_fonts ? ", tall fonts" : "");
     std::printf(
         "| Step | Limit, M instructions | ms | M instructions | Allocations | Floor ms | "
         "Floor M instructions | Floor allocations |\n|---|---|---|---|---|---|---|---|\n");
@@ -438,8 +444,10 @@ int run(int argc, char** argv) {
 
     if (options->instructions) {
         // Callgrind is slow, and its counts repeat: a few repeats do.
-        const auto counts = count_instructions(
-            {"--cards", std::to_string(options->cards), "--repeat", "3", "--pages", options->pages});
+        std::vector<std::string> arguments{
+            "--cards", std::to_string(options->cards), "--repeat", "3", "--pages", options->pages};
+        if (options->tall_fonts) arguments.push_back("--tall-fonts");
+        const auto counts = count_instructions(arguments);
         if (!counts) {
             std::fprintf(stderr, "orvane-bench: callgrind failed; is valgrind installed?\n");
             return 1;
