@@ -164,6 +164,7 @@ public:
     void add_pending_script(H5ElementScript& script);
     bool has_pending_scripts() const;
 
+    // Evaluates the media query lists against the new size, and restyles the tree when a result changed.
     void set_viewport_size(float width, float height);
     int get_width() const;
     int get_viewport_height() const;
@@ -223,6 +224,10 @@ private:
     void hover_at(IntPoint pointer);
     H5ElementTag* find_element_at(int x, int y);
     void restyle();
+    // True when a list's result changed.
+    bool evaluate_media_query_lists();
+    // Matches every element against the rules again.
+    void apply_rules();
     void insert_subtree_ids(H5Element& element);
     void on_web_font_loaded();
     H5ElementTag* attached_body() const;
