@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "common/public/Profiler.h"
@@ -184,7 +185,10 @@ void set_style_for_next_update(H5ElementTag& element, Atom name, std::string_vie
 // Pages set an empty value to take their own back: the rules' value, or none, applies again.
 void remove_element_style(H5ElementTag& element, Atom name, bool reported) {
     OV_PROFILE_ZONE("script::style_prop_setter", "style_prop_setter.remove");
-    if (!element.get_inline_style().remove_property(name)) return;
+    // Most elements have no inline style, and keep having none.
+    if (std::as_const(element).get_inline_style().empty() ||
+        !element.get_inline_style().remove_property(name))
+        return;
     // The declared style only ever takes declarations in; it is made again from the rules and what is left.
     element.refresh_styles();
     element.set_dirty_recursive(Dirty::Styles);
