@@ -128,6 +128,13 @@ void H5Style::set(const ObjectPtr<H5PropertyValue>& declaration) {
     }
 }
 
+bool H5Style::erase(Atom name) {
+    const auto place = first_not_before(declarations_.begin(), declarations_.end(), name);
+    if (place == declarations_.end() || (*place)->property() != name) return false;
+    declarations_.erase(place);
+    return true;
+}
+
 void H5Style::combine(const H5Style& other) {
     has_border_ |= other.has_border_;
     if (empty()) {

@@ -48,6 +48,10 @@ public:
     // values it gives is no value of its property: a length property given a number without digits.
     static bool accepts(Atom name, std::string_view value);
 
+    // Removes the declaration and, for a shorthand, every longhand that it writes, whatever their importance.
+    // True when there was one. The border flag stays.
+    bool remove_property(Atom name);
+
     // The cascade step: sets every declaration of `other` by the same rule.
     void combine(const H5Style& other);
 
@@ -82,6 +86,7 @@ private:
     const H5PropertyValue* search(Atom name) const;
     void parse_property(std::string_view declaration, CssBaseUrl baseurl);
     void set(const ObjectPtr<H5PropertyValue>& declaration);
+    bool erase(Atom name);
 
     Declarations declarations_;  // ascending by atom id
     // The style passes ask for far more properties than are declared; this answers those without a search.

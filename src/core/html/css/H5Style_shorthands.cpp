@@ -119,6 +119,85 @@ constexpr GroupField kDisplayTransitionFields[] = {
     {atoms::kDisplayTransitionRate, "0.3", is_number_text, GroupField::kOnce},
 };
 
+// Calls `visit` with every entry that a declaration of `name` may write: its longhands, and the name itself
+// unless it is a shorthand that is only kept as its longhands.
+template <typename Visit>
+void visit_written_names(Atom name, const Visit& visit) {
+    const auto visit_all = [&](std::span<const Atom> names) {
+        for (const Atom longhand : names) visit(longhand);
+    };
+    const auto visit_fields = [&](std::span<const GroupField> fields) {
+        for (const GroupField& field : fields) visit(field.name);
+    };
+    const auto visit_sides = [&](size_t side) {
+        for (const FourNames* names : {&kBorderWidthNames, &kBorderStyleNames, &kBorderColorNames})
+            visit((*names)[side]);
+    };
+    switch (name.id()) {
+        case atoms::kMargin.id(): return visit_all(kMarginNames);
+        case atoms::kPadding.id(): return visit_all(kPaddingNames);
+        case atoms::kBorderWidth.id(): return visit_all(kBorderWidthNames);
+        case atoms::kBorderStyle.id(): return visit_all(kBorderStyleNames);
+        case atoms::kBorderColor.id(): return visit_all(kBorderColorNames);
+        case atoms::kBorderTop.id():
+        case atoms::kBorderRight.id():
+        case atoms::kBorderBottom.id():
+        case atoms::kBorderLeft.id(): return visit_sides(position_among(kBorderSideNames, name));
+        case atoms::kBackground.id():
+            return visit_all(std::array{atoms::kBackgroundColor, atoms::kBackgroundImage,
+                                        atoms::kBackgroundImageBaseurl, atoms::kBackgroundRepeat,
+                                        atoms::kBackgroundOrigin, atoms::kBackgroundClip,
+                                        atoms::kBackgroundAttachment, atoms::kBackgroundPosition});
+        case atoms::kFont.id():
+            return visit_all(std::array{atoms::kFontStyle, atoms::kFontVariant, atoms::kFontWeight,
+                                        atoms::kFontSize, atoms::kLineHeight, atoms::kFontFamily});
+        case atoms::kAnimation.id(): return visit_fields(kAnimationFields);
+        case atoms::kTransition.id(): return visit_fields(kTransitionFields);
+        case atoms::kDisplayTransition.id(): return visit_fields(kDisplayTransitionFields);
+        default: break;
+    }
+    visit(name);
+    switch (name.id()) {
+        case atoms::kBorder.id():
+            for (size_t side = 0; side < kBorderSideNames.size(); ++side) visit_sides(side);
+            break;
+        case atoms::kBorderRadius.id():
+            visit_written_names(atoms::kBorderRadiusX, visit);
+            visit_written_names(atoms::kBorderRadiusY, visit);
+            break;
+        case atoms::kBorderRadiusX.id(): visit_all(kRadiusXNames); break;
+        case atoms::kBorderRadiusY.id(): visit_all(kRadiusYNames); break;
+        case atoms::kBorderTopLeftRadius.id():
+        case atoms::kBorderTopRightRadius.id():
+        case atoms::kBorderBottomRightRadius.id():
+        case atoms::kBorderBottomLeftRadius.id(): {
+            const size_t corner = position_among(kRadiusNames, name);
+            visit(kRadiusXNames[corner]);
+            visit(kRadiusYNames[corner]);
+            break;
+        }
+        case atoms::kBorderSpacing.id():
+            visit(atoms::kBorderSpacingX);
+            visit(atoms::kBorderSpacingY);
+            break;
+        case atoms::kBackgroundImage.id(): visit(atoms::kBackgroundImageBaseurl); break;
+        case atoms::kBorderImage.id():
+            visit_all(std::array{atoms::kBorderImageSource, atoms::kBorderImageSlice,
+                                 atoms::kBorderImageRepeat, atoms::kBorderImageModel});
+            break;
+        case atoms::kBoxShadow.id():
+            visit(atoms::kBoxShadowInset);
+            visit(atoms::kBoxShadowColor);
+            visit_all(kShadowLengthNames);
+            break;
+        case atoms::kTextStroke.id():
+            visit(atoms::kTextStrokeWidth);
+            visit(atoms::kTextStrokeColor);
+            break;
+        default: break;
+    }
+}
+
 // `given` holds each field's token in the current group, or empty text.
 bool offer_to_group(std::span<const GroupField> fields, css_text::Tokens& given, std::string_view token) {
     for (size_t i = 0; i < fields.size(); ++i) {
@@ -368,6 +447,12 @@ bool H5Style::accepts(Atom name, std::string_view value) {
 // A shorthand with one part that its longhand does not take is left out whole, as that longhand would be.
 void H5Style::add_property(Atom name, std::string_view value, CssBaseUrl baseurl, bool important) {
     if (accepts(name, value)) ShorthandExpander(this, baseurl, important).add(name, value);
+}
+
+bool H5Style::remove_property(Atom name) {
+    bool removed = false;
+    visit_written_names(name, [&](Atom written) { removed |= erase(written); });
+    return removed;
 }
 
 H5CssFontShorthand H5Style::parse_font(std::string_view text) {

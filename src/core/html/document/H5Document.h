@@ -171,6 +171,7 @@ public:
     // the page's scripts can listen for what it reports.
     void after_pending_scripts(std::function<void()> task);
 
+    // Evaluates the media query lists against the new size, and restyles the tree when a result changed.
     void set_viewport_size(float width, float height);
     // The host's text widths have changed: every text is measured again in the next update.
     void measure_text_again();
@@ -232,6 +233,10 @@ private:
     void hover_at(IntPoint pointer);
     H5ElementTag* find_element_at(int x, int y);
     void restyle();
+    // True when a list's result changed.
+    bool evaluate_media_query_lists();
+    // Matches every element against the rules again.
+    void apply_rules();
     void insert_subtree_ids(H5Element& element);
     void enter_id(std::string_view id, H5Element& element);
     void on_web_font_loaded();

@@ -135,6 +135,8 @@ void H5Document::fire_load() {
 void H5Document::set_viewport_size(float width, float height) {
     viewport_ = {width, height};
     container_.get_media_features(media_features_);
+    // A size that changes no list's result changes no rule that applies.
+    if (evaluate_media_query_lists()) apply_rules();
     if (H5ElementTag* body = get_body()) body->set_dirty_recursive(Dirty::Styles);
     on_viewport_changed.emit();
 }

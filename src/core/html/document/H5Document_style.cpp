@@ -64,11 +64,20 @@ void H5Document::register_sheet(uint32_t serial, SheetRecord sheet) {
 
 void H5Document::restyle() {
     style_sheet_->sort_selectors();
-    // Media queries are evaluated here and nowhere else: a resize alone does not change their results.
-    for (const ObjectPtr<H5MediaQueryList>& list : media_lists_) list->apply_media_features(media_features_);
-    if (!root_) return;
-    if (window_) window_->on_styles_applied.emit();
-    if (building_tree_) return;
+    evaluate_media_query_lists();
+    if (root_ && window_) window_->on_styles_applied.emit();
+    apply_rules();
+}
+
+bool H5Document::evaluate_media_query_lists() {
+    bool changed = false;
+    for (const ObjectPtr<H5MediaQueryList>& list : media_lists_)
+        changed |= list->apply_media_features(media_features_);
+    return changed;
+}
+
+void H5Document::apply_rules() {
+    if (!root_ || building_tree_) return;
     root_->apply_stylesheet(*style_sheet_);
     root_->parse_layout_styles(false);
 }

@@ -15,6 +15,7 @@
 #include "core/html/dom/H5ElementTag.h"
 #include "core/html/style/H5CssStyleReader.h"
 #include "core/html/style/cascade_ancestors.h"
+#include "core/html/style/selector_query.h"
 
 namespace orvane {
 namespace {
@@ -185,6 +186,9 @@ void CascadeAncestors::make() const {
 }
 
 void H5Element::apply_stylesheet(const H5StyleSheet& sheet, Restyle restyle) {
+    // The cascade changes a row only as it matches the row's parent, which makes and drops that element's
+    // pseudo elements; the row is searched only after, as its elements are matched.
+    const SiblingMatchScope siblings;
     AlikePass& pass = sharing_pass();
     // What this pass keeps of the last one names elements that may be gone.
     ++pass.number;

@@ -1,5 +1,6 @@
 // Selector matching, and the queries built on it.
 #include <algorithm>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "common/public/string_util.h"
@@ -97,11 +98,69 @@ MatchFlags match_ancestor(const H5Element& node, const H5CssSelector& selector, 
     return kNoAncestorMatches;
 }
 
-// The result of the first sibling before `node` that matches.
+// How far the siblings of one row have been searched for one selector. A search from any node of the row
+// finds the first sibling whose result is not 0, so the searches of all nodes share one walk along the row:
+// each goes on from where the last stopped. Searching again from the first child for every node instead
+// takes polynomial time over a chain of general sibling combinators.
+class SiblingSearches {
+public:
+    struct Progress {
+        size_t searched = 0;  // the siblings before this one all gave 0
+        size_t found = kNone;
+        MatchFlags flags = 0;  // the result of the one found
+    };
+    static constexpr size_t kNone = static_cast<size_t>(-1);
+
+    static SiblingSearches& get() {
+        thread_local SiblingSearches table;
+        return table;
+    }
+
+    // Stays in place until the outermost scope closes.
+    Progress& progress(const H5Element& parent, const H5CssSelector& selector, bool apply_pseudo) {
+        return rows_[{&parent, &selector, apply_pseudo}];
+    }
+
+    void open() { ++depth_; }
+    void close() {
+        if (--depth_ == 0) rows_.clear();
+    }
+
+private:
+    struct Key {
+        const H5Element* parent;
+        const H5CssSelector* selector;
+        bool apply_pseudo;
+        bool operator==(const Key&) const = default;
+    };
+    struct KeyHash {
+        size_t operator()(const Key& key) const {
+            const uintptr_t mixed = reinterpret_cast<uintptr_t>(key.parent) * 0x9e3779b97f4a7c15 ^
+                                    reinterpret_cast<uintptr_t>(key.selector) ^
+                                    static_cast<uintptr_t>(key.apply_pseudo);
+            return static_cast<size_t>(mixed);
+        }
+    };
+
+    std::unordered_map<Key, Progress, KeyHash> rows_;
+    int depth_ = 0;
+};
+
+// The result of the first sibling before `node` whose result is not 0.
 MatchFlags match_earlier_sibling(const H5Element& node, const H5CssSelector& selector, bool apply_pseudo) {
-    for (const auto& sibling : node.get_parent_element()->get_children()) {
-        if (sibling == &node) break;
-        if (const MatchFlags flags = match_chain(sibling.get(), selector, apply_pseudo)) return flags;
+    const SiblingMatchScope scope;
+    const H5ElementTag& parent = *node.get_parent_element();
+    const size_t place = node.get_index_in_parent();
+    // No search below takes this entry, since each one matches a shorter part of the selector.
+    SiblingSearches::Progress& progress = SiblingSearches::get().progress(parent, selector, apply_pseudo);
+    if (progress.found != SiblingSearches::kNone) return progress.found < place ? progress.flags : 0;
+    for (; progress.searched < place; ++progress.searched) {
+        const MatchFlags flags = match_chain(parent.get_child_at(progress.searched), selector, apply_pseudo);
+        if (flags) {
+            progress.found = progress.searched;
+            progress.flags = flags;
+            return flags;
+        }
     }
     return 0;
 }
@@ -118,7 +177,10 @@ MatchFlags match_left_part(const H5Element& node, const H5CssSelector& selector,
     return 0;
 }
 
+thread_local constinit uint64_t match_steps = 0;
+
 MatchFlags match_chain(const H5Element* node, const H5CssSelector& selector, bool apply_pseudo) {
+    ++match_steps;
     const H5ElementTag* element = node ? node->as_tag() : nullptr;
     const MatchFlags own = element ? element->select_compound(selector.right, apply_pseudo) : 0;
     if (own == 0 || !selector.left) return own;
@@ -142,6 +204,18 @@ H5ElementTag* visit_matching(const H5ElementTag& root, const H5CssSelector& sele
 }
 
 }  // namespace
+
+SiblingMatchScope::SiblingMatchScope() {
+    SiblingSearches::get().open();
+}
+
+SiblingMatchScope::~SiblingMatchScope() {
+    SiblingSearches::get().close();
+}
+
+uint64_t selector_match_steps() {
+    return match_steps;
+}
 
 MatchFlags H5ElementTag::select_compound(const H5CssElementSelector& compound, bool apply_pseudo) const {
     const std::string_view tag = compound.tag;
@@ -170,6 +244,7 @@ MatchFlags H5ElementTag::select(const H5CssSelector& selector, bool apply_pseudo
 }
 
 void H5ElementTag::collect_matching(const H5CssSelector& selector, ElementList& matches) const {
+    const SiblingMatchScope scope;
     std::unordered_set<const H5Element*> listed;
     for (const auto& match : matches) listed.insert(match.get());
     visit_matching(*this, selector, [&](H5ElementTag& element) {
@@ -179,6 +254,7 @@ void H5ElementTag::collect_matching(const H5CssSelector& selector, ElementList& 
 }
 
 H5ElementTag* H5ElementTag::querySelectorBySelector(const H5CssSelector& selector) const {
+    const SiblingMatchScope scope;
     return visit_matching(*this, selector, [](H5ElementTag&) { return true; });
 }
 

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "common/public/Profiler.h"
 #include "common/public/number_util.h"
+#include "common/public/string_util.h"
 #include "core/helper/image/ImageHandler.h"
 #include "core/html/animation/AnimationComponent.h"
 #include "core/html/animation/H5CssTransitionScope.h"
@@ -180,6 +182,20 @@ void set_style_for_next_update(H5ElementTag& element, Atom name, std::string_vie
     element.report_style_changed();
 }
 
+// Pages set an empty value to take their own back: the rules' value, or none, applies again.
+void remove_element_style(H5ElementTag& element, Atom name, bool reported) {
+    OV_PROFILE_ZONE("script::style_prop_setter", "style_prop_setter.remove");
+    // Most elements have no inline style, and keep having none.
+    if (std::as_const(element).get_inline_style().empty() ||
+        !element.get_inline_style().remove_property(name))
+        return;
+    // The declared style only ever takes declarations in; it is made again from the rules and what is left.
+    element.refresh_styles();
+    element.set_dirty_recursive(Dirty::Styles);
+    element.note_paint_change();
+    if (reported) element.report_style_changed();
+}
+
 }  // namespace
 
 std::span<const StyleProperty> style_properties() {
@@ -200,7 +216,10 @@ std::string_view get_element_style(const H5ElementTag& element, Atom name) {
 void set_element_style(H5ElementTag& element, Atom name, std::string_view value) {
     OV_PROFILE_ZONE("script::style_prop_setter", Profiler::backend() ? name.c_str() : nullptr);
     const auto* path = std::ranges::find(kDirectPaths, name, &DirectPath::name);
-    if (path == std::end(kDirectPaths)) return set_style_for_next_update(element, name, value);
+    const bool direct = path != std::end(kDirectPaths);
+    if (trimmed(value).empty() && name != atoms::kCssText)
+        return remove_element_style(element, name, !direct || path->store != store_silently);
+    if (!direct) return set_style_for_next_update(element, name, value);
 
     std::optional<H5CssTransitionScope> transitions;
     if (path->restart == Restart::IfListed) transitions.emplace(element, name);

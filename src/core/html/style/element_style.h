@@ -25,6 +25,8 @@ std::string_view get_element_style(const H5ElementTag& element, Atom name);
 
 // Stores the declaration and makes it take effect. The properties that pages change every frame go straight
 // into the computed style; the rest wait for the next update. Only "css-text" rewrites the style attribute.
+// An empty value, or blanks, removes the element's own declaration of the property (of each longhand for a
+// shorthand), so that the rules' value applies again.
 void set_element_style(H5ElementTag& element, Atom name, std::string_view value);
 
 }  // namespace orvane
