@@ -39,6 +39,7 @@ public:
     ~FrontEnd() {
         hang_up();
         sockets::shut_down(listener_);
+        thread_.join();
         sockets::close(listener_);
     }
 
@@ -50,7 +51,8 @@ public:
         builder.Finish(wire::CreateCommandMessage(builder, member, body.Union()));
         send(builder);
     }
-    void send_frame(std::string_view payload, uint8_t opcode = 2) {
+    void send_frame(std::string_view payload, uint8_t opcode = 2) { send_bytes(frame_of(payload, opcode)); }
+    static std::string frame_of(std::string_view payload, uint8_t opcode = 2) {
         std::string frame{static_cast<char>(0x80 | opcode)};
         if (payload.size() < 126) {
             frame += static_cast<char>(payload.size());
@@ -59,10 +61,15 @@ public:
             frame += static_cast<char>(payload.size() >> 8);
             frame += static_cast<char>(payload.size() & 0xff);
         }
-        frame += payload;
-        sockets::send_all(peer_, frame.data(), frame.size());
+        return frame += payload;
+    }
+    // Several frames sent together arrive together.
+    void send_bytes(std::string_view bytes) {
+        const std::lock_guard lock(peer_lock_);
+        if (peer_ != sockets::none) sockets::send_all(peer_, bytes.data(), bytes.size());
     }
     void hang_up() {
+        const std::lock_guard lock(peer_lock_);
         if (peer_ != sockets::none) sockets::shut_down(peer_);
     }
 
@@ -87,18 +94,24 @@ private:
         return messages_.size();
     }
 
-    bool read_exactly(void* buffer, size_t size) { return sockets::receive_exactly(peer_, buffer, size); }
-
-    // Each page load connects anew.
+    // Each page load connects anew. The test's thread sends on the connection, so it changes under the lock.
     void serve() {
-        while ((peer_ = sockets::accept(listener_)) != sockets::none) {
+        for (sockets::Socket peer; (peer = sockets::accept(listener_)) != sockets::none;) {
+            {
+                const std::lock_guard lock(peer_lock_);
+                peer_ = peer;
+            }
             ++connections_;
-            converse();
-            sockets::close(peer_);
+            converse(peer);
+            const std::lock_guard lock(peer_lock_);
+            sockets::close(std::exchange(peer_, sockets::none));
         }
     }
 
-    void converse() {
+    void converse(sockets::Socket peer) {
+        const auto read_exactly = [peer](void* buffer, size_t size) {
+            return sockets::receive_exactly(peer, buffer, size);
+        };
         std::string request;
         for (char next; request.find("\r\n\r\n") == request.npos && read_exactly(&next, 1);) request += next;
         const size_t key = request.find("Sec-WebSocket-Key: ") + 19;
@@ -108,7 +121,7 @@ private:
             "HTTP/1.1 101 Switching Protocols\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
             "Sec-WebSocket-Accept: " +
             accept_key + "\r\n\r\n";
-        sockets::send_all(peer_, reply.data(), reply.size());
+        sockets::send_all(peer, reply.data(), reply.size());
         for (uint8_t head[2]; read_exactly(head, 2);) {
             uint64_t size = head[1] & 0x7f;
             if (size >= 126) {
@@ -129,7 +142,8 @@ private:
     }
 
     sockets::Socket listener_ = sockets::none;
-    std::atomic<sockets::Socket> peer_ = sockets::none;
+    std::mutex peer_lock_;
+    sockets::Socket peer_ = sockets::none;
     std::atomic<int> connections_ = 0;
     std::mutex lock_;
     std::deque<std::string> messages_;
