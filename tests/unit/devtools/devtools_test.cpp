@@ -4,15 +4,20 @@
 
 #include <atomic>
 #include <deque>
+#include <filesystem>
 #include <mutex>
 #include <thread>
 
 #include "common/public/Profiler.h"
 #include "core/helper/codec/base64.h"
+#include "core/helper/codec/compiled/FbsUtil.h"
 #include "core/helper/codec/sha1.h"
+#include "core/helper/services/Container.h"
 #include "core/helper/services/GlobalVar.h"
 #include "core/html/devtools/H5Devtools.h"
 #include "core/html/window/H5Window.h"
+#include "platform/files.h"
+#include "platform/paths.h"
 #include "schemas/devtools_generated.h"
 #include "support/LoopbackServers.h"
 #include "support/RecordingHost.h"
@@ -540,6 +545,69 @@ TEST_F(Devtools, ReportsThatNothingWillTakeAreDroppedAndThoseThatWaitAreBounded)
     EXPECT_GT(client.waiting_bytes(), 0u);
     EXPECT_LE(client.waiting_bytes(), H5Devtools::kMostWaitingBytes);
     host.take_log();
+}
+
+// A flood of evaluations sent at once: each frame takes on a bounded share of them, they are answered in
+// order, and none of them starts the page compiler.
+TEST_F(Devtools, AFloodOfEvaluationsIsSpreadOverFramesInOrderAndStartsNoProcess) {
+    // Puts the engine's page compiler back, and clears the folder, however the test ends.
+    struct Scratch {
+        ~Scratch() {
+            Container::instance().set_service<FbsUtil>(tool);
+            remove_path(path);
+        }
+        const std::string path = testing::TempDir() + "devtools-" + std::to_string(getpid());
+        const ObjectPtr<FbsUtil> tool{&Container::instance().service<FbsUtil>()};
+    } scratch_folder;
+    const std::string& scratch = scratch_folder.path;
+    ASSERT_TRUE(create_directories(scratch));
+#ifndef _WIN32
+    // The page compiler, behind a script that notes each run.
+    const std::string real_tool = std::string(path_directory(getModulePath())) + "ofbs";
+    ASSERT_TRUE(write_file(scratch + "/ofbs",
+                           "#!/bin/sh\necho ran >> \"$0.runs\"\nexec '" + real_tool + "' \"$@\"\n"));
+    std::filesystem::permissions(scratch + "/ofbs", std::filesystem::perms::owner_all);
+#endif
+    Container::instance().set_service<FbsUtil>(make_object<FbsUtil>(std::vector<std::string>{scratch}));
+
+    window.eval("var evaluated = 0");
+    constexpr int kFlood = 1000;
+    std::string frames;
+    for (int request = 1; request <= kFlood; ++request) {
+        flatbuffers::FlatBufferBuilder builder;
+        const std::string_view code = "++evaluated";
+        builder.Finish(wire::CreateCommandMessage(
+            builder, wire::Command::Evaluate,
+            wire::CreateEvaluate(
+                builder, request,
+                builder.CreateVector(reinterpret_cast<const uint8_t*>(code.data()), code.size()))
+                .Union()));
+        frames += FrontEnd::frame_of(
+            {reinterpret_cast<const char*>(builder.GetBufferPointer()), builder.GetSize()});
+    }
+    front_end.send_bytes(frames);
+    int handled = 0, most_in_a_frame = 0, frames_with_work = 0;
+    EXPECT_TRUE(host.run_until([&] {
+        const int now = std::stoi(window.eval("evaluated"));
+        most_in_a_frame = std::max(most_in_a_frame, now - handled);
+        frames_with_work += now > handled;
+        handled = now;
+        return handled == kFlood;
+    }));
+    EXPECT_LE(most_in_a_frame, H5Devtools::kMostCommandsPerFrame);
+    EXPECT_GT(frames_with_work, 1);
+    for (int request = 1; request <= kFlood; ++request) {
+        const std::string answer = std::to_string(request);
+        ASSERT_EQ(next_result(), answer + " @" + answer);
+    }
+    // Text that compiles only as a module runs as one; text that does not compile throws what its compiled
+    // form raises, with the line.
+    EXPECT_EQ(result_of("export const exported = 1; ++evaluated"), "undefined");
+    EXPECT_EQ(window.eval("evaluated"), std::to_string(kFlood + 1));
+    EXPECT_EQ(result_of("1 +"), "threw #0");
+    EXPECT_THAT(host.take_log(),
+                Contains("[jserr] InternalError: unexpected token in expression: '' (devtools.eval:1)\n"));
+    EXPECT_FALSE(read_file(scratch + "/ofbs.runs")) << "the page compiler was started";
 }
 
 TEST_F(Devtools, AnotherWindowsSocketOutlivesTheClientThatFollowedIt) {
