@@ -4,15 +4,20 @@
 
 #include <atomic>
 #include <deque>
+#include <filesystem>
 #include <mutex>
 #include <thread>
 
 #include "common/public/Profiler.h"
 #include "core/helper/codec/base64.h"
+#include "core/helper/codec/compiled/FbsUtil.h"
 #include "core/helper/codec/sha1.h"
+#include "core/helper/services/Container.h"
 #include "core/helper/services/GlobalVar.h"
 #include "core/html/devtools/H5Devtools.h"
 #include "core/html/window/H5Window.h"
+#include "platform/files.h"
+#include "platform/paths.h"
 #include "schemas/devtools_generated.h"
 #include "support/LoopbackServers.h"
 #include "support/RecordingHost.h"
@@ -39,6 +44,7 @@ public:
     ~FrontEnd() {
         hang_up();
         sockets::shut_down(listener_);
+        thread_.join();
         sockets::close(listener_);
     }
 
@@ -50,7 +56,8 @@ public:
         builder.Finish(wire::CreateCommandMessage(builder, member, body.Union()));
         send(builder);
     }
-    void send_frame(std::string_view payload, uint8_t opcode = 2) {
+    void send_frame(std::string_view payload, uint8_t opcode = 2) { send_bytes(frame_of(payload, opcode)); }
+    static std::string frame_of(std::string_view payload, uint8_t opcode = 2) {
         std::string frame{static_cast<char>(0x80 | opcode)};
         if (payload.size() < 126) {
             frame += static_cast<char>(payload.size());
@@ -59,10 +66,15 @@ public:
             frame += static_cast<char>(payload.size() >> 8);
             frame += static_cast<char>(payload.size() & 0xff);
         }
-        frame += payload;
-        sockets::send_all(peer_, frame.data(), frame.size());
+        return frame += payload;
+    }
+    // Several frames sent together arrive together.
+    void send_bytes(std::string_view bytes) {
+        const std::lock_guard lock(peer_lock_);
+        if (peer_ != sockets::none) sockets::send_all(peer_, bytes.data(), bytes.size());
     }
     void hang_up() {
+        const std::lock_guard lock(peer_lock_);
         if (peer_ != sockets::none) sockets::shut_down(peer_);
     }
 
@@ -87,18 +99,24 @@ private:
         return messages_.size();
     }
 
-    bool read_exactly(void* buffer, size_t size) { return sockets::receive_exactly(peer_, buffer, size); }
-
-    // Each page load connects anew.
+    // Each page load connects anew. The test's thread sends on the connection, so it changes under the lock.
     void serve() {
-        while ((peer_ = sockets::accept(listener_)) != sockets::none) {
+        for (sockets::Socket peer; (peer = sockets::accept(listener_)) != sockets::none;) {
+            {
+                const std::lock_guard lock(peer_lock_);
+                peer_ = peer;
+            }
             ++connections_;
-            converse();
-            sockets::close(peer_);
+            converse(peer);
+            const std::lock_guard lock(peer_lock_);
+            sockets::close(std::exchange(peer_, sockets::none));
         }
     }
 
-    void converse() {
+    void converse(sockets::Socket peer) {
+        const auto read_exactly = [peer](void* buffer, size_t size) {
+            return sockets::receive_exactly(peer, buffer, size);
+        };
         std::string request;
         for (char next; request.find("\r\n\r\n") == request.npos && read_exactly(&next, 1);) request += next;
         const size_t key = request.find("Sec-WebSocket-Key: ") + 19;
@@ -108,7 +126,7 @@ private:
             "HTTP/1.1 101 Switching Protocols\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
             "Sec-WebSocket-Accept: " +
             accept_key + "\r\n\r\n";
-        sockets::send_all(peer_, reply.data(), reply.size());
+        sockets::send_all(peer, reply.data(), reply.size());
         for (uint8_t head[2]; read_exactly(head, 2);) {
             uint64_t size = head[1] & 0x7f;
             if (size >= 126) {
@@ -129,7 +147,8 @@ private:
     }
 
     sockets::Socket listener_ = sockets::none;
-    std::atomic<sockets::Socket> peer_ = sockets::none;
+    std::mutex peer_lock_;
+    sockets::Socket peer_ = sockets::none;
     std::atomic<int> connections_ = 0;
     std::mutex lock_;
     std::deque<std::string> messages_;
@@ -526,6 +545,69 @@ TEST_F(Devtools, ReportsThatNothingWillTakeAreDroppedAndThoseThatWaitAreBounded)
     EXPECT_GT(client.waiting_bytes(), 0u);
     EXPECT_LE(client.waiting_bytes(), H5Devtools::kMostWaitingBytes);
     host.take_log();
+}
+
+// A flood of evaluations sent at once: each frame takes on a bounded share of them, they are answered in
+// order, and none of them starts the page compiler.
+TEST_F(Devtools, AFloodOfEvaluationsIsSpreadOverFramesInOrderAndStartsNoProcess) {
+    // Puts the engine's page compiler back, and clears the folder, however the test ends.
+    struct Scratch {
+        ~Scratch() {
+            Container::instance().set_service<FbsUtil>(tool);
+            remove_path(path);
+        }
+        const std::string path = testing::TempDir() + "devtools-" + std::to_string(getpid());
+        const ObjectPtr<FbsUtil> tool{&Container::instance().service<FbsUtil>()};
+    } scratch_folder;
+    const std::string& scratch = scratch_folder.path;
+    ASSERT_TRUE(create_directories(scratch));
+#ifndef _WIN32
+    // The page compiler, behind a script that notes each run.
+    const std::string real_tool = std::string(path_directory(getModulePath())) + "ofbs";
+    ASSERT_TRUE(write_file(scratch + "/ofbs",
+                           "#!/bin/sh\necho ran >> \"$0.runs\"\nexec '" + real_tool + "' \"$@\"\n"));
+    std::filesystem::permissions(scratch + "/ofbs", std::filesystem::perms::owner_all);
+#endif
+    Container::instance().set_service<FbsUtil>(make_object<FbsUtil>(std::vector<std::string>{scratch}));
+
+    window.eval("var evaluated = 0");
+    constexpr int kFlood = 1000;
+    std::string frames;
+    for (int request = 1; request <= kFlood; ++request) {
+        flatbuffers::FlatBufferBuilder builder;
+        const std::string_view code = "++evaluated";
+        builder.Finish(wire::CreateCommandMessage(
+            builder, wire::Command::Evaluate,
+            wire::CreateEvaluate(
+                builder, request,
+                builder.CreateVector(reinterpret_cast<const uint8_t*>(code.data()), code.size()))
+                .Union()));
+        frames += FrontEnd::frame_of(
+            {reinterpret_cast<const char*>(builder.GetBufferPointer()), builder.GetSize()});
+    }
+    front_end.send_bytes(frames);
+    int handled = 0, most_in_a_frame = 0, frames_with_work = 0;
+    EXPECT_TRUE(host.run_until([&] {
+        const int now = std::stoi(window.eval("evaluated"));
+        most_in_a_frame = std::max(most_in_a_frame, now - handled);
+        frames_with_work += now > handled;
+        handled = now;
+        return handled == kFlood;
+    }));
+    EXPECT_LE(most_in_a_frame, H5Devtools::kMostCommandsPerFrame);
+    EXPECT_GT(frames_with_work, 1);
+    for (int request = 1; request <= kFlood; ++request) {
+        const std::string answer = std::to_string(request);
+        ASSERT_EQ(next_result(), answer + " @" + answer);
+    }
+    // Text that compiles only as a module runs as one; text that does not compile throws what its compiled
+    // form raises, with the line.
+    EXPECT_EQ(result_of("export const exported = 1; ++evaluated"), "undefined");
+    EXPECT_EQ(window.eval("evaluated"), std::to_string(kFlood + 1));
+    EXPECT_EQ(result_of("1 +"), "threw #0");
+    EXPECT_THAT(host.take_log(),
+                Contains("[jserr] InternalError: unexpected token in expression: '' (devtools.eval:1)\n"));
+    EXPECT_FALSE(read_file(scratch + "/ofbs.runs")) << "the page compiler was started";
 }
 
 TEST_F(Devtools, AnotherWindowsSocketOutlivesTheClientThatFollowedIt) {

@@ -4,6 +4,7 @@
 #include "common/public/log.h"
 #include "core/helper/lifecycle/HtmlMgr.h"
 #include "core/helper/tasks/MainThreadQueue.h"
+#include "core/helper/time/TimeMgr.h"
 #include "core/html/document/H5Document.h"
 #include "core/html/dom/H5ElementTag.h"
 #include "core/html/mutation/MutationObserver.h"
@@ -11,6 +12,7 @@
 #include "core/net/WebSocket.h"
 #include "core/script/ScriptState.h"
 #include "embedded/inspector.js.h"
+#include "platform/clock.h"
 #include "platform/thread.h"
 
 namespace orvane {
@@ -44,6 +46,7 @@ JSContext* H5Devtools::script_context() const {
 
 void H5Devtools::connect() {
     nodes_.clear();
+    waiting_commands_.clear();
     if (socket_) socket_->close();
     socket_ = net::WebSocket::create({.url = address_});
     {
@@ -57,7 +60,7 @@ void H5Devtools::connect() {
     socket_->sigOnMessage.connect(while_alive(
         [](H5Devtools& client, net::WebSocket* socket, std::string_view data, net::WS_FrameType type) {
             // A message of a socket that a reconnection has replaced is not for this page.
-            if (socket == client.socket_.get()) client.on_message(data, type);
+            if (socket == client.socket_.get()) client.receive(data, type);
         }));
     // The socket would keep what is sent after its close for good, and nothing takes what waits until a new
     // connection is made: it starts with a snapshot of its own.
@@ -119,6 +122,52 @@ void H5Devtools::flush() {
     }
     for (const flatbuffers::DetachedBuffer& message : messages)
         socket_->send_binary({reinterpret_cast<const char*>(message.data()), message.size()});
+}
+
+void H5Devtools::receive(std::string_view bytes, net::WS_FrameType frame_type) {
+    take_waiting_commands();
+    if (waiting_commands_.empty() && frame_has_room()) return handle_counted(bytes, frame_type);
+    waiting_commands_.push_back({std::string(bytes), frame_type});
+    wait_for_next_frame();
+}
+
+bool H5Devtools::frame_has_room() {
+    if (const uint32_t frame = TimeMgr::getFrameCount(); frame != counted_frame_) {
+        counted_frame_ = frame;
+        commands_in_frame_ = 0;
+        command_milliseconds_in_frame_ = 0;
+    }
+    return commands_in_frame_ < kMostCommandsPerFrame &&
+           command_milliseconds_in_frame_ < kMostCommandMillisecondsPerFrame;
+}
+
+void H5Devtools::handle_counted(std::string_view bytes, net::WS_FrameType frame_type) {
+    const double started = get_time_ms();
+    on_message(bytes, frame_type);
+    ++commands_in_frame_;
+    command_milliseconds_in_frame_ += get_time_ms() - started;
+}
+
+void H5Devtools::take_waiting_commands() {
+    // A command may end the window, which leaves the rest with no page to act on.
+    const WeakPtr<H5Window> window(window_);
+    while (!waiting_commands_.empty() && window && frame_has_room()) {
+        const WaitingCommand command = std::move(waiting_commands_.front());
+        waiting_commands_.pop_front();
+        handle_counted(command.bytes, command.frame_type);
+    }
+}
+
+// A task queued while the frame's tasks run waits for the next frame, and runs before what the socket
+// delivers then.
+void H5Devtools::wait_for_next_frame() {
+    if (std::exchange(waits_for_next_frame_, true)) return;
+    TimeMgr::addEndFrameTask(while_alive([](H5Devtools& client) {
+                                 client.waits_for_next_frame_ = false;
+                                 client.take_waiting_commands();
+                                 if (!client.waiting_commands_.empty()) client.wait_for_next_frame();
+                             }),
+                             nullptr);
 }
 
 H5Element* H5Devtools::register_node(H5Element* element) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -41,6 +42,12 @@ public:
     static constexpr std::string_view kOverlayId = "__ov_internal_devtools";
     // Of the messages that wait for a connection. A front end that comes back late misses what came after.
     static constexpr size_t kMostWaitingBytes = 16 << 20;
+    // What one frame gives to the front end's commands: a command is begun only while the frame has handled
+    // fewer than this many, and has spent less than this many milliseconds on them. The rest wait for the
+    // next frames, in order. The time keeps a frame of 60 Hz smooth whatever the commands cost; the count
+    // keeps the answers of one frame few where they are cheap. An interactive front end asks far less.
+    static constexpr int kMostCommandsPerFrame = 64;
+    static constexpr double kMostCommandMillisecondsPerFrame = 4;
 
     // Connects at once and queues the greeting. The window owns the client and outlives it.
     H5Devtools(H5Window* window, const char* address);
@@ -53,7 +60,7 @@ public:
     // is open, the message waits in the queue.
     void send_buffer(flatbuffers::FlatBufferBuilder& builder);
     size_t waiting_bytes();
-    // One received WebSocket message.
+    // Handles one received WebSocket message at once, whatever the frame has spent.
     void on_message(std::string_view bytes, net::WS_FrameType frame_type);
     void open_view();
 
@@ -110,6 +117,13 @@ private:
     void watch_request(net::XMLHttpRequest& request);
     void watch_socket(net::WebSocket& socket);
 
+    // What the socket delivers: handled while the frame has room for it, else kept for the next frames.
+    void receive(std::string_view bytes, net::WS_FrameType frame_type);
+    bool frame_has_room();
+    void handle_counted(std::string_view bytes, net::WS_FrameType frame_type);
+    void take_waiting_commands();
+    void wait_for_next_frame();
+
     void flush();
     // Under pending_lock_.
     void keep_waiting(flatbuffers::DetachedBuffer message);
@@ -143,6 +157,18 @@ private:
     size_t oldest_held_ = 0;  // Once the table is full, the entry that the next value replaces.
     bool view_open_ = false;
     std::unordered_map<uint64_t, H5Element*> nodes_;
+
+    // Commands that arrived once the frame had spent its share, oldest first; those of a replaced socket go.
+    struct WaitingCommand {
+        std::string bytes;
+        net::WS_FrameType frame_type;
+    };
+    std::deque<WaitingCommand> waiting_commands_;
+    bool waits_for_next_frame_ = false;
+    // The frame that the two counts below are of.
+    uint32_t counted_frame_ = 0;
+    int commands_in_frame_ = 0;
+    double command_milliseconds_in_frame_ = 0;
 
     // Listeners on engine-wide signals, which the client removes; -1 while not connected.
     int console_listener_ = -1;

@@ -2,6 +2,9 @@
 // named, or one that is gone, does nothing.
 #include <cinttypes>
 #include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <optional>
 
 #include "common/public/ClassStats.h"
 #include "common/public/log.h"
@@ -15,9 +18,11 @@
 #include "core/html/window/H5Window.h"
 #include "core/html/window/IKMWindow.h"
 #include "core/net/WebSocket.h"
+#include "core/script/ScriptBuffer.h"
 #include "core/script/ScriptState.h"
 #include "core/script/evaluation.h"
 #include "core/script/value.h"
+#include "quickjs_ext.h"
 
 namespace orvane {
 
@@ -27,6 +32,34 @@ constexpr size_t kMinimumMessage = 8;
 constexpr uint32_t kLevelShift = 13;
 constexpr uint32_t kIndexMask = (1u << kLevelShift) - 1;
 constexpr uint32_t kMaxLevel = 7;
+
+constexpr char kEvaluatedFile[] = "devtools.eval";
+
+// Compiles script text into a bytecode container with the compiler that the page compiler runs, so that it
+// gives what the page compiler's output would give, without a process for the host's thread to wait for.
+// Nothing when the compiled form cannot be stored.
+std::optional<std::string> compile_text(std::string_view text) {
+    const std::string source(text);  // The compiler reads up to a terminating zero.
+    uint32_t failed = 0;
+    size_t size = 0;
+    const std::unique_ptr<uint8_t, decltype(&std::free)> blob(
+        JS_PrecompileToBlob(&failed, source.c_str(), source.size(), &size, false), std::free);
+    if (!blob) return std::nullopt;
+    return std::string(reinterpret_cast<const char*>(blob.get()), size);
+}
+
+// Compiled code runs as it is; text is compiled first. The result is undefined when nothing could run.
+JSValue run_code(JSContext* ctx, std::string_view code) {
+    using script::EvalMode, script::OnError;
+    if (script::ScriptBuffer::unwrap(code))
+        return script::eval_buffer(ctx, code, kEvaluatedFile, EvalMode::Run, OnError::LeavePending);
+    const std::optional<std::string> compiled = compile_text(code);
+    if (!compiled) {
+        log::error("%s: the script is too large or too deeply nested to be stored", kEvaluatedFile);
+        return JS_UNDEFINED;
+    }
+    return script::eval_buffer(ctx, *compiled, kEvaluatedFile, EvalMode::Run, OnError::LeavePending);
+}
 
 std::string_view text_of(const flatbuffers::String* text) {
     return text ? text->string_view() : std::string_view();
@@ -159,8 +192,7 @@ void H5Devtools::evaluate(const wire::Evaluate& command) {
     const std::string_view text =
         code ? std::string_view(reinterpret_cast<const char*>(code->data()), code->size())
              : std::string_view("");
-    JSValue result =
-        script::eval_buffer(ctx, text, "devtools.eval", script::EvalMode::Run, script::OnError::LeavePending);
+    JSValue result = run_code(ctx, text);
     const bool threw = JS_IsException(result);
     if (threw) {
         result = JS_GetException(ctx);
