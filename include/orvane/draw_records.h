@@ -1,4 +1,5 @@
-/* The draw commands of a frame and the record through which a window hands them to its host.
+/* The draw commands of a frame and the record through which a window hands them to its host;
+ * docs/drawing.md says how orvane-host draws each kind.
  *
  * A frame is a list of OvCmdBufferItem entries, each naming one record. Entries, records and the
  * texts they point to are valid only during the submit_frame callback.
