@@ -8,6 +8,8 @@ animates the opacity and transform of every card.
 import sys
 from pathlib import Path
 
+# Rules apply class by class, in the order of the element's class attribute, so a rule of `.card` loses to one of
+# the rarity that follows it there: the hover is written for each rarity.
 STYLE = """\
 body { display: flex; flex-direction: column; box-sizing: border-box; width: 1920px; height: 1080px;
   margin: 0; background-color: #10141c; color: #e8e8e8; font-family: "DejaVu Sans"; font-size: 10px; }
@@ -31,7 +33,7 @@ body { display: flex; flex-direction: column; box-sizing: border-box; width: 192
 .armour { background-color: #4060c0; }
 .potion { background-color: #40a060; }
 .card.selected .icon { border-color: #ffe000; }
-.card:hover { background-color: #506080; }
+.common:hover, .rare:hover, .epic:hover, .legendary:hover { background-color: #506080; }
 .compact .card { width: 64px; height: 46px; }
 .pulse .card { animation: pulse 1s linear infinite alternate; }
 @keyframes pulse { from { opacity: 1; transform: scale(1); } to { opacity: 0.5; transform: scale(0.9); } }

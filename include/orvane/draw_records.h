@@ -1,4 +1,5 @@
-/* The draw commands of a frame and the record through which a window hands them to its host.
+/* The draw commands of a frame and the record through which a window hands them to its host;
+ * docs/drawing.md says how orvane-host draws each kind.
  *
  * A frame is a list of OvCmdBufferItem entries, each naming one record. Entries, records and the
  * texts they point to are valid only during the submit_frame callback.
@@ -12,7 +13,12 @@
  * is matched by its pop within the frame; the pop records are one byte without meaning.
  *
  * Every record but a pop begins with `element_id`, the serial number of the element or text node being
- * drawn: the records of one element share it, no other living node has it, and script cannot read it.
+ * drawn: the records of one node share it, no other living node has that serial, and script cannot read
+ * it. The lines of a `text` or `pre` element are the exception (OvElementTail): their ids form a space of
+ * their own, which once a page has made 65,536 objects may hold the serial of another node. A host that
+ * keys on ids keeps text, text-shadow and line records whose tail's kind_mask has OV_KIND_TEXT_FIELD apart
+ * from the rest: within each of the two spaces an id names one node, but for the ellipsis of a cut line
+ * and the image of a canvas (OvDrawImageBuffer).
  * Records are matched to elements by their OvElementTail and by nesting: each text node's records lie
  * inside the group or clip of the element that holds it. An element with no background, border, shadow
  * or content leaves no record.
@@ -90,8 +96,11 @@ enum {
 
 /* Names the element being painted; all zero for drawing that belongs to no element. A text node's
  * records name the node itself: OV_KIND_ELEMENT | OV_KIND_TEXT, no class and an empty id. The lines of
- * a `text` element name that element instead, and their element_id holds a number of the element's own
- * in its high 16 bits and a batch in its low byte, the last batch being 0. */
+ * a `text` or `pre` element (OV_KIND_TEXT_FIELD), with their shadows and decoration lines, name that
+ * element instead, and their element_id is not its serial: it holds in its high 16 bits a number that
+ * the element keeps while it lives, below 32,768 (65,535 for those beyond 32,767 alive at once), and in
+ * its low byte a batch, the last batch being 0. The ellipsis that ends a cut line carries the element's
+ * serial. */
 typedef struct OvElementTail {
     uint64_t kind_mask;
     const char* class_name; /* the "class" attribute; null unless the element is a tag */
