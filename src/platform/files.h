@@ -30,6 +30,8 @@ FilePtr open_regular_file(std::string_view path, const char* mode, Links links =
 bool path_exists(std::string_view path);
 bool is_regular_file(std::string_view path);
 bool is_directory(std::string_view path);
+// A directory itself: not a link to one, nor on Windows any other reparse point.
+bool is_own_directory(std::string_view path);
 // Nothing unless the path names a regular file.
 std::optional<uint64_t> file_size(std::string_view path);
 // Of an open file.

@@ -1,6 +1,7 @@
 """Tests of orvane-host as a program, and of the page-test runner. ORVANE_HOST names the program."""
 
 import base64
+import json
 import os
 import re
 import subprocess
@@ -27,8 +28,8 @@ class HostTest(unittest.TestCase):
         path.write_text(f"<html><body style='width:100%;height:100%'>{body}</body></html>", encoding="utf-8")
         return path
 
-    def run_host(self, *arguments, code=0):
-        result = subprocess.run([HOST, *arguments], cwd=self.folder, capture_output=True, text=True)
+    def run_host(self, *arguments, code=0, env=None):
+        result = subprocess.run([HOST, *arguments], cwd=self.folder, capture_output=True, text=True, env=env)
         self.assertEqual(result.returncode, code, result.stdout + result.stderr)
         if code != 2:
             self.assertEqual(result.stderr, "")
@@ -107,6 +108,38 @@ class CommandLine(HostTest):
         log = self.run_host(ROOT / "samples/inventory/index.html", "--dump-frame", "frame.txt")
         self.assertNotRegex(log, r"\[(warning|error)\]")
         self.assertIn('text "Twin Embers"', (self.folder / "frame.txt").read_text())
+
+
+def gradient_grid(count, size=600):
+    """A Lottie animation of `count` small squares that turn, each filled with a gradient of its own."""
+    def fixed(value):
+        return {"a": 0, "k": value}
+
+    def square(i):
+        x, y = i % 100 * 6 + 3, i // 100 * 6 + 3
+        stops = [0, i * 37 % 256 / 255, i * 91 % 256 / 255, i * 53 % 256 / 255,
+                 1, i * 13 % 256 / 255, i * 7 % 256 / 255, i * 171 % 256 / 255]
+        return {"ty": "gr", "it": [
+            {"ty": "rc", "d": 1, "s": fixed([5, 5]), "p": fixed([x, y]), "r": fixed(0)},
+            {"ty": "gf", "t": 1, "r": 1, "o": fixed(100), "s": fixed([x - 2, y]), "e": fixed([x + 2, y]),
+             "g": {"p": 2, "k": fixed(stops)}},
+            {"ty": "tr", "p": fixed([0, 0]), "a": fixed([0, 0]), "s": fixed([100, 100]), "r": fixed(0), "o": fixed(100)}]}
+
+    turn = {"a": 1, "k": [{"t": 0, "s": [0], "e": [360], "i": {"x": [1], "y": [1]}, "o": {"x": [0], "y": [0]}}, {"t": 60}]}
+    layer = {"ty": 4, "ind": 1, "ip": 0, "op": 60, "st": 0, "sr": 1, "shapes": [square(i) for i in range(count)],
+             "ks": {"o": fixed(100), "p": fixed([0, 0, 0]), "a": fixed([0, 0, 0]), "s": fixed([100, 100, 100]), "r": turn}}
+    return {"v": "5.5.0", "fr": 30, "ip": 0, "op": 60, "w": size, "h": size, "layers": [layer]}
+
+
+class Lottie(HostTest):
+    def test_a_frame_under_way_when_the_game_quits_ends_with_it(self):
+        # Each frame takes tens of milliseconds and fills rlottie's cache of gradients, so one is being drawn
+        # when the host closes the engine. Freed memory is overwritten, which shows a use of what was freed.
+        (self.folder / "grid.json").write_text(json.dumps(gradient_grid(6000)))
+        self.page("<lottie src='grid.json' autoplay='true' loop='true' style='width:600px;height:600px'></lottie>")
+        for run in range(5):
+            with self.subTest(run):
+                self.run_host("page.html", "--frames", "10", env={**os.environ, "MALLOC_PERTURB_": "165"})
 
 
 class Pictures(HostTest):

@@ -4,6 +4,7 @@
 #include <map>
 #include <optional>
 
+#include "common/public/log.h"
 #include "common/public/number_util.h"
 #include "common/public/string_util.h"
 #include "core/helper/codec/md5.h"
@@ -127,11 +128,24 @@ void storeEntry(const std::string& body_path, DataStream& stream) {
     if (remove_entry(head_path) && replace_file(body_path, stream.view())) replace_file(head_path, head);
 }
 
+// A folder of the cache's own, as its entries are files of their own: anything else under its name is
+// removed (a link, never what it leads to) and the folder made in its place.
+bool make_own_folder(const std::string& path) {
+    if (is_own_directory(path)) return true;
+    remove_entry(path);
+    return create_directories(path) && is_own_directory(path);
+}
+
 }  // namespace
 
 void CacheMgr::init(std::string_view root) {
-    item_dir_ = std::string(root) + (root.ends_with('/') ? "" : "/") + ".cache/items/";
-    create_directories(item_dir_);
+    const std::string folder = std::string(root) + (root.ends_with('/') ? "" : "/") + ".cache";
+    create_directories(root);
+    if (make_own_folder(folder) && make_own_folder(folder + "/items")) {
+        item_dir_ = folder + "/items/";
+    } else {
+        log::error("The disk cache is off: %s/items cannot be made a folder of its own", folder.c_str());
+    }
 
     // The listeners own the cache, since loads may go on while the services are being released.
     DataStreamMgr& loads = Container::instance().data_stream_mgr();
@@ -152,7 +166,7 @@ std::string CacheMgr::entryPath(const Uri& uri) const {
 void CacheMgr::onBeforeLoad(uint32_t window_id, const Uri& uri, ObjectPtr<DataStream>& stream) {
     const std::string referer = H5Window::find_requester(window_id).referer;
     if (!referer.empty()) uri.properties().set(net::kRefererProperty, referer);
-    if (!enabled_) return;
+    if (!enabled_ || item_dir_.empty()) return;
 
     const std::string path = entryPath(uri);
     const std::lock_guard guard(files_lock_);
@@ -169,7 +183,7 @@ void CacheMgr::onAfterLoad(const Uri& uri, ObjectPtr<DataStream>& stream) {
     // The address may be used again, by a retry for one, when the entry is no longer there.
     const bool was_conditional = !uri.properties().get(net::kValidatorProperty).empty();
     uri.properties().erase(net::kValidatorProperty);
-    if (!stream) return;
+    if (!stream || item_dir_.empty()) return;
 
     const std::string path = entryPath(uri);
     const std::lock_guard guard(files_lock_);

@@ -4,7 +4,8 @@
 // An entry is two files under ".cache/items/", named after the MD5 of its address: the body, and
 // "<name>_head" with a "name|value" line for each header. There is no size limit and no eviction. Only the
 // folder's own regular files are entries: a link or anything else under an entry's names is removed, never
-// followed, and new files are renamed into place.
+// followed, and new files are renamed into place. The two folders are its own as well: a link there is
+// replaced by a folder when the cache starts, and without them the cache is off.
 #pragma once
 
 #include <atomic>
@@ -19,7 +20,7 @@ namespace orvane {
 
 class CacheMgr : public ReferrenceObject<0> {
 public:
-    // Makes the folder under `root` and starts listening. Called once, before anything is loaded.
+    // Makes the folders under `root` and starts listening. Called once, before anything is loaded.
     void init(std::string_view root);
     // While it is off, nothing is read or written; requests still get their window's referer.
     void set_enabled(bool enabled) { enabled_ = enabled; }

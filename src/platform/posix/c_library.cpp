@@ -68,6 +68,12 @@ std::optional<uint64_t> file_size(std::FILE* file) {
     return static_cast<uint64_t>(status.st_size);
 }
 
+bool is_own_directory(std::string_view path) {
+    const std::string name = native::to_path(path);
+    struct stat status {};
+    return !name.empty() && lstat(name.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+}
+
 bool remove_entry(std::string_view path) {
     const std::string name = native::to_path(path);
     struct stat status {};

@@ -1,7 +1,10 @@
 #include "platform/library.h"
 
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <link.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -59,11 +62,29 @@ std::string resolved_module_path(const std::string& path) {
 // The name may be relative, so it is resolved before the host can change its working directory.
 [[maybe_unused]] const bool g_module_path_resolved = !getModulePath().empty();
 
+// The system's loader reads whatever a path leads to, and waits for good on a pipe that nobody writes, so
+// only a regular file is given to it. The test is made on the file opened without waiting; the loader takes
+// no descriptor and opens the name once more. A name that it looks up in its own folders, or one that cannot
+// be opened here, is left to it.
+bool is_other_than_a_file(const std::string& path) {
+    if (path.find('/') == path.npos) return false;
+    const int descriptor = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (descriptor < 0) return false;
+    struct stat status {};
+    const bool other = fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode);
+    ::close(descriptor);
+    return other;
+}
+
 }  // namespace
 
 ModuleHandle open_library(std::string_view path, LibraryError& error) {
     error = {ENOENT, "no such library"};
     for (const std::string& spelling : library_spellings(path)) {
+        if (is_other_than_a_file(spelling)) {
+            error = {ENOEXEC, spelling + ": not a regular file"};
+            continue;
+        }
         if (ModuleHandle library = dlopen(spelling.c_str(), RTLD_NOW | RTLD_LOCAL)) return library;
         const char* reason = dlerror();
         std::error_code ignored;

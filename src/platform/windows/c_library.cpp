@@ -96,6 +96,14 @@ std::optional<uint64_t> file_size(std::FILE* file) {
     return static_cast<uint64_t>(size.QuadPart);
 }
 
+bool is_own_directory(std::string_view path) {
+    const std::wstring name = native::to_path(path).native();
+    // The attributes are the entry's own: those of a link, not of what it leads to.
+    const DWORD attributes = name.empty() ? INVALID_FILE_ATTRIBUTES : GetFileAttributesW(name.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 &&
+           (attributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0;
+}
+
 bool remove_entry(std::string_view path) {
     const std::wstring name = native::to_path(path).native();
     if (name.empty()) return false;

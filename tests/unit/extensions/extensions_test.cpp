@@ -2,6 +2,14 @@
 #include <gmock/gmock.h>
 
 #include <cmath>
+#include <filesystem>
+#include <thread>
+
+#ifndef _WIN32
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 #include "library/probe.h"
 #include "platform/library.h"
@@ -306,6 +314,44 @@ TEST_F(Extensions, AFailedLoadLeavesNothingLoaded) {
                     HasSubstr("size  error lib_size:135 cur_size:136"),
                     HasSubstr("ImportLibModule lib:spoilt error"), HasSubstr("informaiton:spoilt")));
     EXPECT_FALSE(is_loaded("spoilt") || is_loaded("hollow"));
+}
+
+// The system's loader reads whatever the name leads to, and waits for good on a pipe that nobody writes: only
+// a regular file is given to it, and anything else is refused as a file that holds no library is.
+TEST_F(Extensions, OnlyARegularFileIsLoaded) {
+#ifdef _WIN32
+    GTEST_SKIP() << "makes a pipe among files";
+#else
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("orvane-pipes-" + std::to_string(getpid()));
+    std::filesystem::create_directories(folder);
+    ASSERT_EQ(mkfifo((folder / "piped.so").c_str(), 0600), 0);
+    std::filesystem::create_symlink("piped.so", folder / "linked.so");
+    // Lets a loader that waits on the pipe go on, and tells that it had to.
+    std::atomic<bool> loaded = false, freed = false;
+    std::thread writer([&] {
+        while (!loaded) {
+            if (const int pipe = open((folder / "piped.so").c_str(), O_WRONLY | O_NONBLOCK); pipe >= 0) {
+                freed = true;
+                close(pipe);
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    });
+    page.eval("addlibpath('" + folder.string() + "'); 0");
+    expect_results({{"loadlib('piped')", "null"}, {"loadlib('linked')", "null"}});
+    loaded = true;
+    writer.join();
+    std::filesystem::remove_all(folder);
+
+    EXPECT_FALSE(freed);
+    EXPECT_THAT(host->take_problems(),
+                ElementsAre(HasSubstr("can not found library informaiton:piped for each"),
+                            HasSubstr("can not found library informaiton:linked")));
+    const std::vector<std::string> log = host->take_log();
+    for (const char* name : {"piped.so", "linked.so"})
+        EXPECT_THAT(log, Contains(HasSubstr((folder / name).string() + ": not a regular file")));
+#endif
 }
 
 TEST_F(Extensions, BadRecordsAreRefused) {

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "common/public/km_alloc.h"
+#include "common/public/string_util.h"
 #include "core/helper/image/LottieAnimator.h"
 #include "core/helper/tasks/AsynQueue.h"
 #include "core/html/document/H5Document.h"
@@ -45,6 +46,14 @@ protected:
     }
     static std::string img(const std::string& source, const std::string& more = "") {
         return "<img src='" + source + "' onload='note(event)' onerror='note(event)' " + more + ">";
+    }
+    static LottieAnimator* animator_of(const TestWindow& window, const char* id) {
+        const auto* element =
+            static_cast<const H5ElementImage*>(unityPlugin::UnityWindow::from_handle(window.handle)
+                                                   ->page()
+                                                   ->get_document()
+                                                   ->get_element_by_id(id));
+        return dynamic_cast<LottieAnimator*>(element->get_image_resource()->get_animator());
     }
     const TestTexture& last_texture() { return host.textures.rbegin()->second; }
     Rgba texel(size_t x, size_t y) { return pixel_at(last_texture().pixels, last_texture().width, x, y); }
@@ -429,9 +438,7 @@ TEST_F(Images, ALottieRasterFollowsItsBoxWithinTheTexturesBounds) {
 TEST_F(Images, ALottieFrameThatNeverFinishesHoldsNeitherTheGameNorTheTeardown) {
     TestWindow& window =
         host.show(page("<lottie id=a src='jump.json' style='width:40px;height:20px'></lottie>"));
-    const auto* element = static_cast<const H5ElementImage*>(
-        unityPlugin::UnityWindow::from_handle(window.handle)->page()->get_document()->get_element_by_id("a"));
-    auto* animator = dynamic_cast<LottieAnimator*>(element->get_image_resource()->get_animator());
+    LottieAnimator* animator = animator_of(window, "a");
     ASSERT_TRUE(animator);
     const auto half = testing::AnyOf(127, 128);
     EXPECT_THAT(texel(10, 10), ElementsAre(255, 0, 0, half));
@@ -478,6 +485,93 @@ TEST_F(Images, ALottieFrameThatNeverFinishesHoldsNeitherTheGameNorTheTeardown) {
     // Waiting for the thread would never end, since it is let go only after this.
     EXPECT_LT(seconds_for([&] { window.destroy(); }), 5 * wait);
     held->store(false);
+}
+
+// A frame that is under way when its page closes, and has not taken as long as a stalled one, is waited for,
+// so that its thread ends with the renderer. Work given to the renderer's thread stands for such a frame.
+TEST_F(Images, ClosingAPageWaitsForAFrameUnderWay) {
+    TestWindow& window =
+        host.show(page("<lottie id=a src='jump.json' style='width:40px;height:20px'></lottie>"));
+    LottieAnimator* animator = animator_of(window, "a");
+    ASSERT_TRUE(animator);
+    const auto started = std::make_shared<std::atomic<bool>>(false);
+    const auto finished = std::make_shared<std::atomic<bool>>(false);
+    animator->renderer().edit([started, finished](rlottie::Animation&) {
+        started->store(true);
+        std::this_thread::sleep_for(LottieRenderer::kPaintWait / 10);
+        finished->store(true);
+    });
+    window.eval("document.getElementById('a').gotoAndStop(20, true)");
+    ASSERT_TRUE(host.run_until([&] { return started->load(); }));
+    window.destroy();
+    EXPECT_TRUE(finished->load());
+}
+
+// Squares that turn, each filled with a gradient of its own, which keep rlottie's cache of gradients busy.
+std::string gradient_grid(int count) {
+    constexpr std::string_view kSquare =
+        R"({"ty":"gr","it":[{"ty":"rc","d":1,"s":{"a":0,"k":[5,5]},"p":{"a":0,"k":[X,Y]},"r":{"a":0,"k":0}},)"
+        R"({"ty":"gf","t":1,"r":1,"o":{"a":0,"k":100},"s":{"a":0,"k":[0,0]},"e":{"a":0,"k":[120,0]},)"
+        R"("g":{"p":2,"k":{"a":0,"k":[0,R,G,B,1,B,R,G]}}},{"ty":"tr","p":{"a":0,"k":[0,0]},"a":{"a":0,"k":[0,0]},)"
+        R"("s":{"a":0,"k":[100,100]},"r":{"a":0,"k":0},"o":{"a":0,"k":100}}]})";
+    std::string shapes;
+    for (int i = 0; i < count; ++i) {
+        // Of the colours, 7 levels each, no two squares have the same.
+        const auto level = [](int step) { return std::to_string(step % 7 / 6.0); };
+        const std::pair<const char*, std::string> fields[] = {{"X", std::to_string(i % 20 * 6 + 3)},
+                                                              {"Y", std::to_string(i / 20 * 6 + 3)},
+                                                              {"R", level(i)},
+                                                              {"G", level(i / 7)},
+                                                              {"B", level(i / 49)}};
+        std::string square(kSquare);
+        for (const auto& [name, value] : fields) square = string_replace_all(square, name, value);
+        shapes += (i ? "," : "") + square;
+    }
+    return R"({"v":"5.5.0","fr":30,"ip":0,"op":60,"w":120,"h":120,"layers":[{"ty":4,"ind":1,"ip":0,"op":60,"st":0,)"
+           R"("sr":1,"ks":{"o":{"a":0,"k":100},"p":{"a":0,"k":[0,0,0]},"a":{"a":0,"k":[0,0,0]},)"
+           R"("s":{"a":0,"k":[100,100,100]},"r":{"a":1,"k":[{"t":0,"s":[0],"e":[360],"i":{"x":[1],"y":[1]},)"
+           R"("o":{"x":[0],"y":[0]}},{"t":60}]}},"shapes":[)" +
+           shapes + "]}]}";
+}
+
+std::atomic<int> g_frames_left_running{0};
+
+// Lets the exit handlers registered after this one run, then holds the exit until the frames of a thread
+// left inside rlottie have met what those handlers freed.
+void watch_frames_left_running() {
+    const int before = g_frames_left_running;
+    for (int polls = 0; polls < 5000 && g_frames_left_running < before + 3; ++polls)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
+[[noreturn]] void exit_while_a_frame_left_running_renders() {
+    // Before anything of rlottie exists, so that this runs after its exit handlers.
+    std::atexit(watch_frames_left_running);
+    std::shared_ptr<rlottie::Animation> animation =
+        rlottie::Animation::loadFromData(gradient_grid(300), "grid.json", "", /*cachePolicy=*/false);
+    auto renderer = std::make_unique<LottieRenderer>(animation);
+    auto client = renderer->make_client();
+    // Work given to the thread that renders frames on and on stands for a frame that takes too long to wait
+    // for, and is still rendering as the process ends.
+    renderer->edit([](rlottie::Animation& animation) {
+        std::vector<uint32_t> pixels(60 * 60);
+        for (size_t frame = 0;; ++frame) {
+            animation.renderSync(frame % animation.totalFrame(),
+                                 rlottie::Surface(pixels.data(), 60, 60, 60 * sizeof(uint32_t)));
+            ++g_frames_left_running;
+        }
+    });
+    client->request(0, 60, 60);
+    while (!renderer->stalled()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    client.reset();
+    renderer.reset();
+    std::exit(0);
+}
+
+// What a frame that its renderer left running uses of rlottie outlives the process's exit handlers.
+TEST(LottieThreads, AFrameLeftRunningAtExitFindsRlottieWhole) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(exit_while_a_frame_left_running_renders(), testing::ExitedWithCode(0), "");
 }
 
 // A frame that never finishes must hold no thread but the one that renders it, which nothing waits for: a

@@ -162,6 +162,81 @@ TEST_F(HttpCache, OnlyItsOwnRegularFilesAreEntries) {
 #endif
 }
 
+// The cache's folders are its own as its entries are: whatever else stands at either when the engine starts
+// is removed, a link without what it leads to, which is then neither read nor written, even where it holds
+// the entries of an earlier run. A real ".cache" keeps the settings file beside the items.
+TEST_F(HttpCache, ALinkAtItsFoldersLeadsNowhere) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Wine shows the system's links as the files they name";
+#else
+    const auto is_own_folder = [](const std::string& path) {
+        return std::filesystem::is_directory(std::filesystem::symlink_status(path));
+    };
+    const std::string settings = "trace-filter=none\n";
+    const std::string fresh_head = "Expires|Fri, 01 Jan 2100 00:00:00 GMT\nORV-VERIFY-LENGTH|7\n";
+    const struct {
+        const char* what;
+        const char* name;     // Under the writable path.
+        const char* target;   // What a link there leads to, in a folder elsewhere; none for a file.
+        const char* earlier;  // Where that holds an earlier run's entry.
+    } cases[] = {
+        {"a link for the cache's folder", ".cache", "cache", "cache/items"},
+        {"a link for its items", ".cache/items", "items", "items"},
+        {"a file for its items", ".cache/items", nullptr, nullptr},
+    };
+    int serial = 0;
+    for (const auto& [what, name, target, earlier] : cases) {
+        SCOPED_TRACE(what);
+        const std::string elsewhere =
+            (std::filesystem::temp_directory_path() /
+             ("orvane-elsewhere-" + std::to_string(getpid()) + "-" + std::to_string(++serial)))
+                .string();
+        remove_path(elsewhere);
+        const std::string url =
+            answer("body=fetched&header=Cache-Control:max-age=600&case=" + std::to_string(serial));
+        const std::string entry = md5_string(url, true);
+        const std::string earlier_entry = elsewhere + "/" + (earlier ? earlier : "") + "/" + entry;
+        const bool own_cache_folder = std::string_view(name) != ".cache";
+        if (target) {
+            ASSERT_TRUE(create_directories(elsewhere + "/" + earlier));
+            ASSERT_TRUE(write_file(earlier_entry, "EARLIER") &&
+                        write_file(earlier_entry + "_head", fresh_head));
+        }
+        host.emplace([&](OvHostCallbacks&) {
+            const std::string root = RecordingHost::current().writable_path;
+            if (own_cache_folder) {
+                ASSERT_TRUE(create_directories(root + "/.cache"));
+                ASSERT_TRUE(write_file(root + "/.cache/orvane.ini", settings));
+            }
+            const std::string path = root + "/" + name;
+            if (target) {
+                ASSERT_EQ(symlink((elsewhere + "/" + target).c_str(), path.c_str()), 0);
+            } else {
+                ASSERT_TRUE(write_file(path, "not a folder"));
+            }
+        });
+        EXPECT_THAT(host->take_problems(), IsEmpty());
+
+        EXPECT_EQ(load(url).body(), "fetched");
+        const Loaded again = load(url);
+        EXPECT_EQ(again.body(), "fetched");
+        EXPECT_EQ(again.header("inCache"), "true");
+        EXPECT_TRUE(is_own_folder(host->writable_path + "/.cache") && is_own_folder(folder()));
+        EXPECT_THAT(list_directory(folder()), ElementsAre(entry, entry + "_head"));
+        EXPECT_EQ(statuses_seen(), "200");
+        if (own_cache_folder) {
+            EXPECT_EQ(read_file(host->writable_path + "/.cache/orvane.ini"), settings);
+        }
+        if (target) {
+            EXPECT_EQ(read_file(earlier_entry), "EARLIER");
+            EXPECT_EQ(read_file(earlier_entry + "_head"), fresh_head);
+            EXPECT_THAT(list_directory(elsewhere + "/" + earlier), ElementsAre(entry, entry + "_head"));
+        }
+        remove_path(elsewhere);
+    }
+#endif
+}
+
 TEST_F(HttpCache, SwitchedOffItNeitherReadsNorWrites) {
     const std::string stored = answer("body=a&header=Cache-Control:max-age=600"), other = answer("body=b");
     load(stored);

@@ -128,7 +128,12 @@ void LottieRenderer::Client::State::run(const std::shared_ptr<State>& self) {
 
         for (const auto& edit : edits) edit(*self->animation);
         // A renderer that has gone away while the edits ran renders nothing more.
-        if (self->stopping) return;
+        if (self->stopping) {
+            hold.lock();
+            self->busy = false;
+            self->changed.notify_all();
+            return;
+        }
         std::optional<Frame> frame;
         if (job) {
             // The thread's own pixels: nobody else can free them while rlottie writes into them.
@@ -237,17 +242,20 @@ LottieRenderer::~LottieRenderer() {
     state_->queue.clear();
     state_->edits.clear();
     state_->work.notify_all();
-    const bool busy = state_->busy;
     std::thread thread = std::move(state_->thread);
-    hold.unlock();
     if (!thread.joinable()) return;
-    // An idle thread ends at once. One inside rlottie may never come back, and is not waited for; the code
-    // that it runs stays loaded after the host closes the engine.
-    if (busy) {
+    // An idle thread ends at once, and so does one whose frame finishes while it has taken less than
+    // kPaintWait: that long a frame stands for a heavy one, which the host's frames wait for as well. One
+    // that takes longer may never come back, and is left to itself; the code that it runs stays loaded after
+    // the host closes the engine, and what it uses of rlottie is never destroyed.
+    const bool idle =
+        state_->changed.wait_until(hold, state_->busy_since + kPaintWait, [&] { return !state_->busy; });
+    hold.unlock();
+    if (idle) {
+        thread.join();
+    } else {
         thread.detach();
         pin_own_library();
-    } else {
-        thread.join();
     }
 }
 

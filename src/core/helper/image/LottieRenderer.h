@@ -10,8 +10,9 @@
 //
 // Nothing that a render uses can be freed under it: the thread owns the pixels that it renders into, and
 // shares the animation with the renderer and its clients, so that whoever lets go last frees it. Teardown
-// never waits for a render: a thread that is still inside rlottie is left to itself, and frees what it holds
-// if it ever comes back.
+// waits for a render only until it has taken kPaintWait: a thread that is still inside rlottie then is left
+// to itself, and frees what it holds if it ever comes back. rlottie's own caches are never destroyed, so
+// that such a thread never meets them freed at exit.
 #pragma once
 
 #include <chrono>
