@@ -2,6 +2,8 @@
 #pragma once
 
 #include <algorithm>
+#include <cstddef>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -14,32 +16,40 @@
 
 namespace orvane {
 
-class AttributeMap {
+// The text is a template parameter so that the moves of the texts can be counted; elements use AttributeMap.
+template <class Text>
+class BasicAttributeMap {
 public:
     struct Entry {
         Atom name;
-        std::string value;
+        Text value;
     };
 
-    AttributeMap() = default;
-    AttributeMap(const AttributeMap& other) { *this = other; }
-    AttributeMap& operator=(const AttributeMap& other) {
+    BasicAttributeMap() = default;
+    BasicAttributeMap(const BasicAttributeMap& other) { *this = other; }
+    BasicAttributeMap& operator=(const BasicAttributeMap& other) {
         if (this == &other) return *this;
         one_ = other.one_;
         has_one_ = other.has_one_;
         may_hold_lone_surrogates_ = other.may_hold_lone_surrogates_;
-        many_ = other.many_ ? std::make_unique<std::vector<Entry>>(*other.many_) : nullptr;
+        many_ = other.many_ ? std::make_unique<Many>(other.settled()) : nullptr;
         return *this;
     }
 
-    const Entry* begin() const { return many_ ? many_->data() : &one_; }
+    // Reading the entries in order first files those that wait aside (below) into the list.
+    const Entry* begin() const { return many_ ? settled().data() : &one_; }
     const Entry* end() const { return begin() + size(); }
-    size_t size() const { return many_ ? many_->size() : has_one_; }
+    size_t size() const {
+        if (!many_) return has_one_;
+        return many_->sorted.size() + (many_->aside ? many_->aside->size() : 0);
+    }
 
-    const std::string* find(Atom name) const {
+    // The text stays where it is until the map next changes or is read in order.
+    const Text* find(Atom name) const {
         if (!many_) return has_one_ && one_.name == name ? &one_.value : nullptr;
-        const auto place = place_of(name);
-        return place == many_->end() || place->name != name ? nullptr : &place->value;
+        if (Entry* entry = many_->find_sorted(name)) return &entry->value;
+        if (Text* text = many_->find_aside(name)) return text;
+        return nullptr;
     }
 
     // Whether a text that was set, here or where the map was copied from, may hold a lone surrogate: once
@@ -47,8 +57,9 @@ public:
     bool may_hold_lone_surrogates() const { return may_hold_lone_surrogates_; }
 
     // Returns the text that was there before; empty for a new attribute.
-    std::string set(Atom name, std::string value) {
-        may_hold_lone_surrogates_ = may_hold_lone_surrogates_ || may_hold_lone_surrogate(value);
+    Text set(Atom name, Text value) {
+        may_hold_lone_surrogates_ =
+            may_hold_lone_surrogates_ || may_hold_lone_surrogate(std::string_view(value));
         if (!many_) {
             if (!has_one_ || one_.name == name) {
                 has_one_ = true;
@@ -56,43 +67,104 @@ public:
                 return std::exchange(one_.value, std::move(value));
             }
             // A second attribute moves the first into the list.
-            many_ = std::make_unique<std::vector<Entry>>();
-            many_->reserve(2);
-            many_->push_back(std::exchange(one_, {}));
+            many_ = std::make_unique<Many>();
+            many_->sorted.reserve(2);
+            many_->sorted.push_back(std::exchange(one_, {}));
             has_one_ = false;
         }
-        auto place = place_of(name);
-        if (place == many_->end() || place->name != name) place = many_->insert(place, {name, {}});
-        return std::exchange(place->value, std::move(value));
+        std::vector<Entry>& sorted = many_->sorted;
+        auto place = many_->place_of(name);
+        if (place != sorted.end() && place->name == name)
+            return std::exchange(place->value, std::move(value));
+        if (Text* text = many_->find_aside(name)) return std::exchange(*text, std::move(value));
+        if (sorted.end() - place <= kMostShifted) {
+            place = sorted.insert(place, {name, {}});
+            return std::exchange(place->value, std::move(value));
+        }
+        if (!many_->aside) many_->aside = std::make_unique<Aside>();
+        return std::exchange((*many_->aside)[name], std::move(value));
     }
 
     // Returns the text of the attribute, or nothing when there was none.
-    std::optional<std::string> remove(Atom name) {
+    std::optional<Text> remove(Atom name) {
         if (!many_) {
             if (!has_one_ || one_.name != name) return std::nullopt;
             has_one_ = false;
             return std::exchange(one_, {}).value;
         }
-        const auto place = place_of(name);
-        if (place == many_->end() || place->name != name) return std::nullopt;
-        std::string value = std::move(place->value);
-        many_->erase(place);
-        return value;
+        std::vector<Entry>& sorted = many_->sorted;
+        if (const auto place = many_->place_of(name); place != sorted.end() && place->name == name) {
+            Text value = std::move(place->value);
+            sorted.erase(place);
+            return value;
+        }
+        if (many_->aside) {
+            if (const auto found = many_->aside->find(name); found != many_->aside->end()) {
+                Text value = std::move(found->second);
+                many_->aside->erase(found);
+                return value;
+            }
+        }
+        return std::nullopt;
     }
 
 private:
-    // Where the name is, or where it would go. The list is sorted, and an element built from markup may have
-    // thousands of attributes.
-    std::vector<Entry>::iterator place_of(Atom name) const {
-        return std::ranges::lower_bound(*many_, name, {}, &Entry::name);
+    // A name that would move more entries of the list than this waits aside, in a tree, until the list is
+    // read in order: an element built from markup may get thousands of attributes in any order of their
+    // atoms, and making room for each in the list would take time that grows with the square of their number.
+    static constexpr ptrdiff_t kMostShifted = 32;
+
+    using Aside = std::map<Atom, Text>;
+
+    struct Many {
+        Many() = default;
+        explicit Many(const std::vector<Entry>& entries) : sorted(entries) {}
+
+        // Where the name is, or where it would go.
+        typename std::vector<Entry>::iterator place_of(Atom name) {
+            return std::ranges::lower_bound(sorted, name, {}, &Entry::name);
+        }
+        Entry* find_sorted(Atom name) {
+            const auto place = place_of(name);
+            return place == sorted.end() || place->name != name ? nullptr : &*place;
+        }
+        Text* find_aside(Atom name) {
+            if (!aside) return nullptr;
+            const auto found = aside->find(name);
+            return found == aside->end() ? nullptr : &found->second;
+        }
+
+        std::vector<Entry> sorted;     // by name; never shares a name with the entries aside
+        std::unique_ptr<Aside> aside;  // only while some wait
+    };
+
+    // Files the entries aside into the list, merging from the back so that the merge moves each entry once.
+    std::vector<Entry>& settled() const {
+        std::vector<Entry>& sorted = many_->sorted;
+        if (!many_->aside) return sorted;
+        const std::unique_ptr<Aside> aside = std::move(many_->aside);
+        const size_t listed = sorted.size();
+        sorted.resize(listed + aside->size());
+        auto write = sorted.end();
+        auto read = sorted.begin() + static_cast<ptrdiff_t>(listed);
+        for (auto waiting = aside->rbegin(); waiting != aside->rend(); ++waiting) {
+            while (read != sorted.begin() && waiting->first < std::prev(read)->name)
+                *--write = std::move(*--read);
+            --write;
+            write->name = waiting->first;
+            write->value = std::move(waiting->second);
+        }
+        return sorted;
     }
 
     // Most elements have one attribute or none: that one is kept here, and only more take a list, which
     // then holds them all.
     Entry one_;
-    std::unique_ptr<std::vector<Entry>> many_;
+    std::unique_ptr<Many> many_;
     bool has_one_ = false;
     bool may_hold_lone_surrogates_ = false;
 };
+
+using AttributeMap = BasicAttributeMap<std::string>;
 
 }  // namespace orvane
