@@ -123,6 +123,13 @@ size_t LibCurlRequest::append_body(std::string_view bytes) {
     service().poll_again();
     if (refuses_body_) failure_ = kCurlBadContentEncoding;
     if (failure_ != kCurlOk) return 0;
+    // However small the pieces, a tick takes in one and then only what its time allows; curl keeps the rest.
+    const uint64_t tick = service().tick_count();
+    if (std::exchange(last_tick_, tick) == tick && service().is_out_of_time()) {
+        is_paused_ = true;
+        service().unpack_later(*this);
+        return kCurlWritePause;
+    }
     if (!decoder_) return store(bytes) ? bytes.size() : 0;
     // curl keeps the bytes until the tick has unpacked what came before.
     if (decoder_->has_work()) {

@@ -64,10 +64,11 @@ public:
         set(CurlOption::ReadData, receiver);
     }
 
-    // Adds to `stream`, unpacked where the server packed it, and keeps the tick polling. Returns what a write
-    // callback should. A body that grows past kLongestBody, as it came or once unpacked, fails with
-    // kCurlFileSizeExceeded, as does one whose gzip header is longer than the decoder keeps; one that the
-    // system gives no memory for fails with kCurlOutOfMemory.
+    // Adds to `stream`, unpacked where the server packed it, and keeps the tick polling; once the tick is out
+    // of time, the transfer waits for the next one. Returns what a write callback should. A body that grows
+    // past kLongestBody, as it came or once unpacked, fails with kCurlFileSizeExceeded, as does one whose
+    // gzip header is longer than the decoder keeps; one that the system gives no memory for fails with
+    // kCurlOutOfMemory.
     size_t append_body(std::string_view bytes);
     // 200 and every 3xx: what a completion is given the stream for.
     bool has_usable_status() const { return status == 200 || (status >= 300 && status < 400); }
@@ -135,6 +136,7 @@ private:
     std::unique_ptr<ContentDecoder> decoder_;  // For the body of the current response.
     bool refuses_body_ = false;                // Packed in a way that is not known.
     bool is_paused_ = false;                   // On what curl delivered while there was still work.
+    uint64_t last_tick_ = 0;                   // That curl delivered in.
     int failure_ = kCurlOk;
 };
 

@@ -31,6 +31,17 @@ protected:
         return std::exchange(events, {});
     }
     std::string response() const { return std::string(transport->get_response_data()); }
+    // Runs until the transport reports, and returns the most that the body grew by in one frame. Polled at
+    // the host's pace: a count of bare ticks runs out before a busy machine has sent it all.
+    size_t most_body_a_frame() {
+        size_t size = 0, most = 0;
+        host->run_until([&] {
+            const size_t now = transport->get_response_data().size();
+            most = std::max(most, now - std::exchange(size, now));
+            return !events.empty();
+        });
+        return most;
+    }
 
     std::string events;
     const ObjectPtr<Transport> transport = service().create_xml_http_request({
@@ -124,21 +135,26 @@ TEST_F(RequestTransport, UnpacksAPieceAFrameAndFailsPastItsBound) {
     service().set_encoding_mode("gzip");
     service().set_net_timeout(0);
     start("GET", servers.http + "/gzip?zeros=" + std::to_string(kSize));
-    size_t size = 0, most = 0;
-    // Polled at the host's pace: a count of bare ticks runs out before a busy machine has sent it all.
-    host->run_until([&] {
-        const size_t now = transport->get_response_data().size();
-        most = std::max(most, now - std::exchange(size, now));
-        return !events.empty();
-    });
+    EXPECT_LE(most_body_a_frame(), 1u << 20);
     EXPECT_EQ(std::exchange(events, {}), "load;end;");
-    EXPECT_EQ(size, kSize);
-    EXPECT_LE(most, 1u << 20);
+    EXPECT_EQ(transport->get_response_data().size(), kSize);
 
     service().set_net_timeout(1);
     const std::string bomb = servers.http + "/gzip?zeros=" + std::to_string((128 << 20) + 1);
     EXPECT_EQ(run("GET", bomb), R"({"curlcode":"63","message":"Maximum file size exceeded"};end;)");
     service().set_encoding_mode("");
+}
+
+// However small its pieces, a body is taken in as the frame has time, and curl keeps the rest meanwhile. With
+// no time, a frame takes one piece, and curl hands over no more than 16 KiB at once.
+TEST_F(RequestTransport, TakesInABodyOfOneByteChunksAsTheFrameHasTime) {
+    constexpr size_t kSize = 3'000'000, kMostAFrame = 32 << 10;
+    service().set_net_timeout(0);
+    start("GET", servers.http + "/trickle?size=" + std::to_string(kSize));
+    EXPECT_LE(most_body_a_frame(), kMostAFrame);
+    service().set_net_timeout(1);
+    EXPECT_EQ(events, "load;end;");
+    EXPECT_EQ(transport->get_response_data().size(), kSize);
 }
 
 TEST_F(RequestTransport, AFailedSetUpHasNoLoadEnd) {
