@@ -7,6 +7,7 @@
 
 #include "core/helper/data/DataLoader.h"
 #include "net/curl/orvane_curl.h"
+#include "platform/files.h"
 
 namespace orvane::net {
 
@@ -91,7 +92,8 @@ protected:
     // the address names is not one to read or write.
     bool failed_here() const { return failure_ != kCurlOk; }
     // Fails a transfer that reads a local file unless the address names a regular file that fits in a body,
-    // since curl would wait for good on a pipe and read a device without end. True when it may start.
+    // since curl would wait for good on a pipe and read a device without end. That file is what the transfer
+    // reads. True when it may start.
     bool may_read_local_file();
     // Fails a transfer that writes a local file unless the address names a regular file or nothing yet, since
     // curl's open of a pipe for writing waits for a reader. True when it may start.
@@ -128,6 +130,7 @@ private:
 
     LibCurlService* service_;
     CurlEasy* handle_ = orvane_curl_easy_init();  // Null once the transfer is over.
+    FilePtr local_file_;                          // That a "file:" transfer reads, while it runs.
     curl_slist* request_headers_ = nullptr;
     curl_slist* resolve_list_ = nullptr;
     bool is_set_up_ = true;
