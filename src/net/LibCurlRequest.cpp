@@ -36,6 +36,7 @@ void LibCurlRequest::release_handle() {
     orvane_curl_easy_cleanup(std::exchange(handle_, nullptr));
     orvane_curl_slist_free_all(std::exchange(request_headers_, nullptr));
     orvane_curl_slist_free_all(std::exchange(resolve_list_, nullptr));
+    local_file_.reset();
 }
 
 void LibCurlRequest::set(CurlOption option, CurlValue value) {
@@ -123,6 +124,13 @@ size_t LibCurlRequest::append_body(std::string_view bytes) {
     service().poll_again();
     if (refuses_body_) failure_ = kCurlBadContentEncoding;
     if (failure_ != kCurlOk) return 0;
+    // However small the pieces, a tick takes in one and then only what its time allows; curl keeps the rest.
+    const uint64_t tick = service().tick_count();
+    if (std::exchange(last_tick_, tick) == tick && service().is_out_of_time()) {
+        is_paused_ = true;
+        service().unpack_later(*this);
+        return kCurlWritePause;
+    }
     if (!decoder_) return store(bytes) ? bytes.size() : 0;
     // curl keeps the bytes until the tick has unpacked what came before.
     if (decoder_->has_work()) {
@@ -145,10 +153,15 @@ bool LibCurlRequest::store(std::string_view bytes) {
 bool LibCurlRequest::may_read_local_file() {
     const std::optional<std::string> name = orvane_curl_local_file(uri.text.c_str());
     if (!name) return true;
-    // Opened without waiting, and tested as opened. curl opens it again by its name.
-    const FilePtr file = open_regular_file(*name, "rb");
+    // Opened without waiting, and tested as opened. The transfer reads this file, not whatever has its name
+    // by then.
+    FilePtr file = open_regular_file(*name, "rb");
     const std::optional<uint64_t> size = file ? file_size(file.get()) : std::nullopt;
-    if (size && *size <= kLongestBody) return true;
+    if (size && *size <= kLongestBody) {
+        local_file_ = std::move(file);
+        set(CurlOption::LocalFile, local_file_.get());
+        return true;
+    }
     result = failure_ = size ? kCurlFileSizeExceeded : kCurlCouldNotReadFile;
     return false;
 }

@@ -7,6 +7,7 @@
 
 #include "core/helper/data/DataLoader.h"
 #include "net/curl/orvane_curl.h"
+#include "platform/files.h"
 
 namespace orvane::net {
 
@@ -64,10 +65,11 @@ public:
         set(CurlOption::ReadData, receiver);
     }
 
-    // Adds to `stream`, unpacked where the server packed it, and keeps the tick polling. Returns what a write
-    // callback should. A body that grows past kLongestBody, as it came or once unpacked, fails with
-    // kCurlFileSizeExceeded, as does one whose gzip header is longer than the decoder keeps; one that the
-    // system gives no memory for fails with kCurlOutOfMemory.
+    // Adds to `stream`, unpacked where the server packed it, and keeps the tick polling; once the tick is out
+    // of time, the transfer waits for the next one. Returns what a write callback should. A body that grows
+    // past kLongestBody, as it came or once unpacked, fails with kCurlFileSizeExceeded, as does one whose
+    // gzip header is longer than the decoder keeps; one that the system gives no memory for fails with
+    // kCurlOutOfMemory.
     size_t append_body(std::string_view bytes);
     // 200 and every 3xx: what a completion is given the stream for.
     bool has_usable_status() const { return status == 200 || (status >= 300 && status < 400); }
@@ -90,7 +92,8 @@ protected:
     // the address names is not one to read or write.
     bool failed_here() const { return failure_ != kCurlOk; }
     // Fails a transfer that reads a local file unless the address names a regular file that fits in a body,
-    // since curl would wait for good on a pipe and read a device without end. True when it may start.
+    // since curl would wait for good on a pipe and read a device without end. That file is what the transfer
+    // reads. True when it may start.
     bool may_read_local_file();
     // Fails a transfer that writes a local file unless the address names a regular file or nothing yet, since
     // curl's open of a pipe for writing waits for a reader. True when it may start.
@@ -127,6 +130,7 @@ private:
 
     LibCurlService* service_;
     CurlEasy* handle_ = orvane_curl_easy_init();  // Null once the transfer is over.
+    FilePtr local_file_;                          // That a "file:" transfer reads, while it runs.
     curl_slist* request_headers_ = nullptr;
     curl_slist* resolve_list_ = nullptr;
     bool is_set_up_ = true;
@@ -135,6 +139,7 @@ private:
     std::unique_ptr<ContentDecoder> decoder_;  // For the body of the current response.
     bool refuses_body_ = false;                // Packed in a way that is not known.
     bool is_paused_ = false;                   // On what curl delivered while there was still work.
+    uint64_t last_tick_ = 0;                   // That curl delivered in.
     int failure_ = kCurlOk;
 };
 

@@ -130,7 +130,8 @@ void LibCurlService::stop_unpacking(LibCurlRequest& request) {
 
 // Resumes a transfer that paused once it has nothing left to unpack, and completes one that has ended.
 void LibCurlService::go_on_unpacking() {
-    for (size_t index = 0; index < unpacking_.size();) {
+    // One that pauses again meanwhile is put back at the end, for the next tick.
+    for (size_t index = 0, left = unpacking_.size(); index < unpacking_.size() && left > 0; --left) {
         const ObjectPtr<LibCurlRequest> request = unpacking_[index];
         if (!request->go_on_unpacking()) {
             ++index;
@@ -167,6 +168,7 @@ void LibCurlService::tick(float) {
     const ObjectPtr<LibCurlService> self(this);
     const double started = get_time_ms();
     deadline_ms_ = started + net_timeout_;
+    ++tick_count_;
     go_on_unpacking();
     int running_count = 0;
     do {

@@ -57,8 +57,10 @@ public:
     void poll_again() { poll_again_ = true; }
     // Whether the tick has used up its time. Outside a tick there is no limit.
     bool is_out_of_time() const;
-    // The request holds more to unpack than the tick had time for. It is given time in the next ticks, and
-    // completed only when it is done.
+    // Of the ticks so far: a number for the one under way.
+    uint64_t tick_count() const { return tick_count_; }
+    // The request holds more to unpack, or curl more to deliver, than the tick had time for. It is given time
+    // in the next ticks, and completed only when it is done.
     void unpack_later(LibCurlRequest& request);
 
     void tick(float delta_seconds) override;
@@ -79,6 +81,7 @@ private:
     std::vector<ObjectPtr<LibCurlRequest>> unpacking_;
     static constexpr double kNoDeadline = std::numeric_limits<double>::infinity();
     double deadline_ms_ = kNoDeadline;  // Of the tick under way.
+    uint64_t tick_count_ = 0;
     bool poll_again_ = false;
     RequestLog request_log_;
 

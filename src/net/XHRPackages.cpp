@@ -72,6 +72,25 @@ void XHRReponsePackage::later(Task task) {
     MainThreadQueue::addTask([self = ObjectPtr(this), transport = transport_.lock(), task] { task(); });
 }
 
+// A body in tiny pieces would otherwise cost a task a piece, and the frame that runs them all.
+void XHRReponsePackage::tell_later(bool Notices::*notice) {
+    pending_.*notice = true;
+    if (!std::exchange(is_telling_, true)) later([this] { tell(); });
+}
+
+void XHRReponsePackage::tell() {
+    is_telling_ = false;
+    const Notices notices = std::exchange(pending_, {});
+    if (notices.headers) notify(callbacks_.ready_state, kHeadersReceived);
+    if (notices.body) notify(callbacks_.ready_state, kLoading);
+    if (!notices.progress) return;
+    const Progress figures = progress_;
+    notify(callbacks_.progress, static_cast<int32_t>(figures.downloaded),
+           static_cast<int32_t>(figures.download_total));
+    notify(callbacks_.upload_progress, static_cast<int32_t>(figures.uploaded),
+           static_cast<int32_t>(figures.upload_total));
+}
+
 void XHRReponsePackage::report_end() const {
     if (result == kCurlAborted) return;
     if (result == kCurlOk) {
@@ -200,14 +219,14 @@ size_t XHRReponsePackage::take_header(std::string_view line) {
     if (!has_listener()) return 0;
     if (const auto header = HeaderLine::parse(line)) headers[std::string(header->name)] = header->value;
     raw_headers += line;
-    later([this] { notify(callbacks_.ready_state, kHeadersReceived); });
+    tell_later(&Notices::headers);
     return line.size();
 }
 
 size_t XHRReponsePackage::take_body(std::string_view bytes) {
     OV_PROFILE_ZONE("orvane::net::WriteMemoryCallback");
     if (!has_listener()) return 0;
-    later([this] { notify(callbacks_.ready_state, kLoading); });
+    tell_later(&Notices::body);
     return append_body(bytes);
 }
 
@@ -231,12 +250,8 @@ int XHRReponsePackage::take_progress(void* package, int64_t download_total, int6
     if (!self->has_listener()) return 1;
     const int64_t moved = downloaded + uploaded;
     if (std::exchange(self->bytes_moved_, moved) != moved) self->service().poll_again();
-    self->later([=] {
-        self->notify(self->callbacks_.progress, static_cast<int32_t>(downloaded),
-                     static_cast<int32_t>(download_total));
-        self->notify(self->callbacks_.upload_progress, static_cast<int32_t>(uploaded),
-                     static_cast<int32_t>(upload_total));
-    });
+    self->progress_ = {download_total, downloaded, upload_total, uploaded};
+    self->tell_later(&Notices::progress);
     return 0;
 }
 

@@ -60,11 +60,28 @@ private:
     void later(Task task);
     void report_end() const;
 
+    // What curl has reported since the owner was last told. The owner hears of it in one task, which runs
+    // before the end of the transfer is reported: once a frame, however many pieces the body came in.
+    struct Notices {
+        bool headers = false;
+        bool body = false;
+        bool progress = false;
+    };
+    struct Progress {
+        int64_t download_total = 0, downloaded = 0, upload_total = 0, uploaded = 0;
+    };
+    // Marks what is new, and queues the task unless it waits already.
+    void tell_later(bool Notices::*notice);
+    void tell();
+
     WeakPtr<IXMLHttpRequest> transport_;
     const XHRCallbackTable callbacks_;
     std::string request_body_;  // curl reads it in place.
     size_t upload_position_ = 0;
     int64_t bytes_moved_ = 0;
+    Progress progress_;  // The latest figures.
+    Notices pending_;
+    bool is_telling_ = false;  // The task is queued.
     char error_buffer_[kCurlErrorSize] = {};
 };
 

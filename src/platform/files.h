@@ -36,6 +36,8 @@ bool is_own_directory(std::string_view path);
 std::optional<uint64_t> file_size(std::string_view path);
 // Of an open file.
 std::optional<uint64_t> file_size(std::FILE* file);
+// When an open file was last written, in seconds since 1970.
+std::optional<int64_t> file_modified_time(std::FILE* file);
 
 // The whole of a regular file.
 std::optional<std::string> read_file(std::string_view path);

@@ -80,6 +80,26 @@ const routes = {
         more();
     },
 
+    // ?size=N bytes, chunked one byte a chunk; byte i is "a" + i % 26.
+    "/trickle"({ request, query }) {
+        const socket = request.socket;
+        const chunks = (start, end) => Buffer.from(Array.from({ length: end - start },
+            (_, i) => `1\r\n${String.fromCharCode(97 + ((start + i) % 26))}\r\n`).join(""));
+        const size = Number(query.get("size"));
+        let sent = 0;
+        const more = () => {
+            while (sent < size) {
+                const end = Math.min(size, sent + 10000);
+                const piece = chunks(sent, end);
+                sent = end;
+                if (!socket.write(piece)) return socket.once("drain", more);
+            }
+            socket.end("0\r\n\r\n");
+        };
+        socket.write("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\nConnection: close\r\n\r\n");
+        more();
+    },
+
     // Never answers.
     "/stall"() {},
 

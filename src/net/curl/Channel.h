@@ -1,9 +1,11 @@
-// A two-way connection that libcurl sets up (name, proxy, TLS) and then leaves to us.
+// The transfers that we carry ourselves: a two-way connection that libcurl sets up (name, proxy, TLS) and
+// then leaves to us, and the read of a file that was opened already.
 #pragma once
 
 #include <curl/curl.h>
 
 #include <chrono>
+#include <cstdio>
 #include <memory>
 #include <optional>
 #include <string>
@@ -14,7 +16,7 @@
 
 namespace orvane::net {
 
-// The options of a transfer that a channel acts on itself.
+// The options of a transfer that we act on ourselves.
 struct ChannelOptions {
     std::string url;
     std::string user_agent;
@@ -24,21 +26,37 @@ struct ChannelOptions {
     void* read_data = nullptr;
     CurlDataFunction write = nullptr;
     void* write_data = nullptr;
+    CurlDataFunction header = nullptr;
+    void* header_data = nullptr;
+    curl_xferinfo_callback progress = nullptr;
+    void* progress_data = nullptr;
+    char* error_buffer = nullptr;
+    bool no_body = false;
+    std::FILE* local_file = nullptr;
     size_t buffer_size = CURL_MAX_WRITE_SIZE;
     std::chrono::milliseconds connect_timeout = std::chrono::minutes(5);
 };
 
-class Channel {
+class OwnTransfer {
 public:
     // The result of the transfer, or nothing while it goes on.
     using Outcome = std::optional<CURLcode>;
 
-    // Null unless the URL has one of the channels' schemes. Both arguments must outlive the channel.
-    static std::unique_ptr<Channel> open(CURL* easy, const ChannelOptions& options);
-    virtual ~Channel();
+    virtual ~OwnTransfer() = default;
 
     // Does what can be done without waiting.
-    Outcome step();
+    virtual Outcome step() = 0;
+    // After a write function has paused the transfer: delivers what it paused on, before it returns.
+    virtual void resume() {}
+};
+
+class Channel : public OwnTransfer {
+public:
+    // Null unless the URL has one of the channels' schemes. Both arguments must outlive the channel.
+    static std::unique_ptr<Channel> open(CURL* easy, const ChannelOptions& options);
+    ~Channel() override;
+
+    Outcome step() override;
 
 protected:
     // `address` is an http or https URL of the peer.

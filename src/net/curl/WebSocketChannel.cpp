@@ -77,6 +77,12 @@ wslay_event_callbacks WebSocketChannel::frame_callbacks() {
                                            void* user) -> void {
             WebSocketChannel& channel = channel_of(user);
             channel.skipping_payload_ = wslay_is_ctrl_frame(frame->opcode);
+            // A close frame holds nothing or a code of two bytes; wslay would take a single byte for no code.
+            if (frame->opcode == WSLAY_CONNECTION_CLOSE && frame->payload_length == 1) {
+                channel.has_broken_close_ = true;
+                wslay_event_queue_close(frames, WSLAY_CODE_PROTOCOL_ERROR, nullptr, 0);
+                wslay_event_shutdown_read(frames);
+            }
             if (channel.skipping_payload_) return;
             if (frame->opcode != WSLAY_CONTINUATION_FRAME) channel.message_received_ = 0;
             channel.message_received_ += frame->payload_length;
@@ -95,7 +101,7 @@ wslay_event_callbacks WebSocketChannel::frame_callbacks() {
             if (!channel.skipping_payload_) channel.deliver(as_text(chunk->data, chunk->data_length));
         },
         .on_msg_recv_callback = [](Frames, const wslay_event_on_msg_recv_arg* message, void* user) -> void {
-            if (message->opcode != WSLAY_CONNECTION_CLOSE) return;
+            if (message->opcode != WSLAY_CONNECTION_CLOSE || channel_of(user).has_broken_close_) return;
             const auto length = static_cast<uint32_t>(message->msg_length);
             channel_of(user).deliver_piece({FrameOpcode::Close, true, length}, as_text(message->msg, length));
         },
@@ -133,7 +139,7 @@ Channel::Outcome WebSocketChannel::exchange_frames() {
     if (!send_frames()) return CURLE_READ_ERROR;
 
     const bool has_said_goodbye = wslay_event_get_close_sent(frames_) && outgoing_.empty();
-    if (wslay_event_get_close_received(frames_)) {
+    if (wslay_event_get_close_received(frames_) && !has_broken_close_) {
         if (has_said_goodbye || ended_) return CURLE_OK;
     } else if (!wslay_event_get_read_enabled(frames_)) {
         // The peer broke the protocol, and has been told so.

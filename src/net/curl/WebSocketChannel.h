@@ -38,6 +38,8 @@ private:
     wslay_event_context* frames_ = nullptr;  // Null until the handshake is done.
     // The payload of the frame under way is not the transport's: a control frame, or one past the bound.
     bool skipping_payload_ = false;
+    // The peer's close frame was malformed, and the peer has been told 1002.
+    bool has_broken_close_ = false;
     uint64_t message_received_ = 0;  // Of the incoming message, so far.
     // The outgoing message whose last piece is still to come.
     FrameOpcode message_opcode_ = FrameOpcode::Text;

@@ -7,6 +7,7 @@
 
 #include "common/public/string_util.h"
 #include "net/curl/Channel.h"
+#include "net/curl/LocalFileTransfer.h"
 
 namespace orvane::net {
 
@@ -24,13 +25,13 @@ struct CurlEasy {
     void* user_pointer = nullptr;
     bool reads_headers = false;
     ChannelOptions options;
-    std::unique_ptr<Channel> channel;
-    Channel::Outcome channel_outcome;
+    std::unique_ptr<OwnTransfer> own;  // In place of libcurl's.
+    OwnTransfer::Outcome own_outcome;
 };
 
 struct CurlMulti {
     CURLM* handle = nullptr;
-    std::vector<CurlEasy*> channels;  // Until their end has been read.
+    std::vector<CurlEasy*> own_transfers;  // Until their end has been read.
     CurlMessage message{};
 };
 
@@ -49,11 +50,26 @@ void note_option(CurlEasy& easy, CurlOption option, CurlValue value) {
         case CurlOption::ReadData: options.read_data = value.pointer; break;
         case CurlOption::WriteFunction: options.write = function; break;
         case CurlOption::WriteData: options.write_data = value.pointer; break;
-        case CurlOption::BufferSize: options.buffer_size = static_cast<size_t>(value.number); break;
+        // As libcurl takes it.
+        case CurlOption::BufferSize:
+            options.buffer_size = value.number < 1 ? CURL_MAX_WRITE_SIZE
+                                                   : std::clamp<long>(value.number, 1024, CURL_MAX_READ_SIZE);
+            break;
         case CurlOption::ConnectTimeoutMs:
             options.connect_timeout = std::chrono::milliseconds(value.number);
             break;
-        case CurlOption::HeaderFunction: easy.reads_headers = true; break;
+        case CurlOption::HeaderFunction:
+            easy.reads_headers = true;
+            options.header = function;
+            break;
+        case CurlOption::HeaderData: options.header_data = value.pointer; break;
+        case CurlOption::XferInfoFunction:
+            options.progress = reinterpret_cast<curl_xferinfo_callback>(value.pointer);
+            break;
+        case CurlOption::XferInfoData: options.progress_data = value.pointer; break;
+        case CurlOption::ErrorBuffer: options.error_buffer = static_cast<char*>(value.pointer); break;
+        case CurlOption::NoBody: options.no_body = value.number != 0; break;
+        case CurlOption::LocalFile: options.local_file = static_cast<std::FILE*>(value.pointer); break;
         case CurlOption::Private: easy.user_pointer = value.pointer; break;
         default: break;
     }
@@ -61,7 +77,8 @@ void note_option(CurlEasy& easy, CurlOption option, CurlValue value) {
 
 bool is_for_libcurl(CurlOption option) {
     return option != CurlOption::ThreadMode && option != CurlOption::WebSocketOption &&
-           option != CurlOption::WebSocketProtocols && option != CurlOption::Private;
+           option != CurlOption::WebSocketProtocols && option != CurlOption::LocalFile &&
+           option != CurlOption::Private;
 }
 
 }  // namespace
@@ -111,7 +128,9 @@ const char* orvane_curl_easy_strerror(int result) {
 }
 
 int orvane_curl_easy_pause(CurlEasy* easy, int bitmask) {
-    return curl_easy_pause(easy->handle, bitmask);
+    if (!easy->own) return curl_easy_pause(easy->handle, bitmask);
+    if (bitmask == CURLPAUSE_CONT) easy->own->resume();
+    return CURLE_OK;
 }
 
 CurlMulti* orvane_curl_multi_init() {
@@ -128,9 +147,13 @@ int orvane_curl_multi_setopt(CurlMulti* multi, CurlMultiOption option, long valu
 }
 
 int orvane_curl_multi_add_handle(CurlMulti* multi, CurlEasy* easy) {
-    if (!easy->reads_headers) easy->channel = Channel::open(easy->handle, easy->options);
-    if (easy->channel) {
-        multi->channels.push_back(easy);
+    if (easy->options.local_file) {
+        easy->own = std::make_unique<LocalFileTransfer>(easy->options);
+    } else if (!easy->reads_headers) {
+        easy->own = Channel::open(easy->handle, easy->options);
+    }
+    if (easy->own) {
+        multi->own_transfers.push_back(easy);
         return CURLM_OK;
     }
     // Without TLS, libcurl learns only from the first response that a connection cannot be shared, so one
@@ -141,10 +164,10 @@ int orvane_curl_multi_add_handle(CurlMulti* multi, CurlEasy* easy) {
 }
 
 int orvane_curl_multi_remove_handle(CurlMulti* multi, CurlEasy* easy) {
-    if (!easy->channel) return curl_multi_remove_handle(multi->handle, easy->handle);
-    std::erase(multi->channels, easy);
-    easy->channel.reset();
-    easy->channel_outcome.reset();
+    if (!easy->own) return curl_multi_remove_handle(multi->handle, easy->handle);
+    std::erase(multi->own_transfers, easy);
+    easy->own.reset();
+    easy->own_outcome.reset();
     return CURLM_OK;
 }
 
@@ -154,11 +177,11 @@ int orvane_curl_multi_wait(CurlMulti* multi, int milliseconds) {
 
 int orvane_curl_multi_perform(CurlMulti* multi, int* running_count) {
     const CURLMcode result = curl_multi_perform(multi->handle, running_count);
-    // By index, since a callback may add and remove other channels.
-    for (size_t index = 0; index < multi->channels.size(); ++index) {
-        CurlEasy& easy = *multi->channels[index];
-        if (!easy.channel_outcome) easy.channel_outcome = easy.channel->step();
-        if (!easy.channel_outcome) ++*running_count;
+    // By index, since a callback may add and remove other transfers.
+    for (size_t index = 0; index < multi->own_transfers.size(); ++index) {
+        CurlEasy& easy = *multi->own_transfers[index];
+        if (!easy.own_outcome) easy.own_outcome = easy.own->step();
+        if (!easy.own_outcome) ++*running_count;
     }
     return result;
 }
@@ -172,11 +195,11 @@ const CurlMessage* orvane_curl_multi_info_read(CurlMulti* multi) {
         multi->message = {reinterpret_cast<CurlEasy*>(record), done->data.result};
         return &multi->message;
     }
-    const auto ended = std::ranges::find_if(multi->channels,
-                                            [](CurlEasy* easy) { return easy->channel_outcome.has_value(); });
-    if (ended == multi->channels.end()) return nullptr;
-    multi->message = {*ended, *(*ended)->channel_outcome};
-    multi->channels.erase(ended);
+    const auto ended = std::ranges::find_if(multi->own_transfers,
+                                            [](CurlEasy* easy) { return easy->own_outcome.has_value(); });
+    if (ended == multi->own_transfers.end()) return nullptr;
+    multi->message = {*ended, *(*ended)->own_outcome};
+    multi->own_transfers.erase(ended);
     return &multi->message;
 }
 

@@ -6,6 +6,7 @@
 //     ws://, wss://  The same, with every piece behind an envelope (frame_envelope.h).
 // Their read function is first called when the connection is up, and then at every perform that has room for
 // more. It returns 0 when there is nothing to send, and kCurlReadAbort to end the transfer.
+//     file:          With LocalFile, what that file holds, as libcurl would read it by its name.
 // Any other transfer is limited to http, https and file, and is redirected to http and https only, at most
 // kCurlMostRedirects times in a row.
 //
@@ -103,6 +104,9 @@ enum class CurlOption : int {
     ThreadMode = 307,       // Accepted and without effect.
     WebSocketOption = 308,  // Likewise.
     WebSocketProtocols = 10305,
+    // A std::FILE* opened for reading, which a "file:" transfer reads in place of the file that its address
+    // names. It must stay open while the transfer runs.
+    LocalFile = 10306,
 };
 
 enum class CurlMultiOption : int { MaxHostConnections = 7, MaxConcurrentStreams = 16 };

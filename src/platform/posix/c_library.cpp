@@ -74,6 +74,12 @@ bool is_own_directory(std::string_view path) {
     return !name.empty() && lstat(name.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
 }
 
+std::optional<int64_t> file_modified_time(std::FILE* file) {
+    struct stat status {};
+    if (fstat(fileno(file), &status) != 0) return std::nullopt;
+    return static_cast<int64_t>(status.st_mtime);
+}
+
 bool remove_entry(std::string_view path) {
     const std::string name = native::to_path(path);
     struct stat status {};

@@ -104,6 +104,17 @@ bool is_own_directory(std::string_view path) {
            (attributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0;
 }
 
+std::optional<int64_t> file_modified_time(std::FILE* file) {
+    // In 100 ns steps since 1601.
+    constexpr int64_t kStepsPerSecond = 10'000'000, kStepsBefore1970 = 116'444'736'000'000'000;
+    FILETIME written{};
+    const auto handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file)));
+    if (handle == INVALID_HANDLE_VALUE || !GetFileTime(handle, nullptr, nullptr, &written))
+        return std::nullopt;
+    const auto steps = static_cast<int64_t>(uint64_t{written.dwHighDateTime} << 32 | written.dwLowDateTime);
+    return (steps - kStepsBefore1970) / kStepsPerSecond;
+}
+
 bool remove_entry(std::string_view path) {
     const std::wstring name = native::to_path(path).native();
     if (name.empty()) return false;

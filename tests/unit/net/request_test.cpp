@@ -5,7 +5,11 @@
 #include <filesystem>
 
 #ifndef _WIN32
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
 #endif
 
 namespace orvane::test {
@@ -14,8 +18,6 @@ namespace orvane::test {
 class RequestTransport : public NetTest {
 protected:
     using Transport = net::IXMLHttpRequest;
-
-    RequestTransport() { transport->set_user_data(&events); }
 
     static void note(Transport* from, const std::string& event) {
         *static_cast<std::string*>(from->get_user_data()) += event + ';';
@@ -31,21 +33,43 @@ protected:
         return std::exchange(events, {});
     }
     std::string response() const { return std::string(transport->get_response_data()); }
+    // Runs until the transport reports, and returns the most that the body grew by in one frame. Polled at
+    // the host's pace: a count of bare ticks runs out before a busy machine has sent it all.
+    size_t most_body_a_frame() {
+        size_t size = 0, most = 0;
+        host->run_until([&] {
+            const size_t now = transport->get_response_data().size();
+            most = std::max(most, now - std::exchange(size, now));
+            return !events.empty();
+        });
+        return most;
+    }
+
+    // Notes its events in `events`.
+    static ObjectPtr<Transport> make_transport(std::string& events) {
+        const ObjectPtr<Transport> transport = service().create_xml_http_request({
+            .error = [](Transport* from, const char* text) { note(from, text); },
+            .load = [](Transport* from) { note(from, "load"); },
+            .loadend = [](Transport* from) { note(from, "end"); },
+        });
+        transport->set_user_data(&events);
+        return transport;
+    }
 
     std::string events;
-    const ObjectPtr<Transport> transport = service().create_xml_http_request({
-        .error = [](Transport* from, const char* text) { note(from, text); },
-        .load = [](Transport* from) { note(from, "load"); },
-        .loadend = [](Transport* from) { note(from, "end"); },
-    });
+    const ObjectPtr<Transport> transport = make_transport(events);
 };
 
 TEST_F(RequestTransport, ReachesOnlyHttpAndFiles) {
     for (const std::string& url : {servers.ws + "/echo", refused("tcp"), refused("ftp"), refused("gopher")}) {
         EXPECT_THAT(run("PUT", url), StartsWith(R"({"curlcode":"1","message":"Protocol \")")) << url;
     }
-    EXPECT_EQ(run("GET", "file://" ORVANE_SOURCE_DIR "/tests/unit/net/NetTest.h"), "load;end;");
-    EXPECT_THAT(response(), HasSubstr("class NetTest"));
+    // A buffer size that curl would correct is corrected for a file too.
+    for (const int32_t buffer_size : {0, -1, 1}) {
+        transport->set_curl_easy_opt(98, buffer_size);
+        EXPECT_EQ(run("GET", "file://" ORVANE_SOURCE_DIR "/tests/unit/net/NetTest.h"), "load;end;");
+        EXPECT_THAT(response(), HasSubstr("class NetTest"));
+    }
 }
 
 // Only a regular file that fits in a body is read: a device may never end, and a pipe that nobody writes
@@ -64,6 +88,59 @@ TEST_F(RequestTransport, ReadsOnlyRegularFilesWithinTheBound) {
     ASSERT_TRUE(write_file(longest, ""));
     std::filesystem::resize_file(longest, kLongestBody + 1);
     EXPECT_THAT(run("GET", "file://" + longest), StartsWith(R"({"curlcode":"63",)"));
+#endif
+}
+
+// What is read is the file that was checked, whatever is put in its place meanwhile: here a local process
+// puts a pipe and a regular file on the name in turn, and no request may wait for the pipe's writer.
+TEST_F(RequestTransport, ReadsTheFileThatItChecked) {
+#ifdef _WIN32
+    GTEST_SKIP() << "the system makes no pipes among files";
+#else
+    const std::string name = host->writable_path + "/swapped", pipe = name + ".pipe", file = name + ".file";
+    const std::string body(100'000, 'f'), original = name + ".original";
+    ASSERT_TRUE(write_file(original, body));
+    const pid_t test = getpid(), swapper = fork();
+    ASSERT_NE(swapper, -1);
+    if (swapper == 0) {
+        // Only calls that are safe in the child of a process with threads, until the test is gone. Each
+        // stays on the name about as long as the other.
+        const timespec pause{.tv_sec = 0, .tv_nsec = 50'000};
+        while (getppid() == test) {
+            mkfifo(pipe.c_str(), 0600);
+            rename(pipe.c_str(), name.c_str());
+            nanosleep(&pause, nullptr);
+            link(original.c_str(), file.c_str());
+            rename(file.c_str(), name.c_str());
+            nanosleep(&pause, nullptr);
+        }
+        _exit(0);
+    }
+    std::string seen[4];
+    std::vector<ObjectPtr<Transport>> readers;
+    for (std::string& events : seen) readers.push_back(make_transport(events));
+    int loaded = 0, refused = 0;
+    for (int round = 0; round < 100; ++round) {
+        for (const ObjectPtr<Transport>& reader : readers) {
+            reader->open({.method = "GET", .url = "file://" + name});
+            reader->send({});
+        }
+        host->run_until([&] { return std::ranges::none_of(seen, &std::string::empty); });
+        for (size_t index = 0; index < readers.size(); ++index) {
+            const std::string events = std::exchange(seen[index], {});
+            if (events == "load;end;") {
+                ++loaded;
+                EXPECT_TRUE(readers[index]->get_response_data() == body);
+            } else {
+                ++refused;
+                EXPECT_THAT(events, StartsWith(R"({"curlcode":"37",)"));
+            }
+        }
+    }
+    kill(swapper, SIGKILL);
+    waitpid(swapper, nullptr, 0);
+    EXPECT_GT(loaded, 0);
+    EXPECT_GT(refused, 0);
 #endif
 }
 
@@ -124,21 +201,26 @@ TEST_F(RequestTransport, UnpacksAPieceAFrameAndFailsPastItsBound) {
     service().set_encoding_mode("gzip");
     service().set_net_timeout(0);
     start("GET", servers.http + "/gzip?zeros=" + std::to_string(kSize));
-    size_t size = 0, most = 0;
-    // Polled at the host's pace: a count of bare ticks runs out before a busy machine has sent it all.
-    host->run_until([&] {
-        const size_t now = transport->get_response_data().size();
-        most = std::max(most, now - std::exchange(size, now));
-        return !events.empty();
-    });
+    EXPECT_LE(most_body_a_frame(), 1u << 20);
     EXPECT_EQ(std::exchange(events, {}), "load;end;");
-    EXPECT_EQ(size, kSize);
-    EXPECT_LE(most, 1u << 20);
+    EXPECT_EQ(transport->get_response_data().size(), kSize);
 
     service().set_net_timeout(1);
     const std::string bomb = servers.http + "/gzip?zeros=" + std::to_string((128 << 20) + 1);
     EXPECT_EQ(run("GET", bomb), R"({"curlcode":"63","message":"Maximum file size exceeded"};end;)");
     service().set_encoding_mode("");
+}
+
+// However small its pieces, a body is taken in as the frame has time, and curl keeps the rest meanwhile. With
+// no time, a frame takes one piece, and curl hands over no more than 16 KiB at once.
+TEST_F(RequestTransport, TakesInABodyOfOneByteChunksAsTheFrameHasTime) {
+    constexpr size_t kSize = 3'000'000, kMostAFrame = 32 << 10;
+    service().set_net_timeout(0);
+    start("GET", servers.http + "/trickle?size=" + std::to_string(kSize));
+    EXPECT_LE(most_body_a_frame(), kMostAFrame);
+    service().set_net_timeout(1);
+    EXPECT_EQ(events, "load;end;");
+    EXPECT_EQ(transport->get_response_data().size(), kSize);
 }
 
 TEST_F(RequestTransport, AFailedSetUpHasNoLoadEnd) {

@@ -101,6 +101,7 @@ TEST_F(Sockets, APeerThatBreaksTheProtocolIsToldSo) {
         {"a fragmented ping", "0900"},
         {"a fragmented pong", "0a00"},
         {"a close frame of 126 bytes", "88" + long_payload},
+        {"a close frame of one byte", "880103"},
     };
     std::vector<ObjectPtr<net::IWebSocket>> sockets;
     for (const auto& [name, frame] : frames) {
