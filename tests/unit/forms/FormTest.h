@@ -104,16 +104,21 @@ protected:
     }
 
     TestWindow& window() { return *window_; }
-    void TearDown() override { EXPECT_THAT(host.take_problems(), testing::IsEmpty()); }
+    void TearDown() override {
+        EXPECT_THAT(host.take_problems(), testing::IsEmpty());
+        widths_unknown = false;
+    }
 
     // Every text that the host was asked to measure.
     inline static std::string measured;
+    // While set the host answers 0, which the engine keeps for no character, so every measuring reaches it.
+    inline static bool widths_unknown = false;
     RecordingHost host{[](OvHostCallbacks& callbacks) {
         static OvHostCallbacks plain;
         plain = callbacks;
         callbacks.char_width = [](uint32_t id, uint32_t character, int32_t font) {
             append_utf8(measured, character);
-            return plain.char_width(id, character, font);
+            return widths_unknown ? 0 : plain.char_width(id, character, font);
         };
     }};
 

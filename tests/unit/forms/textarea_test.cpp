@@ -153,14 +153,23 @@ TEST_F(TextArea, TheCaretIsScrolledIntoView) {
     EXPECT_EQ(drawn(), "a@0,0 bd@0,10 e@0,20 |6,10");
 }
 
+TEST_F(TextArea, NewCharacterWidthsAreNoEdit) {
+    show_text("ab");
+    OvInvalidateFontCharCache(window().handle);
+    play("Left");
+    EXPECT_EQ(seen(), "");
+    EXPECT_EQ(drawn(), "ab@0,0 |6,0");
+}
+
 TEST_F(TextArea, AKeystrokeMeasuresOnlyItsOwnParagraph) {
     show_text("");
+    widths_unknown = true;
     run("e.value = 'up\\n'.repeat(500) + 'ab\\n' + 'do\\n'.repeat(499); e.selectionStart = 1501");
     const auto measured_by = [&](const std::function<void()>& edit) {
-        OvInvalidateFontCharCache(window().handle);
         measured.clear();
         edit();
         std::ranges::sort(measured);
+        measured.erase(std::ranges::unique(measured).begin(), measured.end());
         return measured;
     };
     EXPECT_EQ(measured_by([&] { play("c Enter Back"); }), "abc");

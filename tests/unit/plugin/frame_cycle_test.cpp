@@ -16,6 +16,7 @@ namespace orvane::test {
 namespace {
 
 using testing::Contains;
+using testing::ContainsRegex;
 using testing::Each;
 using testing::ElementsAre;
 using testing::HasSubstr;
@@ -344,10 +345,11 @@ TEST(FrameCycle, InvalidatingTheCharacterWidthsMeasuresTheTextAgain) {
             return ++asked, width * static_cast<float>(length);
         };
     });
-    // Text of each kind that is measured: wrapping text, a div's own text, pre, letter-spaced text, an input.
+    // Text of each kind that is measured: wrapping text, a div's own text, pre, letter-spaced text, an input
+    // and a text area.
     TestWindow& window = host.show(R"(<body style="flex-direction:column;align-items:flex-start">
         <text>abcd</text><div>ab</div><pre>ab</pre><text style="letter-spacing:1px">ab</text>
-        <input value="abc" style="width:auto"></body>)");
+        <input value="abc" style="width:auto"><textarea style="width:200px">pq</textarea></body>)");
     const std::string widths = R"([...document.body.children].map((e) => e.getBoundingClientRect().width)
         .slice(0, 4).join(" "))";
     ASSERT_EQ(window.eval(widths), "32 16 16 18");
@@ -361,6 +363,7 @@ TEST(FrameCycle, InvalidatingTheCharacterWidthsMeasuresTheTextAgain) {
     EXPECT_GT(asked, 0);
     EXPECT_EQ(window.eval(widths), "64 32 32 34");
     EXPECT_THAT(window.dump(), HasSubstr("text \"abc\" matrix=(1 0 0 1 0 -1) box=(0 0 48 12)"));
+    EXPECT_THAT(window.dump(), ContainsRegex(R"(text "pq" matrix=\([^)]*\) box=\(0 0 32 )"));
 }
 
 TEST(FrameCycle, SetResolutionIsForTheNextPageAndUpdateResolutionForThisOne) {

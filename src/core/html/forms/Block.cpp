@@ -4,8 +4,8 @@
 
 namespace orvane {
 
-void Block::layout(const TextRuler& ruler, float width) {
-    if (!lines_.empty() && ruler.font == wrapped_font_ && width == wrapped_width_) return;
+void Block::layout(const TextRuler& ruler, float width, bool remeasure) {
+    if (!remeasure && !lines_.empty() && ruler.font == wrapped_font_ && width == wrapped_width_) return;
     wrapped_font_ = ruler.font;
     wrapped_width_ = width;
     lines_.clear();

@@ -30,8 +30,8 @@ public:
     std::string_view terminator() const { return terminator_; }
 
     // Breaks before the first character that does not fit, wherever in a word that is. Does nothing when
-    // font and width are those of the last call.
-    void layout(const TextRuler& ruler, float width);
+    // font and width are those of the last call, unless `remeasure` says that the characters' widths changed.
+    void layout(const TextRuler& ruler, float width, bool remeasure = false);
 
     // ---- The rest is for a paragraph that has been wrapped, and so has at least one line. ----
 

@@ -117,8 +117,8 @@ TextPosition BlockList::index_to_position(int32_t index) const {
 
 // ---- Lines ----
 
-void BlockList::layout(const TextRuler& ruler, float width) {
-    for (Block& block : blocks_) block.layout(ruler, width);
+void BlockList::layout(const TextRuler& ruler, float width, bool remeasure) {
+    for (Block& block : blocks_) block.layout(ruler, width, remeasure);
 }
 
 size_t BlockList::rows_before(size_t paragraph) const {

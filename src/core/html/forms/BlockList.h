@@ -56,7 +56,7 @@ public:
 
     // ---- Lines. A row is a line's number in the whole text. All but `layout` need it to have run. ----
 
-    void layout(const TextRuler& ruler, float width);
+    void layout(const TextRuler& ruler, float width, bool remeasure = false);
     size_t rows_before(size_t paragraph) const;
     size_t row_count() const { return rows_before(size()); }
     // In the neighbouring row, at the same column; in the outermost row, the position itself.

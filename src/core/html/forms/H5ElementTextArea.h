@@ -38,6 +38,7 @@ public:
 
     // ---- Layout and painting (H5ElementTextArea_layout.cpp) ----
 
+    bool parse_layout_styles(bool force) override;
     void parse_render_styles(bool force) override;
     void apply_layout(float dt) override;
     void on_box_changed() override;
@@ -115,6 +116,7 @@ private:
 
     bool right_to_left_ = false;
     FontHandle laid_out_font_ = 0;
+    bool widths_changed_ = false;          // the next layout measures every line again
     const ObjectPtr<DomRect> caret_rect_;  // where the caret was last painted
 };
 

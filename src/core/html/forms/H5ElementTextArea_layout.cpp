@@ -14,6 +14,13 @@ constexpr float kCaretInset = 1;
 
 }  // namespace
 
+bool H5ElementTextArea::parse_layout_styles(bool force) {
+    // A forced restyle follows new fonts or new widths from the host, which keep their handles. The lines
+    // follow in the layout pass: a pending layout before then would pass a key for an edit.
+    if (force) widths_changed_ = true;
+    return H5ElementEditable::parse_layout_styles(force);
+}
+
 void H5ElementTextArea::parse_render_styles(bool force) {
     if (force || is_dirty(Dirty::RenderStyles)) {
         right_to_left_ = H5CssStyleReader(*this).read_text(atoms::kDirection, "ltr") == "rtl";
@@ -36,7 +43,7 @@ void H5ElementTextArea::on_box_changed() {
 void H5ElementTextArea::sync_layout() {
     if (std::exchange(laid_out_font_, font_.handle) != font_.handle) pending_.layout = pending_.caret = true;
     // A new padding or border changes the width for the text, but not the box.
-    pending_.layout |= get_content_rect().width != text_extent_.width;
+    pending_.layout |= get_content_rect().width != text_extent_.width || widths_changed_;
 
     const Pending pending = std::exchange(pending_, {.layout = false});
     if (pending.layout) relayout();
@@ -47,7 +54,7 @@ void H5ElementTextArea::sync_layout() {
 void H5ElementTextArea::relayout() {
     const float width = get_content_rect().width;
     placeholder_label_.width = ruler().text_width(shaped_placeholder().display());
-    blocks_.layout(ruler(), width);
+    blocks_.layout(ruler(), width, std::exchange(widths_changed_, false));
     text_extent_ = {width, static_cast<float>(blocks_.row_count()) * line_height()};
     // There may be less text to scroll through.
     scroll_to(scroll_offset());
@@ -112,7 +119,7 @@ TextPosition H5ElementTextArea::position_from_point(Point point) const {
 
 void H5ElementTextArea::paint_content(const PaintContext& context) {
     // The host may have sent text between the update and the paint.
-    if (pending_.layout) relayout();
+    if (pending_.layout || widths_changed_) relayout();
 
     const ContentClipScope clip(context, *this);
     if (blocks_.is_empty()) {
