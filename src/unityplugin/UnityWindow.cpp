@@ -46,6 +46,7 @@ void UnityWindow::destroy_for_host() {
     // From inside a callback, whatever made it is still at work on the page. The host has let go of the
     // window, so the frames that it finishes meanwhile are not submitted.
     leaving_ = true;
+    H5Window::forget_opener_of(host_id_);
     ++waiting_requests_;
     HostCall::run_when_safe([window = ObjectPtr<UnityWindow>(this)] {
         --window->waiting_requests_;

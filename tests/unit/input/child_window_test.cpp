@@ -61,6 +61,23 @@ TEST_F(ChildWindow, TheOpenedPageHasItsOpenerHoweverTheHostLoadsIt) {
     host.take_calls();
 }
 
+TEST_F(ChildWindow, AWindowDestroyedBeforeItsPageLeavesNoOpenerToTheNextOfItsId) {
+    TestWindow* opened = nullptr;
+    host.open_url_handler = [&](uint32_t, const char*) { return (opened = &host.create_window())->id; };
+    run("open('child.html')");
+    host.run_frames();
+    ASSERT_NE(opened, nullptr);
+    const uint32_t id = opened->id;
+    opened->destroy();
+    host.run_frames();
+
+    TestWindow again(host, id);
+    again.load_html("<body></body>");
+    EXPECT_EQ(again.eval("String(opener)"), "null");
+    again.destroy();
+    host.take_calls();
+}
+
 TEST_F(ChildWindow, ARefusalIsNotTakenForAnyWindow) {
     host.open_url_answer = -1;
     run("globalThis.child = open('child.html')");

@@ -122,6 +122,10 @@ void H5Window::set_opener_of(uint32_t window_id, uint32_t opener_id) {
     waiting_openers()[window_id] = opener_id;
 }
 
+void H5Window::forget_opener_of(uint32_t window_id) {
+    waiting_openers().erase(window_id);
+}
+
 void H5Window::attach_host(IKMDraw* draw, IKMWindow* host_window) {
     // The unload under way still gives the page's fonts and textures back through them.
     host_leaving_ = unloading_ && !draw && !host_window;

@@ -98,6 +98,8 @@ public:
     // Makes `opener_id` the opener of the page in the host's window `window_id` and of the next one made
     // there, since the host may load the opened page while it answers or only afterwards.
     static void set_opener_of(uint32_t window_id, uint32_t opener_id);
+    // The host has destroyed its window `window_id`: a later one of that id was opened by no one.
+    static void forget_opener_of(uint32_t window_id);
 
     // The page hears of either change two plug-in ticks later.
     void update_resolution(uint32_t width, uint32_t height);
