@@ -256,8 +256,18 @@ private:
 
     ObjectPtr<H5ElementTag> root_;
     WeakPtr<H5ElementTag> body_;
-    // Entries of one id in the order they were made.
-    std::multimap<std::string, WeakPtr<H5Element>, std::less<>> id_map_;
+    // The elements entered under one id, in the order they were entered, and the place of each, so that a
+    // page holding many namesakes enters and drops each of them in logarithmic time.
+    struct IdEntries {
+        struct Entry {
+            const H5Element* element;  // the key of `places`, also once the element is gone
+            WeakPtr<H5Element> weak;
+        };
+        std::map<uint64_t, Entry> in_order;
+        std::map<const H5Element*, uint64_t> places;
+    };
+    std::map<std::string, IdEntries, std::less<>> id_map_;
+    uint64_t id_entries_made_ = 0;
     std::map<Atom, std::string> meta_;
     std::set<size_t> imported_hashes_;
     uint8_t mutation_interest_ = 0;

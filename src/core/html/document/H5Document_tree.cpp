@@ -68,8 +68,17 @@ void H5Document::insert_id(std::string_view id, H5Element& element) {
 }
 
 void H5Document::enter_id(std::string_view id, H5Element& element) {
-    erase_id(id, element);
-    id_map_.emplace(std::string(id), &element);  // after the entries already there
+    auto named = id_map_.find(id);
+    if (named == id_map_.end()) named = id_map_.emplace(std::string(id), IdEntries{}).first;
+    IdEntries& entries = named->second;
+    // After the entries already there.
+    const uint64_t place = ++id_entries_made_;
+    const auto [known, added] = entries.places.try_emplace(&element, place);
+    if (!added) {
+        entries.in_order.erase(known->second);
+        known->second = place;
+    }
+    entries.in_order.emplace(place, IdEntries::Entry{&element, &element});
 }
 
 void H5Document::update_id(std::string_view old_id, std::string_view new_id, H5Element& element) {
@@ -77,19 +86,32 @@ void H5Document::update_id(std::string_view old_id, std::string_view new_id, H5E
     insert_id(new_id, element);
 }
 
-// Entries of elements that died are dropped on the way.
+// Entries of elements that died are dropped once they come last.
 void H5Document::erase_id(std::string_view id, const H5Element& element) {
-    auto [entry, end] = id_map_.equal_range(id);
-    while (entry != end) {
-        const H5Element* named = entry->second.get();
-        entry = !named || named == &element ? id_map_.erase(entry) : std::next(entry);
+    const auto named = id_map_.find(id);
+    if (named == id_map_.end()) return;
+    IdEntries& entries = named->second;
+    if (const auto known = entries.places.find(&element); known != entries.places.end()) {
+        entries.in_order.erase(known->second);
+        entries.places.erase(known);
     }
+    while (!entries.in_order.empty() && !entries.in_order.rbegin()->second.weak) {
+        const auto last = std::prev(entries.in_order.end());
+        if (const auto place = entries.places.find(last->second.element);
+            place != entries.places.end() && place->second == last->first) {
+            entries.places.erase(place);
+        }
+        entries.in_order.erase(last);
+    }
+    if (entries.in_order.empty()) id_map_.erase(named);
 }
 
 H5Element* H5Document::get_element_by_id(std::string_view id) const {
-    const auto [begin, end] = id_map_.equal_range(id);
-    for (auto entry = end; entry != begin;) {
-        if (H5Element* element = (--entry)->second.get()) return element;
+    const auto named = id_map_.find(id);
+    if (named == id_map_.end()) return nullptr;
+    const auto& in_order = named->second.in_order;
+    for (auto entry = in_order.rbegin(); entry != in_order.rend(); ++entry) {
+        if (H5Element* element = entry->second.weak.get()) return element;
     }
     return nullptr;
 }
