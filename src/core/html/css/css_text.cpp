@@ -22,14 +22,16 @@ Tokens split_functions(std::string_view text, std::string_view separators) {
 Tokens split_declarations(std::string_view text) {
     Tokens declarations;
     size_t start = 0;
+    // The next `)` or quote from the last url( on, kept so that a run of openings reads the text once.
+    size_t url_stop = 0;
     for (size_t i = 0; i < text.size(); ++i) {
         if (text[i] == '"') {
             i = text.find('"', i + 1);
             if (i == npos) break;
         } else if (text[i] == '(' && text.substr(0, i).ends_with("url")) {
             // A quote inside is left to the quote's own rule.
-            const size_t close = text.find_first_of(")\"", i + 1);
-            if (close != npos && text[close] == ')') i = close;
+            if (url_stop <= i) url_stop = text.find_first_of(")\"", i + 1);
+            if (url_stop != npos && text[url_stop] == ')') i = url_stop;
         } else if (text[i] == ';') {
             if (i > start) declarations.push_back(text.substr(start, i - start));
             start = i + 1;
