@@ -137,7 +137,7 @@ private:
     YGNode* node() const;
 
     // Yoga's node, made in place, so that a layout node and its yoga node are one block of the heap.
-    alignas(8) mutable std::byte node_[648];
+    alignas(8) mutable std::byte node_[456];
     Size applied_size_;
     Size available_size_{-1, -1};
     // Out of line: a layout node is made for nearly every element, and hardly any has these settings.

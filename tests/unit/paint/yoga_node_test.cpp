@@ -1,0 +1,286 @@
+// Yoga's node as we build it: edges looked up inline, and measurements kept out of the node until one is
+// made.
+#include <gtest/gtest.h>
+#include <yoga/YGNode.h>
+#include <yoga/Yoga.h>
+
+#include <cstring>
+#include <random>
+#include <vector>
+
+namespace orvane::test {
+namespace {
+
+constexpr YGEdge kSides[] = {YGEdgeLeft, YGEdgeTop, YGEdgeRight, YGEdgeBottom};
+
+// One side of a margin, padding, border or offset: unset, points (negative ones too), a percentage or auto.
+struct Side {
+    enum Kind { Unset, Points, Percent, Auto } kind = Unset;
+    float value = 0;
+};
+
+struct NodeStyle {
+    YGFlexDirection direction = YGFlexDirectionColumn;
+    YGWrap wrap = YGWrapNoWrap;
+    YGAlign align_items = YGAlignStretch;
+    YGPositionType position = YGPositionTypeRelative;
+    float width = YGUndefined;
+    Side margin[4], padding[4], border[4], offset[4];
+};
+
+class RandomStyles {
+public:
+    explicit RandomStyles(unsigned seed) : random_(seed) {}
+
+    NodeStyle next() {
+        NodeStyle style;
+        style.direction = static_cast<YGFlexDirection>(pick(4));
+        style.wrap = pick(3) == 0 ? YGWrapWrap : YGWrapNoWrap;
+        style.align_items = pick(2) ? YGAlignStretch : YGAlignCenter;
+        style.position = pick(5) == 0 ? YGPositionTypeAbsolute : YGPositionTypeRelative;
+        style.width = pick(3) ? 20.0f + static_cast<float>(pick(200)) : YGUndefined;
+        for (int side = 0; side < 4; ++side) {
+            style.margin[side] = side_value(true);
+            style.padding[side] = side_value(false);
+            style.border[side] = {pick(3) ? Side::Points : Side::Unset, static_cast<float>(pick(4))};
+            style.offset[side] = pick(3) ? Side{Side::Unset} : side_value(false);
+        }
+        return style;
+    }
+
+private:
+    int pick(int count) { return std::uniform_int_distribution<int>(0, count - 1)(random_); }
+    Side side_value(bool may_be_auto) {
+        switch (pick(may_be_auto ? 5 : 4)) {
+            case 0: return {};
+            case 1: return {Side::Points, static_cast<float>(pick(12)) - 2.5f};
+            case 2: return {Side::Percent, static_cast<float>(pick(20)) * 0.75f};
+            case 3: return {Side::Points, 0};
+            default: return {Side::Auto};
+        }
+    }
+    std::mt19937 random_;
+};
+
+enum class Lookup { Sides, Fallbacks };
+
+// Writes one property. With Lookup::Fallbacks a property whose sides are all given also gets horizontal,
+// vertical and all values, which its sides override, so that yoga looks each side up through its
+// fallbacks; an unset side of a margin, padding or border is written as its default, 0 points, to keep that.
+template <typename SetPoint, typename SetPercent, typename SetAuto>
+void write(YGNodeRef node, const Side (&sides)[4], Lookup lookup, bool unset_is_zero, SetPoint point,
+           SetPercent percent, SetAuto set_auto) {
+    bool all_given = true;
+    for (int side = 0; side < 4; ++side) {
+        Side value = sides[side];
+        if (value.kind == Side::Unset && unset_is_zero && lookup == Lookup::Fallbacks)
+            value = {Side::Points, 0};
+        if (value.kind == Side::Unset) all_given = false;
+        if (value.kind == Side::Points) point(node, kSides[side], value.value);
+        if (value.kind == Side::Percent) percent(node, kSides[side], value.value);
+        if (value.kind == Side::Auto) set_auto(node, kSides[side]);
+    }
+    if (lookup != Lookup::Fallbacks || !all_given) return;
+    // An offset's start and end fall back to horizontal and all, which would then count in a row.
+    if (!unset_is_zero) return point(node, YGEdgeVertical, 7.0f);
+    for (const YGEdge edge : {YGEdgeHorizontal, YGEdgeVertical, YGEdgeAll}) point(node, edge, 7.0f);
+}
+
+void apply(YGNodeRef node, const NodeStyle& style, Lookup lookup) {
+    YGNodeStyleSetFlexDirection(node, style.direction);
+    YGNodeStyleSetFlexWrap(node, style.wrap);
+    YGNodeStyleSetAlignItems(node, style.align_items);
+    YGNodeStyleSetPositionType(node, style.position);
+    YGNodeStyleSetWidth(node, style.width);
+    const auto no_auto = [](YGNodeRef, YGEdge) {};
+    write(node, style.margin, lookup, true, YGNodeStyleSetMargin, YGNodeStyleSetMarginPercent,
+          YGNodeStyleSetMarginAuto);
+    write(node, style.padding, lookup, true, YGNodeStyleSetPadding, YGNodeStyleSetPaddingPercent, no_auto);
+    write(
+        node, style.border, lookup, true, YGNodeStyleSetBorder, [](YGNodeRef, YGEdge, float) {}, no_auto);
+    write(node, style.offset, lookup, false, YGNodeStyleSetPosition, YGNodeStyleSetPositionPercent, no_auto);
+}
+
+YGSize measure_text(YGNodeRef, float width, YGMeasureMode mode, float, YGMeasureMode) {
+    const float natural = 57.0f;
+    return {mode == YGMeasureModeUndefined || width >= natural ? natural : width, 13.0f};
+}
+
+// A tree of three levels, every fourth leaf measuring itself as a text would.
+YGNodeRef build(const std::vector<NodeStyle>& styles, Lookup lookup, size_t& next) {
+    YGNodeRef root = YGNodeNew();
+    apply(root, styles[next++], lookup);
+    for (uint32_t i = 0; i < 4; ++i) {
+        YGNodeRef child = YGNodeNew();
+        apply(child, styles[next++], lookup);
+        for (uint32_t j = 0; j < 3; ++j) {
+            YGNodeRef leaf = YGNodeNew();
+            apply(leaf, styles[next++], lookup);
+            if (j == 1) YGNodeSetMeasureFunc(leaf, measure_text);
+            YGNodeInsertChild(child, leaf, j);
+        }
+        YGNodeInsertChild(root, child, i);
+    }
+    return root;
+}
+
+// Every number that a layout leaves in a node, as bits, so that NaN compares too.
+void collect(YGNodeRef node, std::vector<uint32_t>& out) {
+    const float values[] = {
+        YGNodeLayoutGetLeft(node),
+        YGNodeLayoutGetTop(node),
+        YGNodeLayoutGetWidth(node),
+        YGNodeLayoutGetHeight(node),
+        YGNodeLayoutGetMargin(node, YGEdgeLeft),
+        YGNodeLayoutGetMargin(node, YGEdgeTop),
+        YGNodeLayoutGetMargin(node, YGEdgeRight),
+        YGNodeLayoutGetMargin(node, YGEdgeBottom),
+        YGNodeLayoutGetPadding(node, YGEdgeLeft),
+        YGNodeLayoutGetPadding(node, YGEdgeTop),
+        YGNodeLayoutGetPadding(node, YGEdgeRight),
+        YGNodeLayoutGetPadding(node, YGEdgeBottom),
+        YGNodeLayoutGetBorder(node, YGEdgeLeft),
+        YGNodeLayoutGetBorder(node, YGEdgeTop),
+        YGNodeLayoutGetBorder(node, YGEdgeRight),
+        YGNodeLayoutGetBorder(node, YGEdgeBottom),
+    };
+    for (const float value : values) {
+        uint32_t bits;
+        std::memcpy(&bits, &value, sizeof(bits));
+        out.push_back(bits);
+    }
+    for (uint32_t i = 0; i < YGNodeGetChildCount(node); ++i) collect(YGNodeGetChild(node, i), out);
+}
+
+TEST(YogaNode, SidesLookedUpInlineLayOutAsThroughEveryFallback) {
+    YGConfigSetPointScaleFactor(YGConfigGetDefault(), 0);
+    for (unsigned seed = 1; seed <= 300; ++seed) {
+        RandomStyles random(seed);
+        std::vector<NodeStyle> styles;
+        for (int i = 0; i < 17; ++i) styles.push_back(random.next());
+        std::vector<uint32_t> layouts[2];
+        for (const Lookup lookup : {Lookup::Sides, Lookup::Fallbacks}) {
+            size_t next = 0;
+            YGNodeRef root = build(styles, lookup, next);
+            YGNodeCalculateLayout(root, 400, 300, YGDirectionLTR);
+            collect(root, layouts[static_cast<int>(lookup)]);
+            YGNodeFreeRecursive(root);
+        }
+        ASSERT_EQ(layouts[0], layouts[1]) << "seed " << seed;
+    }
+}
+
+uint64_t bits(YGFloatOptional value) {
+    const float number = value.unwrap();
+    uint32_t out;
+    std::memcpy(&out, &number, sizeof(out));
+    return out;
+}
+uint64_t bits(float value) {
+    return bits(YGFloatOptional{value});
+}
+uint64_t bits(bool value) {
+    return value;
+}
+uint64_t bits(YGValue value) {
+    return bits(value.value) | uint64_t{static_cast<uint32_t>(value.unit)} << 32;
+}
+
+// Any edge, start, end, horizontal, vertical and all included, set to anything yoga takes.
+TEST(YogaNode, InlineLookUpsGiveWhatYogasOwnGive) {
+    std::mt19937 random(7);
+    const auto pick = [&](int count) { return std::uniform_int_distribution<int>(0, count - 1)(random); };
+    const auto number = [&] { return pick(4) == 0 ? 0.0f : static_cast<float>(pick(16)) - 4.5f; };
+    for (int round = 0; round < 2000; ++round) {
+        YGNodeRef node = YGNodeNew();
+        for (int edge = 0; edge <= YGEdgeAll; ++edge) {
+            const auto at = static_cast<YGEdge>(edge);
+            if (pick(2)) continue;
+            switch (pick(4)) {
+                case 0: YGNodeStyleSetMargin(node, at, number()); break;
+                case 1: YGNodeStyleSetMarginPercent(node, at, number()); break;
+                case 2: YGNodeStyleSetMarginAuto(node, at); break;
+                default: YGNodeStyleSetMargin(node, at, YGUndefined); break;
+            }
+            if (pick(2)) YGNodeStyleSetPadding(node, at, number());
+            if (pick(3) == 0) YGNodeStyleSetPaddingPercent(node, at, number());
+            if (pick(2)) YGNodeStyleSetBorder(node, at, number());
+            if (pick(2)) YGNodeStyleSetPosition(node, at, number());
+            if (pick(3) == 0) YGNodeStyleSetPositionPercent(node, at, number());
+        }
+        const YGNode& n = *node;
+        for (int direction = 0; direction < 4; ++direction) {
+            const auto axis = static_cast<YGFlexDirection>(direction);
+            for (const float size : {YGUndefined, 0.0f, 150.0f}) {
+                const std::vector<uint64_t> inline_ones = {
+                    bits(n.getLeadingMargin(axis, size)),   bits(n.getTrailingMargin(axis, size)),
+                    bits(n.getLeadingPadding(axis, size)),  bits(n.getTrailingPadding(axis, size)),
+                    bits(n.getLeadingBorder(axis)),         bits(n.getTrailingBorder(axis)),
+                    bits(n.getLeadingPosition(axis, size)), bits(n.getTrailingPosition(axis, size)),
+                    bits(n.isLeadingPositionDefined(axis)), bits(n.isTrailingPosDefined(axis)),
+                    bits(n.marginLeadingValue(axis)),       bits(n.marginTrailingValue(axis)),
+                };
+                const std::vector<uint64_t> yogas = {
+                    bits(n.getLeadingMarginWithFallbacks(axis, size)),
+                    bits(n.getTrailingMarginWithFallbacks(axis, size)),
+                    bits(n.getLeadingPaddingWithFallbacks(axis, size)),
+                    bits(n.getTrailingPaddingWithFallbacks(axis, size)),
+                    bits(n.getLeadingBorderWithFallbacks(axis)),
+                    bits(n.getTrailingBorderWithFallbacks(axis)),
+                    bits(n.getLeadingPositionWithFallbacks(axis, size)),
+                    bits(n.getTrailingPositionWithFallbacks(axis, size)),
+                    bits(n.isLeadingPositionDefinedWithFallbacks(axis)),
+                    bits(n.isTrailingPosDefinedWithFallbacks(axis)),
+                    bits(n.marginLeadingValueWithFallbacks(axis)),
+                    bits(n.marginTrailingValueWithFallbacks(axis)),
+                };
+                ASSERT_EQ(inline_ones, yogas)
+                    << "round " << round << ", axis " << direction << ", size " << size;
+            }
+        }
+        YGNodeFree(node);
+    }
+}
+
+int measures = 0;
+
+YGSize count_measure(YGNodeRef node, float width, YGMeasureMode mode, float height,
+                     YGMeasureMode height_mode) {
+    ++measures;
+    return measure_text(node, width, mode, height, height_mode);
+}
+
+// A text in a row that shrinks it is measured more than once in one layout; a layout in a new space measures
+// it anew, and the next layout in a space it has seen takes the results that the first one kept.
+TEST(YogaNode, MeasurementsAreKeptOnceMade) {
+    YGNodeRef row = YGNodeNew();
+    YGNodeStyleSetFlexDirection(row, YGFlexDirectionRow);
+    YGNodeRef text = YGNodeNew();
+    YGNodeStyleSetFlexShrink(text, 1);
+    YGNodeSetMeasureFunc(text, count_measure);
+    YGNodeInsertChild(row, text, 0);
+
+    EXPECT_FALSE(text->getLayout().cachedMeasurements.allocated());
+    measures = 0;
+    YGNodeCalculateLayout(row, 40, 30, YGDirectionLTR);
+    const int first = measures;
+    EXPECT_GT(first, 0);
+    EXPECT_TRUE(text->getLayout().cachedMeasurements.allocated());
+    EXPECT_FALSE(row->getLayout().cachedMeasurements.allocated());
+    EXPECT_EQ(YGNodeLayoutGetWidth(text), 40.0f);
+
+    // The copy that a clone makes holds the same entries, in a block of its own.
+    YGNodeRef clone = YGNodeClone(text);
+    EXPECT_TRUE(clone->getLayout() == text->getLayout());
+    YGNodeFree(clone);
+
+    YGNodeMarkDirty(text);
+    measures = 0;
+    YGNodeCalculateLayout(row, 40, 30, YGDirectionLTR);
+    EXPECT_EQ(measures, first);
+    EXPECT_EQ(YGNodeLayoutGetWidth(text), 40.0f);
+    YGNodeFreeRecursive(row);
+}
+
+}  // namespace
+}  // namespace orvane::test
