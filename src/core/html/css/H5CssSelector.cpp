@@ -237,12 +237,11 @@ void H5CssSelector::calc_specificity() {
 
 void H5CssSelector::find_ancestor_names() {
     ancestor_names = {};
-    // A sibling's ancestors are the subject's too, so a compound counts once a descendant or child combinator
-    // lies between it and the subject.
-    bool above = false;
+    // Every compound stands for the subject, an ancestor of it, or a sibling of either, whose ancestors are
+    // the subject's too: so a compound to the left of a descendant or child combinator is an ancestor of the
+    // subject, and one to the left of a sibling combinator need not be.
     for (const H5CssSelector* link = this; link->left; link = link->left.get()) {
-        above = above || link->combinator == Combinator::Descendant || link->combinator == Combinator::Child;
-        if (!above) continue;
+        if (link->combinator != Combinator::Descendant && link->combinator != Combinator::Child) continue;
         const H5CssElementSelector& compound = link->left->right;
         if (!compound.tag.empty() && compound.tag != "*") {
             ancestor_names.add(ancestor_name_key(AncestorNameKind::Tag, compound.tag));

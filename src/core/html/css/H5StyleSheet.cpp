@@ -75,6 +75,21 @@ bool selector_tells_siblings_apart(const H5CssSelector& selector) {
     return false;
 }
 
+// Each run of sibling combinators reaches back one sibling for each `+`, and to all of them with a `~`; a
+// combinator between parent and child ends the run.
+uint32_t selector_sibling_reach(const H5CssSelector& selector) {
+    uint32_t reach = 0;
+    uint32_t run = 0;
+    for (const H5CssSelector* link = &selector; link->left; link = link->left.get()) {
+        switch (link->combinator) {
+            case Combinator::GeneralSibling: return H5StyleSheet::kEverySibling;
+            case Combinator::AdjacentSibling: reach = std::max(reach, ++run); break;
+            default: run = 0; break;
+        }
+    }
+    return reach;
+}
+
 }  // namespace
 
 H5StyleSheet H5StyleSheet::make_default() {
@@ -89,6 +104,7 @@ void H5StyleSheet::add_selector(const ObjectPtr<H5CssSelector>& selector) {
     selector->find_ancestor_names();
     all_selectors_.push_back(selector);
     tells_siblings_apart_ = tells_siblings_apart_ || selector_tells_siblings_apart(*selector);
+    sibling_reach_ = std::max(sibling_reach_, selector_sibling_reach(*selector));
 
     bool filed = false;
     const auto file = [&](Index& index, const std::string& key) {
@@ -111,6 +127,7 @@ void H5StyleSheet::add_selector(const ObjectPtr<H5CssSelector>& selector) {
 void H5StyleSheet::append(const H5StyleSheet& other) {
     append_selectors(all_selectors_, other.all_selectors_);
     tells_siblings_apart_ = tells_siblings_apart_ || other.tells_siblings_apart_;
+    sibling_reach_ = std::max(sibling_reach_, other.sibling_reach_);
     uint32_t order = 0;
     for (const ObjectPtr<H5CssSelector>& selector : all_selectors_) selector->order = order++;
 

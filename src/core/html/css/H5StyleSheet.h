@@ -57,6 +57,10 @@ public:
     // Some rule tests an element's place among its siblings, or a sibling: then two elements with the same
     // tag, attributes, states and parent may match different rules.
     bool tells_siblings_apart() const { return tells_siblings_apart_; }
+    // How many siblings back from the element that it styles a rule looks at most: 0 when no rule looks at
+    // a sibling, kEverySibling when one looks at all the earlier ones. Text nodes count.
+    static constexpr uint32_t kEverySibling = UINT32_MAX;
+    uint32_t sibling_reach() const { return sibling_reach_; }
     const KeyframesByName& keyframes() const { return keyframes_; }
 
     // The address in a url(...) value, as a view into it; empty without parentheses.
@@ -89,6 +93,7 @@ private:
     Selectors other_selectors_;
     Selectors all_selectors_;
     bool tells_siblings_apart_ = false;
+    uint32_t sibling_reach_ = 0;
 };
 
 }  // namespace orvane

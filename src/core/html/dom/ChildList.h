@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -60,6 +61,10 @@ public:
     void move_up(size_t from, size_t to);
     // The place of `child`, which must be in the list.
     size_t index_of(const H5Element& child) const;
+    // The same, unless that would first close empty slots.
+    std::optional<size_t> index_if_closed(const H5Element& child) const {
+        return holes_ == 0 ? std::optional(index_of(child)) : std::nullopt;
+    }
     // Leaves the list empty.
     std::vector<value_type> take();
     // Makes the slot that each child keeps exact, so that the children can be ordered by it.

@@ -21,6 +21,7 @@
 #include "core/html/layout/ChildHitIndex.h"
 #include "core/html/layout/VisibleChildren.h"
 #include "core/html/style/H5CSSStyles.h"
+#include "core/html/style/later_siblings.h"
 #include "core/html/style/used_selectors.h"
 
 namespace orvane {
@@ -214,6 +215,8 @@ public:
     void refresh_styles();
     // Matches the document's sheet against the subtree again.
     void refresh_class_styles();
+    // The element's classes or id changed: rules over siblings may now match its later siblings otherwise.
+    void restyle_later_siblings();
     bool find_styles_changes() override;
     const H5Style* find_pseudo_element_style(std::string_view name) const;
     bool activate() override;
@@ -458,6 +461,15 @@ private:
     int references_per_child() const;
 
     void update_styles();
+    // How many siblings back the document's rules look from this element's children; 0 when the rules need
+    // not be matched again for them, outside the document or while its tree is built.
+    uint32_t sibling_reach() const;
+    // Children from `first` on, as far as `reach`, are to be matched again, which the update does with
+    // restyle_marked_children.
+    void restyle_children_from(size_t first, uint32_t reach);
+    void restyle_marked_children();
+    // The child list is about to lose `child`.
+    void note_child_leaving(const H5Element& child);
     // The cascade's steps (style/).
     inline void match_rules(const H5StyleSheet& sheet, const AncestorFilter& ancestors);
     // Takes the match of an alike element of this pass, or matches and offers its match to those that follow;
@@ -535,6 +547,7 @@ private:
         std::string text_content;         // what get_text_content joined from several children
         ContentBounds content_bounds;     // see get_content_bounds
         PendingChildren pending;          // while tag_flags_.tracks_pending
+        LaterSiblings later_siblings;     // children that the next update matches again
     };
     Rare& ensure_rare();
     // Also forgets the hit index and the visible children, which hold the children by their places in paint

@@ -17,7 +17,10 @@ void H5ElementTag::set_attribute(Atom name, AttributeValue value) {
         if (!removed) return;
         old_value = std::move(*removed);
         apply_attribute(name, {});
-        if (name == atoms::kId) refresh_class_styles();
+        if (name == atoms::kId) {
+            refresh_class_styles();
+            restyle_later_siblings();
+        }
     }
     // The element's draw records point into its id and class.
     note_paint_change();
@@ -34,6 +37,7 @@ void H5ElementTag::apply_attribute(Atom name, std::string_view text) {
         case atoms::kClass.id():
             class_list_.assign(text);
             refresh_class_styles();
+            restyle_later_siblings();
             break;
         case atoms::kStyle.id():
             get_inline_style().clear();

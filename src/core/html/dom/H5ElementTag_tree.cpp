@@ -1,9 +1,11 @@
 // The child list. Every change keeps the children, their parent links and the layout tree in step.
 #include <algorithm>
+#include <optional>
 #include <ranges>
 
 #include "common/public/Profiler.h"
 #include "common/public/log.h"
+#include "core/html/css/H5StyleSheet.h"
 #include "core/html/document/H5Document.h"
 #include "core/html/dom/H5ElementPseudo.h"
 #include "core/html/dom/H5ElementTag.h"
@@ -189,8 +191,13 @@ bool H5ElementTag::move_child_up(H5Element& child, H5Element& reference) {
 
     add_transient_observers(child);
     const size_t from = child.get_index_in_parent();
+    const size_t to = reference.get_index_in_parent();
+    if (rare_) {
+        rare_->later_siblings.removed(from);
+        rare_->later_siblings.inserted(to);
+    }
     forget_pending();
-    children_.move_up(from, reference.get_index_in_parent());
+    children_.move_up(from, to);
     child.invalidate_geometry();
     forget_paint_order();
 
@@ -201,12 +208,18 @@ bool H5ElementTag::move_child_up(H5Element& child, H5Element& reference) {
         layout_remove_child(child);
         layout_insert_child(child);
     }
+    // The siblings after its new place and after its old one.
+    if (const uint32_t reach = child.is_pseudo_element() ? 0 : sibling_reach()) {
+        restyle_children_from(to + 1, reach);
+        restyle_children_from(from + 1, reach);
+    }
     ChildListMutationScope(*this).child_removed(child);
     return true;
 }
 
 void H5ElementTag::link_child(H5Element& child, size_t index) {
     forget_pending();
+    if (rare_) rare_->later_siblings.inserted(index);
     children_.insert(index, &child);
     child.parent_ = this;
     // This forgets the hit bounds of the new ancestors. A child that leaves can only shrink what may be hit,
@@ -220,10 +233,31 @@ void H5ElementTag::link_child(H5Element& child, size_t index) {
         bound = static_cast<uint16_t>(below->height_bound_ + 1);
     }
     layout_insert_child(child);
+    // The child itself is matched as it joins the document.
+    if (index + 1 < children_.size() && !child.is_pseudo_element()) {
+        if (const uint32_t reach = sibling_reach()) restyle_children_from(index + 1, reach);
+    }
+}
+
+void H5ElementTag::note_child_leaving(const H5Element& child) {
+    const bool tracked = rare_ && !rare_->later_siblings.empty();
+    const uint32_t reach = child.is_pseudo_element() ? 0 : sibling_reach();
+    if (!tracked && reach == 0) return;
+    // Finding the child's place would close the list's empty slots, at every removal of a loop that takes
+    // children from the middle: then all the children are matched again, once.
+    const std::optional<size_t> index = children_.index_if_closed(child);
+    if (!index) {
+        restyle_children_from(0, H5StyleSheet::kEverySibling);
+        return;
+    }
+    if (tracked) rare_->later_siblings.removed(*index);
+    // The child at its place after the removal is the one that followed it.
+    if (reach != 0 && *index + 1 < children_.size()) restyle_children_from(*index, reach);
 }
 
 // The caller holds a reference to the child.
 void H5ElementTag::unlink_child(H5Element& child) {
+    note_child_leaving(child);
     forget_pending();
     children_.erase(child);
     child.parent_ = nullptr;
@@ -234,6 +268,7 @@ void H5ElementTag::unlink_child(H5Element& child) {
 
 ElementList H5ElementTag::unlink_children() {
     forget_pending();
+    if (rare_) rare_->later_siblings.clear();
     ElementList children = children_.take();
     for (const auto& child : children) {
         child->parent_ = nullptr;

@@ -43,6 +43,7 @@ void H5ElementTag::update(float dt) {
         clear_dirty(Dirty::SiblingRules);
         for (const ObjectPtr<H5Element>& child : children_) child->find_styles_changes();
     }
+    if (rare_ && !rare_->later_siblings.empty()) restyle_marked_children();
     if (is_dirty(Dirty::Styles)) update_styles();
     if (is_dirty(Dirty::LayoutNode)) {
         // A layout node that turns dirty asks its element for an update, but the layout that follows this

@@ -378,6 +378,52 @@ void H5ElementTag::refresh_class_styles() {
     set_dirty(Dirty::Styles);
 }
 
+void H5ElementTag::restyle_later_siblings() {
+    if (!parent_) return;
+    if (const uint32_t reach = parent_->sibling_reach()) {
+        parent_->restyle_children_from(get_index_in_parent() + 1, reach);
+    }
+}
+
+uint32_t H5ElementTag::sibling_reach() const {
+    const H5Document* document = get_document();
+    if (!document || document->is_building_tree()) return 0;
+    const uint32_t reach = document->style_sheet().sibling_reach();
+    return reach != 0 && document->holds(*this) ? reach : 0;
+}
+
+void H5ElementTag::restyle_children_from(size_t first, uint32_t reach) {
+    if (first >= children_.size()) return;
+    ensure_rare().later_siblings.add(first,
+                                     reach == H5StyleSheet::kEverySibling ? LaterSiblings::kToTheEnd : reach);
+    mark_need_update();
+}
+
+void H5ElementTag::restyle_marked_children() {
+    OV_PROFILE_ZONE("orvane::H5ElementTag::restyle_marked_children");
+    LaterSiblings& later = rare_->later_siblings;
+    const size_t end = std::min(later.end(), children_.size());
+    const size_t begin = later.begin();
+    later.clear();
+    const H5Document* document = get_document();
+    if (!document || begin >= end) return;
+
+    const H5StyleSheet& sheet = document->style_sheet();
+    const SiblingMatchScope siblings;
+    AlikePass& pass = sharing_pass();
+    ++pass.number;
+    const CascadeAncestors names(this, pass);
+    // A cascade makes and drops pseudo elements only below the child that it matches, so the list holds.
+    for (size_t index = begin; index < end; ++index) {
+        H5Element& child = *children_[index];
+        // Matched again for a sibling, as for a class change above it; one that is restyled for a change of
+        // its own still starts its transitions.
+        const bool restyled_itself = child.is_dirty(Dirty::Styles) && !child.is_dirty(Dirty::ForAncestor);
+        child.cascade(sheet, names, Restyle::Changed);
+        if (restyled_itself) child.clear_dirty(Dirty::ForAncestor);
+    }
+}
+
 bool H5ElementTag::find_styles_changes() {
     // The selectors belong to the document's sheet.
     if (!get_document()) return false;
