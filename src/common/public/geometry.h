@@ -69,6 +69,15 @@ using IntPoint = PointOf<int32_t>;
 using IntSize = SizeOf<int32_t>;
 using IntRect = RectOf<int32_t>;
 
+// The smallest rectangle that holds both.
+constexpr Rect united(const Rect& one, const Rect& other) {
+    const float x = one.x < other.x ? one.x : other.x;
+    const float y = one.y < other.y ? one.y : other.y;
+    const float right = one.right() > other.right() ? one.right() : other.right();
+    const float bottom = one.bottom() > other.bottom() ? one.bottom() : other.bottom();
+    return {x, y, right - x, bottom - y};
+}
+
 // An affine matrix that maps (x, y) to (a*x + c*y + tx, b*x + d*y + ty). The default is the identity.
 struct Matrix2D {
     float a = 1;
@@ -96,6 +105,9 @@ struct Matrix2D {
     }
 
     constexpr Matrix2D& multiply(const Matrix2D& n) { return *this = *this * n; }
+
+    // Moves and scales each axis, by any amount above 0, without turning or mirroring.
+    constexpr bool only_scales() const { return b == 0 && c == 0 && a > 0 && d > 0; }
 
     // The same as `translation(x, y) * *this`, without the products by 1 and 0.
     constexpr Matrix2D moved(float x, float y) const { return {a, b, c, d, tx + x, ty + y, turns}; }

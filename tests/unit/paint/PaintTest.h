@@ -13,6 +13,10 @@ namespace orvane::test {
 
 class PaintTest : public testing::Test {
 protected:
+    PaintTest() = default;
+    // For a host whose callbacks differ from the recording host's own.
+    explicit PaintTest(const std::function<void(OvHostCallbacks&)>& customise) : host(customise) {}
+
     // Every div is a red 20 by 20 box unless it says otherwise; a character is 5 by 10 pixels.
     void show(const std::string& body) {
         if (window_) window_->destroy();

@@ -394,7 +394,7 @@ protected:
         // Whether `hits_inside` holds for the sizes and places below the node as they are. Where it is set,
         // it is set for every tag below.
         bool hits_inside_known : 1 = false;
-        // Nothing below the node can be hit outside its own box, at the least scale that the tag keeps.
+        // Nothing below the node can be hit outside the reach that the tag keeps, at its least scale.
         bool hits_inside : 1 = false;
         uint8_t states : 3 = 0;  // a tag's link, active and hover states (H5ElementTag::has_state)
         // The tag name is the node's own copy, not one that nodes share.

@@ -6,6 +6,8 @@
 
 #include <array>
 #include <cfloat>
+#include <cstdint>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <span>
@@ -295,16 +297,23 @@ public:
     // The topmost element at a point of the window, or null.
     virtual H5ElementTag* hit_test(int x, int y);
     virtual H5ElementTag* hit_test_children(int x, int y);
-    // True when nothing that hit_test_children can find lies outside the element's own box, so that a
-    // point outside the box passes over the whole subtree. What it rests on is kept until the size of the
-    // element, or the place or the size of anything below it, changes, or a child is added; where the
-    // element itself lies only counts through the scale of its matrix.
+    // True when nothing that hit_test_children can find lies outside the element's kept reach, its box
+    // widened by what reaches out of it below, so that a point outside the reach passes over the whole
+    // subtree. What it rests on is kept until the size of the element, or the place or the size of anything
+    // below it, changes, or a child is added; where the element itself lies only counts through the scale of
+    // its matrix.
     bool keeps_hits_inside();
     // True when nothing below the element, nor the element, can be hit at this point of the window.
     bool passes_over(int x, int y);
     // The number of children from which hit_test_children looks them up by place; the tests that compare
     // the lookup with the plain walk set it out of reach.
     static inline size_t hit_index_threshold = ChildHitIndex::kFewestChildren;
+    // Whether the hit test passes over subtrees by what they keep of their reach; the tests that compare it
+    // with a walk into every subtree turn it off.
+    static inline bool passes_over_subtrees = true;
+    // How many elements the hit test has looked into, for the tests that keep it to what lies under the
+    // point.
+    static inline size_t hit_tests_entered = 0;
     // How many children the update, layout and animation passes of elements of many children have looked at,
     // for the tests that keep those passes to the children with work.
     static inline size_t children_walked = 0;
@@ -396,16 +405,20 @@ public:
     void on_animation_iteration(std::string_view name) override;
 
 protected:
-    // Whether everything that hit_test_children may find lies inside the element's box, as long as its
-    // matrix in the window does no more than move it and scale each axis by at least `least_scale` (by
-    // anything at all when that is 0). None of it depends on where the element lies.
+    // Whether everything that hit_test_children may find lies inside `bounds`, in the element's own
+    // coordinates, as long as its matrix in the window does no more than move it and scale each axis by at
+    // least `least_scale` (by anything at all when that is 0). None of it depends on where the element lies.
     struct HitReach {
         bool inside = true;
         float least_scale = 0;
+        Rect bounds;  // holds the element's box
     };
     // The reach of the children, for `box`, the element's own box in its own coordinates. Asks each child,
     // so that each keeps its answer.
     virtual HitReach children_reach(const Rect& box);
+    // The kept least scale's steps in one, and the largest scale that it holds.
+    static constexpr float kHitScaleUnits = 4096;
+    static constexpr float kMostLeastScale = std::numeric_limits<uint16_t>::max() / kHitScaleUnits;
     // True when the element has been put off to the second paint pass.
     bool defer_if_fixed(PaintContext& context);
 
@@ -438,6 +451,9 @@ private:
     uint16_t height_bound_ = 0;  // no descendant lies more levels below; beside the flags, in their padding
     // The kept reach's least scale, rounded up to a multiple of 1/kHitScaleUnits.
     uint16_t hit_least_scale_ = 0;
+    // How far the kept reach goes past each edge of the box, in whole units of the element's own
+    // coordinates, rounded out. A subtree that reaches further counts as reaching anywhere.
+    EdgesOf<uint8_t> hit_outsets_;
 
 protected:
     ChildList children_;
@@ -573,8 +589,19 @@ private:
         if (rare_->hit_index) rare_->hit_index->forget();
         if (rare_->visible_children) rare_->visible_children->forget();
     }
-    // The kept reach, worked out first where it is not known.
+    // The kept reach, worked out first where it is not known, or where it holds only from a larger scale
+    // than the element's matrix has now.
     HitReach hit_reach();
+    void work_out_reach();
+    float kept_least_scale() const { return static_cast<float>(hit_least_scale_) / kHitScaleUnits; }
+    // The element's box widened by the kept outsets.
+    Rect kept_reach() const {
+        const Rect box = get_local_box();
+        if (hit_outsets_ == EdgesOf<uint8_t>{}) return box;
+        const float left = hit_outsets_.left, top = hit_outsets_.top;
+        const float right = hit_outsets_.right, bottom = hit_outsets_.bottom;
+        return {box.x - left, box.y - top, box.width + (left + right), box.height + (top + bottom)};
+    }
     // Where the element and everything below it can be hit, in window coordinates, with room for rounding;
     // none when some of it may lie outside its box, or its matrix maps too unevenly for such bounds to hold.
     std::optional<Rect> get_hit_bounds();

@@ -129,8 +129,13 @@ Rect widened(const Rect& box, float by) {
     return {box.x - by, box.y - by, box.width + 2 * by, box.height + 2 * by};
 }
 
-// The kept least scale's steps in one.
-constexpr float kHitScaleUnits = 4096;
+bool is_finite(const Rect& rect) {
+    return std::isfinite(rect.x) && std::isfinite(rect.y) && std::isfinite(rect.width) &&
+           std::isfinite(rect.height);
+}
+
+// The furthest that a kept reach goes past an edge of the box.
+constexpr float kMostOutset = std::numeric_limits<uint8_t>::max();
 
 bool scales_at_least(const Matrix2D& matrix, float least) {
     return matrix.b == 0 && matrix.c == 0 && matrix.a >= least && matrix.d >= least;
@@ -153,24 +158,46 @@ OV_ALWAYS_INLINE H5ElementTag* hit_test_child(H5Element& node, int x, int y) {
 
 }  // namespace
 
-H5ElementTag::HitReach H5ElementTag::hit_reach() {
-    if (!flags_.hits_inside_known) {
-        const HitReach reach = children_reach(get_local_box());
-        // Rounded up, the scale asks for a little more than it needs; one past the range asks for too much.
-        const float units = std::ceil(reach.least_scale * kHitScaleUnits);
-        flags_.hits_inside = reach.inside && units <= std::numeric_limits<uint16_t>::max();
-        hit_least_scale_ = flags_.hits_inside ? static_cast<uint16_t>(units) : 0;
-        flags_.hits_inside_known = true;
-        // The index was made from the bounds that have just been forgotten.
-        forget_hit_index();
+void H5ElementTag::work_out_reach() {
+    const Rect box = get_local_box();
+    const HitReach reach = children_reach(box);
+    // Rounded up, the scale asks for a little more than it needs; one past the range asks for too much.
+    const float units = std::ceil(reach.least_scale * kHitScaleUnits);
+    // Rounded out, the reach holds a little more than it needs. NaN fails every comparison.
+    const auto past = [](float by) { return std::ceil(std::max(by, 0.0f)); };
+    const Edges outsets{past(box.x - reach.bounds.x), past(box.y - reach.bounds.y),
+                        past(reach.bounds.right() - box.right()), past(reach.bounds.bottom() - box.bottom())};
+    const bool fits = outsets.left <= kMostOutset && outsets.top <= kMostOutset &&
+                      outsets.right <= kMostOutset && outsets.bottom <= kMostOutset;
+    flags_.hits_inside = reach.inside && units <= std::numeric_limits<uint16_t>::max() && fits;
+    hit_least_scale_ = flags_.hits_inside ? static_cast<uint16_t>(units) : 0;
+    hit_outsets_ = {};
+    if (flags_.hits_inside) {
+        hit_outsets_ = {static_cast<uint8_t>(outsets.left), static_cast<uint8_t>(outsets.top),
+                        static_cast<uint8_t>(outsets.right), static_cast<uint8_t>(outsets.bottom)};
     }
-    return {flags_.hits_inside, static_cast<float>(hit_least_scale_) / kHitScaleUnits};
+    // The index was made from the bounds that have just been forgotten. A reach worked out again for a
+    // smaller scale follows a change of the matrix, which has forgotten the index already.
+    if (!flags_.hits_inside_known) forget_hit_index();
+    flags_.hits_inside_known = true;
 }
 
+// A reach for a scale that the element's matrix has gone below is still true, but holds under no matrix
+// that the element has, and is worked out again for the matrix as it is. Under a matrix that turns or
+// mirrors the element, no reach that depends on the scale holds.
 bool H5ElementTag::keeps_hits_inside() {
-    const HitReach reach = hit_reach();
-    if (!reach.inside || reach.least_scale == 0) return reach.inside;
-    return scales_at_least(getGlobalMatrix(), reach.least_scale);
+    if (!flags_.hits_inside_known) work_out_reach();
+    if (!flags_.hits_inside || hit_least_scale_ == 0) return flags_.hits_inside;
+    if (scales_at_least(getGlobalMatrix(), kept_least_scale())) return true;
+    if (!getGlobalMatrix().only_scales()) return false;
+    work_out_reach();
+    return flags_.hits_inside &&
+           (hit_least_scale_ == 0 || scales_at_least(getGlobalMatrix(), kept_least_scale()));
+}
+
+H5ElementTag::HitReach H5ElementTag::hit_reach() {
+    keeps_hits_inside();
+    return {flags_.hits_inside, kept_least_scale(), kept_reach()};
 }
 
 std::optional<Rect> H5ElementTag::get_hit_bounds() {
@@ -186,11 +213,8 @@ std::optional<Rect> H5ElementTag::get_hit_bounds() {
         get_inverse_global_matrix() == Matrix2D::scaling(0, 0)) {
         return std::nullopt;
     }
-    const Rect bounds = matrix.map_bounds(widened(get_local_box(), kHitSlack));
-    if (!std::isfinite(bounds.x) || !std::isfinite(bounds.y) || !std::isfinite(bounds.width) ||
-        !std::isfinite(bounds.height)) {
-        return std::nullopt;
-    }
+    const Rect bounds = matrix.map_bounds(widened(kept_reach(), kHitSlack));
+    if (!is_finite(bounds)) return std::nullopt;
     // Far more than a float loses in mapping a point there and back.
     const float magnitude =
         std::abs(bounds.x) + std::abs(bounds.y) + std::abs(bounds.right()) + std::abs(bounds.bottom());
@@ -201,7 +225,7 @@ const ChildHitIndex* H5ElementTag::ready_hit_index() {
     if (children_.size() < hit_index_threshold) return nullptr;
     // The index holds while the hit bounds are known, which this makes sure of, and is forgotten when they
     // are worked out again.
-    hit_reach();
+    keeps_hits_inside();
     std::unique_ptr<ChildHitIndex>& index = ensure_rare().hit_index;
     if (!index) index = std::make_unique<ChildHitIndex>();
     if (index->is_valid()) return index.get();
@@ -224,8 +248,10 @@ const ChildHitIndex* H5ElementTag::ready_hit_index() {
 }
 
 H5ElementTag::HitReach H5ElementTag::children_reach(const Rect& box) {
+    // hit_test_children finds nothing outside the box of an element that does not show its overflow.
+    if (get_styles().overflow != Overflow::Visible) return {.bounds = box};
     // Every child is asked, hidden ones too, since a style can show them without moving them.
-    HitReach reach;
+    HitReach reach{.bounds = box};
     for (const ObjectPtr<H5Element>& node : children_) {
         H5ElementTag* child = node->as_tag();
         if (!child || child->is_pseudo_element()) continue;
@@ -235,12 +261,17 @@ H5ElementTag::HitReach H5ElementTag::children_reach(const Rect& box) {
             reach.inside = false;
             continue;
         }
-        const Matrix2D& local = child->get_local_matrix();
-        reach.inside = holds_rect(box, local.map_bounds(child->get_local_box()));
+        const Rect below_bounds = child->get_local_matrix().map_bounds(below.bounds);
+        if (!is_finite(below_bounds)) {
+            reach.inside = false;
+            continue;
+        }
+        reach.bounds = united(reach.bounds, below_bounds);
         if (below.least_scale == 0) continue;
+        const Matrix2D& local = child->get_local_matrix();
         // The child's matrix is this one's times its local one: a scale of this one's that moves and scales
         // the child by at least its least scale.
-        if (local.b != 0 || local.c != 0 || !(local.a > 0) || !(local.d > 0)) {
+        if (!local.only_scales()) {
             reach.inside = false;
         } else {
             reach.least_scale = std::max(reach.least_scale, below.least_scale / std::min(local.a, local.d));
@@ -253,9 +284,9 @@ H5ElementTag::HitReach H5ElementTag::children_reach(const Rect& box) {
 // whose matrix script set keeps the inverse of its old place, while its children are drawn at the new one, so
 // its box says nothing of where they lie.
 bool H5ElementTag::passes_over(int x, int y) {
-    if (!keeps_hits_inside() || flags_.matrix_fixed) return false;
+    if (!passes_over_subtrees || !keeps_hits_inside() || flags_.matrix_fixed) return false;
     const Point local = get_inverse_global_matrix().map({static_cast<float>(x), static_cast<float>(y)});
-    return !holds_rect(widened(get_local_box(), kHitSlack), {local.x, local.y, 0, 0});
+    return !holds_rect(widened(kept_reach(), kHitSlack), {local.x, local.y, 0, 0});
 }
 
 H5ElementTag* H5ElementTag::hit_test(int x, int y) {
@@ -265,6 +296,7 @@ H5ElementTag* H5ElementTag::hit_test(int x, int y) {
 }
 
 H5ElementTag* H5ElementTag::hit_test_children(int x, int y) {
+    ++hit_tests_entered;
     if (get_styles().overflow != Overflow::Visible && !contains_point(x, y)) return nullptr;
 
     const ChildHitIndex* index = ready_hit_index();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <optional>
 
 #include "common/public/Profiler.h"
 #include "core/helper/services/Container.h"
@@ -100,25 +101,34 @@ H5ElementTag* H5ElementTextField::hit_test_children(int x, int y) {
     return nullptr;
 }
 
-// The pieces are placed as hit_test_children finds them: by the matrix's translation alone. The matrix that
-// moves the box and scales each axis by at least as much as the pieces fill of it holds them all.
+// The pieces are placed as hit_test_children finds them: by the matrix's translation alone, so that under a
+// matrix that moves the box and scales each axis by s, a piece is hit where the box has the piece divided by
+// s. The box holds them all from the least scale at which they fill no more than the box. Pieces that the
+// box holds only at a larger scale than the matrix has now get a reach for an eighth less than that scale:
+// the pieces divided by it, and the origin, towards which each piece moves as the scale grows.
 H5ElementTag::HitReach H5ElementTextField::children_reach(const Rect& box) {
     const auto fill = [](float edge, float extent) {
         if (edge <= 0) return 0.0f;
         return extent > 0 ? edge / extent : std::numeric_limits<float>::infinity();
     };
-    HitReach reach;
+    float least = 0;
+    std::optional<Rect> pieces;
     for (const InlineItem& item : lines_.items) {
         const Rect& piece = item.box;
         if (piece.is_zero_sized()) continue;
-        const float least =
-            std::max(fill(piece.right() - box.x, box.width), fill(piece.bottom() - box.y, box.height));
-        if (!(piece.x >= box.x && piece.y >= box.y && least < std::numeric_limits<float>::infinity())) {
-            return {.inside = false};
-        }
-        reach.least_scale = std::max(reach.least_scale, least);
+        const bool after_origin = piece.x >= box.x && piece.y >= box.y;
+        least = std::max(
+            {least,
+             after_origin ? fill(piece.right() - box.x, box.width) : std::numeric_limits<float>::infinity(),
+             fill(piece.bottom() - box.y, box.height)});
+        pieces = pieces ? united(*pieces, piece) : piece;
     }
-    return reach;
+    const Matrix2D& matrix = getGlobalMatrix();
+    const float room =
+        std::min(matrix.only_scales() ? std::min(matrix.a, matrix.d) * 7 / 8 : 1.0f, kMostLeastScale);
+    if (!pieces || least <= room) return {.least_scale = least, .bounds = box};
+    const Rect scaled{pieces->x / room, pieces->y / room, pieces->width / room, pieces->height / room};
+    return {.least_scale = room, .bounds = united(united(box, scaled), {0, 0, 0, 0})};
 }
 
 // ---- Painting ----
