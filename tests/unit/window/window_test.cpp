@@ -204,7 +204,7 @@ TEST(Window, ReachesItsOpenerWhileThatLives) {
     RecordingHost host;
     TestWindow& opener = host.show(page_with("var got; onmessage = (e) => got = e.data;"));
     TestWindow& opened = host.show("<body></body>");
-    H5Window::set_opener_of(opened.id, opener.id);
+    H5Window::find_window(opened.id)->set_opener_id(opener.id);
 
     EXPECT_EQ(opened.eval("var kept = opener; kept.postMessage('hello'); [kept === opener, kept.id]"),
               "true,1");

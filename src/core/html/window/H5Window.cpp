@@ -110,14 +110,14 @@ void H5Window::set_host_window(uint32_t window_id, uint32_t width, uint32_t heig
     window_id_ = window_id;
     inner_size_ = {width, height};
     if (const auto waiting = waiting_openers().find(window_id); waiting != waiting_openers().end()) {
-        opener_id_ = waiting->second;
+        set_opener_id(waiting->second);
         waiting_openers().erase(waiting);
     }
 }
 
 void H5Window::set_opener_of(uint32_t window_id, uint32_t opener_id) {
     for (H5Window* window : window_list()) {
-        if (window->window_id_ == window_id) window->opener_id_ = opener_id;
+        if (window->window_id_ == window_id) window->set_opener_id(opener_id);
     }
     waiting_openers()[window_id] = opener_id;
 }

@@ -95,6 +95,7 @@ public:
     IKMDraw* get_draw() const { return draw_; }
     IKMWindow* get_host_window() const { return host_window_; }
     uint32_t get_window_id() const override { return window_id_; }
+    void set_opener_id(uint32_t window_id) { opener_id_ = window_id; }
     // Makes `opener_id` the opener of the page in the host's window `window_id` and of the next one made
     // there, since the host may load the opened page while it answers or only afterwards.
     static void set_opener_of(uint32_t window_id, uint32_t opener_id);
