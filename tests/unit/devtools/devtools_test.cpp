@@ -31,6 +31,19 @@ using testing::Contains;
 using testing::HasSubstr;
 using testing::IsEmpty;
 
+// Wakes the accept that waits on `listener`, and lets `server` end before the listener is gone. On Windows only
+// closing a listener wakes its accept.
+void stop_serving(sockets::Socket listener, std::jthread& server) {
+    sockets::shut_down(listener);
+#ifdef _WIN32
+    sockets::close(listener);
+    server.join();
+#else
+    server.join();
+    sockets::close(listener);
+#endif
+}
+
 // One front end: it accepts a single connection, answers the opening handshake and keeps every binary message
 // that arrives.
 class FrontEnd {
@@ -43,9 +56,7 @@ public:
     }
     ~FrontEnd() {
         hang_up();
-        sockets::shut_down(listener_);
-        thread_.join();
-        sockets::close(listener_);
+        stop_serving(listener_, thread_);
     }
 
     void send(const flatbuffers::FlatBufferBuilder& builder) {
