@@ -31,8 +31,8 @@ using testing::Contains;
 using testing::HasSubstr;
 using testing::IsEmpty;
 
-// Wakes the accept that waits on `listener`, and lets `server` end before the listener is gone. On Windows only
-// closing a listener wakes its accept.
+// Wakes the accept that waits on `listener`, and lets `server` end before the listener is gone. On Windows
+// only closing a listener wakes its accept.
 void stop_serving(sockets::Socket listener, std::jthread& server) {
     sockets::shut_down(listener);
 #ifdef _WIN32
