@@ -144,10 +144,11 @@ void write_box_style(StyleWriter& writer, YGStyle& style, const H5ElementTag& el
 // stale style. Nothing that took the document is kept: a viewport unit or a fixed element's own size.
 class StyleMemo {
 public:
-    // Every value that the writers read of a computed record lies in its first bytes, up to the transform.
-    static constexpr size_t kComparedBytes = offsetof(ComputedValues, transform);
-    static_assert(offsetof(ComputedValues, display) == 0 &&
-                  offsetof(ComputedValues, padding) + sizeof(LengthEdges) <= kComparedBytes);
+    // Every value that the writers read of a computed record lies in its bytes from the display up to the
+    // transform origin.
+    static constexpr size_t kFirstByte = offsetof(ComputedValues, display);
+    static constexpr size_t kComparedBytes = offsetof(ComputedValues, transform_origin) - kFirstByte;
+    static_assert(offsetof(ComputedValues, padding) + sizeof(LengthEdges) <= kFirstByte + kComparedBytes);
 
     const YGStyle* find(const H5CSSStyles& styles) const {
         const Entry* set = &entries_[set_of(styles)];
@@ -182,7 +183,9 @@ private:
     };
     static_assert(kWays == 2 && std::is_trivially_copyable_v<Entry>);
 
-    static const ComputedValues* values_of(const H5CSSStyles& styles) { return &styles; }
+    static const std::byte* values_of(const H5CSSStyles& styles) {
+        return reinterpret_cast<const std::byte*>(static_cast<const ComputedValues*>(&styles)) + kFirstByte;
+    }
 
     // By field, since a length's padding byte is not kept by every copy; the value by its bits, as the
     // record's bytes are compared.

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 
@@ -91,11 +92,21 @@ struct H5CssEffects {
 // The part of a computed style that is plain data. Absolute and font-relative lengths are held as pixels;
 // percentages and viewport units stay as they were declared.
 struct ComputedValues {
+    // ---- What each pass of a frame reads of every element, and what animations write most ----
+    // Together at the front with the display and the position, so that a frame that animates every element
+    // reads one line of each record, or two where the record starts late in a line. The layout writers read
+    // none of these.
+
+    float opacity = 1;  // render-style pass
+    H5CssTransform transform;
+    H5CssVisibility visibility = H5CssVisibility::Visible;
+    PointerEvents pointer_events = PointerEvents::Auto;  // render-style pass
+    RenderLayer render_layer = RenderLayer::None;        // render-style pass
+
     // ---- Written by the layout-style pass ----
 
     Display display = Display::Flex;
     H5CssPosition position = H5CssPosition::Relative;
-    H5CssVisibility visibility = H5CssVisibility::Visible;
     Overflow overflow = Overflow::Visible;
     OverflowStyle overflow_style = OverflowStyle::Auto;
     WhiteSpace white_space = WhiteSpace::Normal;
@@ -119,18 +130,17 @@ struct ComputedValues {
     LengthEdges margin;
     LengthEdges padding;
 
-    H5CssTransform transform;
     H5CssTransformOrigin transform_origin;
 
     // ---- Written by the render-style pass ----
 
-    PointerEvents pointer_events = PointerEvents::Auto;
-    RenderLayer render_layer = RenderLayer::None;
     WebColor color;
-    float opacity = 1;
 
     friend bool operator==(const ComputedValues&, const ComputedValues&) = default;
 };
+
+// A field added among the first ones must not push the ones that a frame reads apart.
+static_assert(offsetof(ComputedValues, position) + sizeof(H5CssPosition) <= 64);
 
 // Not-a-number gives 0.
 constexpr float clamp_opacity(float opacity) {
