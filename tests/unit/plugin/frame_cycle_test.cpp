@@ -16,7 +16,6 @@ namespace orvane::test {
 namespace {
 
 using testing::Contains;
-using testing::ContainsRegex;
 using testing::Each;
 using testing::ElementsAre;
 using testing::HasSubstr;
@@ -363,7 +362,7 @@ TEST(FrameCycle, InvalidatingTheCharacterWidthsMeasuresTheTextAgain) {
     EXPECT_GT(asked, 0);
     EXPECT_EQ(window.eval(widths), "64 32 32 34");
     EXPECT_THAT(window.dump(), HasSubstr("text \"abc\" matrix=(1 0 0 1 0 -1) box=(0 0 48 12)"));
-    EXPECT_THAT(window.dump(), ContainsRegex(R"(text "pq" matrix=\([^)]*\) box=\(0 0 32 )"));
+    EXPECT_THAT(window.dump(), HasSubstr("text \"pq\" matrix=(1 0 0 1 0 0) box=(0 0 32 12)"));
 }
 
 TEST(FrameCycle, SetResolutionIsForTheNextPageAndUpdateResolutionForThisOne) {
