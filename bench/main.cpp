@@ -21,7 +21,8 @@ namespace orvane::bench {
 namespace {
 
 constexpr char kHelp[] =
-    R"(Usage: orvane-bench [--cards N] [--repeat N] [--instructions] [--tall-fonts] [--pages FOLDER]
+    R"(Usage: orvane-bench [--cards N] [--repeat N] [--instructions] [--cache-misses] [--tall-fonts]
+                    [--pages FOLDER]
 
 Loads the compiled grid page of N cards (500 or 5000) and times, step by step: the load up to the first
 submitted frame, an idle frame, idle frames after the host forwards the mouse to where it was and after it
@@ -33,6 +34,8 @@ Beside each it gives the floor: yoga alone, doing the same layout.
   --cards N        the page to load (default 500)
   --repeat N       repeats of each step; the median counts (default 11)
   --instructions   also count instructions with callgrind (valgrind must be installed)
+  --cache-misses   count them with callgrind's model of the caches, and give the misses of the last level
+                   (8 MiB) for each 1,000 instructions
   --tall-fonts     fonts whose lines are taller than their size, as real fonts are: a line of the size and
                    2 pixels more, with a descent of 2 (by default a line is the size)
   --pages FOLDER   where grid_N.ofbs is (default: the build's bench folder)
@@ -94,6 +97,7 @@ struct Options {
     int cards = 500;
     int repeats = 11;
     bool instructions = false;
+    bool cache_misses = false;
     bool tall_fonts = false;
     std::string pages = ORVANE_BENCH_PAGES;
     bool help = false;
@@ -121,6 +125,7 @@ struct Figures {
     double milliseconds = 0;
     uint64_t allocations = 0;  // The most in one repeat.
     std::optional<double> instructions;
+    std::optional<double> misses_a_thousand;  // Last-level misses for each 1,000 instructions.
 };
 
 double median(std::vector<double> values) {
@@ -358,6 +363,8 @@ std::optional<Options> parse_options(std::span<char*> arguments) {
             options.help = true;
         } else if (argument == "--instructions") {
             options.instructions = true;
+        } else if (argument == "--cache-misses") {
+            options.instructions = options.cache_misses = true;
         } else if (argument == "--tall-fonts") {
             options.tall_fonts = true;
         } else if (argument == "--cards" && has_value) {
@@ -395,9 +402,11 @@ void print_table(const Options& options, const std::vector<Step>& steps, const s
     const double scale = options.cards > 500 ? 12 : 1;
     std::printf("\n%d cards (%d elements), median of %d repeats%s\n\n", options.cards, options.cards * 4 + 5,
                 options.repeats, options.tall_fonts ? ", tall fonts" : "");
+    const bool misses = options.cache_misses;
     std::printf(
-        "| Step | Limit, M instructions | ms | M instructions | Allocations | Floor ms | "
-        "Floor M instructions | Floor allocations |\n|---|---|---|---|---|---|---|---|\n");
+        "| Step | Limit, M instructions | ms | M instructions |%s Allocations | Floor ms | "
+        "Floor M instructions | Floor allocations |\n|---|---|---|---|%s---|---|---|---|\n",
+        misses ? " LL misses a 1,000 instructions |" : "", misses ? "---|" : "");
     for (size_t index = 0; index < steps.size(); ++index) {
         const Step& step = steps[index];
         const Figures& own = figures[index * 2];
@@ -405,9 +414,11 @@ void print_table(const Options& options, const std::vector<Step>& steps, const s
         const bool has_floor = static_cast<bool>(step.floor);
         const std::optional<double> limit =
             step.limit > 0 ? std::optional(step.limit * (step.same_limit ? 1 : scale)) : std::nullopt;
-        std::printf("| %s | %s%s | %.3f | %s | %llu | %s | %s | %s |\n", step.name,
+        const std::string misses_column =
+            misses ? " " + format_number(own.misses_a_thousand, "%.2f") + " |" : std::string();
+        std::printf("| %s | %s%s | %.3f | %s |%s %llu | %s | %s | %s |\n", step.name,
                     format_number(limit, "%.1f").c_str(), step.no_allocation ? ", no allocation" : "",
-                    own.milliseconds, format_instructions(own.instructions).c_str(),
+                    own.milliseconds, format_instructions(own.instructions).c_str(), misses_column.c_str(),
                     static_cast<unsigned long long>(own.allocations),
                     has_floor ? format_number(floor.milliseconds, "%.3f").c_str() : "-",
                     has_floor ? format_number(floor.instructions, "%.2f").c_str() : "-",
@@ -447,7 +458,7 @@ int run(int argc, char** argv) {
         std::vector<std::string> arguments{
             "--cards", std::to_string(options->cards), "--repeat", "3", "--pages", options->pages};
         if (options->tall_fonts) arguments.push_back("--tall-fonts");
-        const auto counts = count_instructions(arguments);
+        const auto counts = count_instructions(arguments, options->cache_misses);
         if (!counts) {
             std::fprintf(stderr, "orvane-bench: callgrind failed; is valgrind installed?\n");
             return 1;
@@ -455,7 +466,15 @@ int run(int argc, char** argv) {
         for (size_t index = 0; index < figures.size(); ++index) {
             const std::string label = (index % 2 ? "floor" : "step") + std::to_string(index / 2);
             if (const auto found = counts->find(label); found != counts->end()) {
-                figures[index].instructions = median(found->second) / 1e6;
+                std::vector<double> instructions, misses;
+                for (const Counts& repeat : found->second) {
+                    instructions.push_back(repeat.instructions);
+                    misses.push_back(repeat.last_level_misses);
+                }
+                figures[index].instructions = median(instructions) / 1e6;
+                if (options->cache_misses && median(instructions) > 0) {
+                    figures[index].misses_a_thousand = median(misses) * 1000 / median(instructions);
+                }
             }
         }
     }
