@@ -388,6 +388,7 @@ void H5ElementTag::restyle_later_siblings() {
 }
 
 uint32_t H5ElementTag::sibling_reach() const {
+    if (!H5StyleSheet::any_sibling_rules()) return 0;
     const H5Document* document = get_document();
     if (!document || document->is_building_tree()) return 0;
     const uint32_t reach = document->style_sheet().sibling_reach();
