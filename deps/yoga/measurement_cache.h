@@ -31,6 +31,10 @@ public:
     }
 
     bool allocated() const { return entries_ != nullptr; }
+    /* Unsets every entry, but keeps the block for the next measurements. */
+    void clear() {
+        if (entries_) entries_->fill(YGCachedMeasurement());
+    }
 
 private:
     static const Entries& unset() {

@@ -124,5 +124,45 @@ TEST(AttributeMap, MakesRoomForNamesInAnyOrderWithoutMovingTheOthers) {
     EXPECT_EQ(listed(attributes), expected);
 }
 
+// The one attribute that a map without a list keeps, through a second that makes the list and removals that
+// leave one or none; a text that may hold a lone surrogate is remembered through all of it, and by a copy.
+TEST(AttributeMap, KeepsOneAttributeAndWhatItsTextsMayHoldThroughEveryChange) {
+    const Atom first = Atom::from_id(3), second = Atom::from_id(2);
+    const auto names = [](const AttributeMap& map) {
+        std::string listed;
+        for (const AttributeMap::Entry& entry : map)
+            listed += std::to_string(entry.name.id()) + "=" + entry.value + " ";
+        return listed;
+    };
+    AttributeMap one;
+    EXPECT_EQ(names(one), "");
+    EXPECT_EQ(one.set(first, "a"), "");
+    EXPECT_EQ(one.set(first, "b"), "a");
+    EXPECT_EQ(names(one), "3=b ");
+    EXPECT_FALSE(one.may_hold_lone_surrogates());
+    EXPECT_EQ(one.remove(second), std::nullopt);
+    EXPECT_EQ(one.remove(first), "b");
+    EXPECT_EQ(names(one), "");
+    EXPECT_EQ(one.find(first), nullptr);
+
+    AttributeMap map;
+    EXPECT_EQ(map.set(first, "\xED\xA0\x80"), "");
+    EXPECT_TRUE(map.may_hold_lone_surrogates());
+    EXPECT_EQ(map.set(second, "c"), "");
+    EXPECT_EQ(names(map), "2=c 3=\xED\xA0\x80 ");
+    EXPECT_EQ(map.remove(first), "\xED\xA0\x80");
+    EXPECT_EQ(map.remove(second), "c");
+    EXPECT_EQ(names(map), "");
+    EXPECT_TRUE(map.may_hold_lone_surrogates());
+
+    AttributeMap single;
+    single.set(first, "\xED\xA0\x80");
+    EXPECT_EQ(single.remove(first), "\xED\xA0\x80");
+    EXPECT_EQ(single.set(second, "d"), "");
+    const AttributeMap copy(single);
+    EXPECT_EQ(names(copy), "2=d ");
+    EXPECT_TRUE(copy.may_hold_lone_surrogates());
+}
+
 }  // namespace
 }  // namespace orvane

@@ -104,7 +104,7 @@ void H5StyleSheet::add_selector(const ObjectPtr<H5CssSelector>& selector) {
     selector->find_ancestor_names();
     all_selectors_.push_back(selector);
     tells_siblings_apart_ = tells_siblings_apart_ || selector_tells_siblings_apart(*selector);
-    sibling_reach_ = std::max(sibling_reach_, selector_sibling_reach(*selector));
+    sibling_reach_.set(std::max(sibling_reach_.get(), selector_sibling_reach(*selector)));
 
     bool filed = false;
     const auto file = [&](Index& index, const std::string& key) {
@@ -127,7 +127,7 @@ void H5StyleSheet::add_selector(const ObjectPtr<H5CssSelector>& selector) {
 void H5StyleSheet::append(const H5StyleSheet& other) {
     append_selectors(all_selectors_, other.all_selectors_);
     tells_siblings_apart_ = tells_siblings_apart_ || other.tells_siblings_apart_;
-    sibling_reach_ = std::max(sibling_reach_, other.sibling_reach_);
+    sibling_reach_.set(std::max(sibling_reach_.get(), other.sibling_reach_.get()));
     uint32_t order = 0;
     for (const ObjectPtr<H5CssSelector>& selector : all_selectors_) selector->order = order++;
 

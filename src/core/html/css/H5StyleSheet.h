@@ -2,6 +2,7 @@
 // and the keyframes rules by name.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -60,7 +61,10 @@ public:
     // How many siblings back from the element that it styles a rule looks at most: 0 when no rule looks at
     // a sibling, kEverySibling when one looks at all the earlier ones. Text nodes count.
     static constexpr uint32_t kEverySibling = UINT32_MAX;
-    uint32_t sibling_reach() const { return sibling_reach_; }
+    uint32_t sibling_reach() const { return sibling_reach_.get(); }
+    // False while no sheet alive has a rule that looks at a sibling: then no element's siblings need be
+    // matched again for such a rule, and an element need not find its document to learn that.
+    static bool any_sibling_rules() { return SiblingReach::any(); }
     const KeyframesByName& keyframes() const { return keyframes_; }
 
     // The address in a url(...) value, as a view into it; empty without parentheses.
@@ -70,6 +74,30 @@ public:
 
 private:
     friend class StyleSheetParser;
+
+    // A sheet's reach, which also keeps count of the sheets alive whose reach is not 0. The count is atomic,
+    // as nothing ties a sheet to one thread.
+    class SiblingReach {
+    public:
+        SiblingReach() = default;
+        SiblingReach(const SiblingReach& other) { set(other.reach_); }
+        SiblingReach& operator=(const SiblingReach& other) {
+            set(other.reach_);
+            return *this;
+        }
+        ~SiblingReach() { set(0); }
+
+        uint32_t get() const { return reach_; }
+        void set(uint32_t reach) {
+            if ((reach != 0) != (reach_ != 0)) reach != 0 ? ++with_reach_ : --with_reach_;
+            reach_ = reach;
+        }
+        static bool any() { return with_reach_.load(std::memory_order_relaxed) != 0; }
+
+    private:
+        uint32_t reach_ = 0;
+        static inline std::atomic<uint32_t> with_reach_{0};
+    };
 
     // Every element looks up its tag, each of its classes and its id on every cascade, and the keys are
     // short names: a plain FNV-1a hash is cheaper there than the library's.
@@ -93,7 +121,7 @@ private:
     Selectors other_selectors_;
     Selectors all_selectors_;
     bool tells_siblings_apart_ = false;
-    uint32_t sibling_reach_ = 0;
+    SiblingReach sibling_reach_;
 };
 
 }  // namespace orvane

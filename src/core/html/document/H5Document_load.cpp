@@ -38,7 +38,7 @@ private:
 
 // Null for a node that is neither an element nor text. The verifier has bounded the depth.
 ObjectPtr<H5Element> build_node(H5Document& document, const fbsgen::Element& node,
-                                const std::shared_ptr<const std::string>& source, AttributeNames& names) {
+                                const ObjectPtr<SourceName>& source, AttributeNames& names) {
     if (node.node_type() == fbsgen::kTextNode) return document.createTextNode(fbsgen::text_of(node.text()));
     if (node.node_type() != fbsgen::kElementNode) return nullptr;
 
@@ -74,7 +74,7 @@ ObjectPtr<H5Element> H5Document::build_from_stream(const DataStream& data, std::
     }
     if (!page || !page->root()) return createElement("html");
     AttributeNames names;
-    return build_node(*this, *page->root(), std::make_shared<const std::string>(source_name), names);
+    return build_node(*this, *page->root(), make_object<SourceName>(source_name), names);
 }
 
 void H5Document::load(const DataStream& data, const H5StyleSheet& default_sheet, std::string_view url) {

@@ -20,9 +20,10 @@ namespace orvane {
 template <class Text>
 class BasicAttributeMap {
 public:
+    // The name follows the text, so that the map's flags fit in the room after it (see One).
     struct Entry {
-        Atom name;
         Text value;
+        Atom name;
     };
 
     BasicAttributeMap() = default;
@@ -30,23 +31,21 @@ public:
     BasicAttributeMap& operator=(const BasicAttributeMap& other) {
         if (this == &other) return *this;
         one_ = other.one_;
-        has_one_ = other.has_one_;
-        may_hold_lone_surrogates_ = other.may_hold_lone_surrogates_;
         many_ = other.many_ ? std::make_unique<Many>(other.settled()) : nullptr;
         return *this;
     }
 
     // Reading the entries in order first files those that wait aside (below) into the list.
-    const Entry* begin() const { return many_ ? settled().data() : &one_; }
+    const Entry* begin() const { return many_ ? settled().data() : static_cast<const Entry*>(&one_); }
     const Entry* end() const { return begin() + size(); }
     size_t size() const {
-        if (!many_) return has_one_;
+        if (!many_) return one_.present;
         return many_->sorted.size() + (many_->aside ? many_->aside->size() : 0);
     }
 
     // The text stays where it is until the map next changes or is read in order.
     const Text* find(Atom name) const {
-        if (!many_) return has_one_ && one_.name == name ? &one_.value : nullptr;
+        if (!many_) return one_.present && one_.name == name ? &one_.value : nullptr;
         if (Entry* entry = many_->find_sorted(name)) return &entry->value;
         if (Text* text = many_->find_aside(name)) return text;
         return nullptr;
@@ -54,23 +53,22 @@ public:
 
     // Whether a text that was set, here or where the map was copied from, may hold a lone surrogate: once
     // one has, the map keeps saying so. Those that hand the texts to a host as UTF-8 look at them only then.
-    bool may_hold_lone_surrogates() const { return may_hold_lone_surrogates_; }
+    bool may_hold_lone_surrogates() const { return one_.may_hold_lone_surrogates; }
 
     // Returns the text that was there before; empty for a new attribute.
     Text set(Atom name, Text value) {
-        may_hold_lone_surrogates_ =
-            may_hold_lone_surrogates_ || may_hold_lone_surrogate(std::string_view(value));
+        one_.may_hold_lone_surrogates =
+            one_.may_hold_lone_surrogates || may_hold_lone_surrogate(std::string_view(value));
         if (!many_) {
-            if (!has_one_ || one_.name == name) {
-                has_one_ = true;
+            if (!one_.present || one_.name == name) {
+                one_.present = true;
                 one_.name = name;
                 return std::exchange(one_.value, std::move(value));
             }
             // A second attribute moves the first into the list.
             many_ = std::make_unique<Many>();
             many_->sorted.reserve(2);
-            many_->sorted.push_back(std::exchange(one_, {}));
-            has_one_ = false;
+            many_->sorted.push_back(take_one());
         }
         std::vector<Entry>& sorted = many_->sorted;
         auto place = many_->place_of(name);
@@ -78,7 +76,7 @@ public:
             return std::exchange(place->value, std::move(value));
         if (Text* text = many_->find_aside(name)) return std::exchange(*text, std::move(value));
         if (sorted.end() - place <= kMostShifted) {
-            place = sorted.insert(place, {name, {}});
+            place = sorted.insert(place, {{}, name});
             return std::exchange(place->value, std::move(value));
         }
         if (!many_->aside) many_->aside = std::make_unique<Aside>();
@@ -88,9 +86,8 @@ public:
     // Returns the text of the attribute, or nothing when there was none.
     std::optional<Text> remove(Atom name) {
         if (!many_) {
-            if (!has_one_ || one_.name != name) return std::nullopt;
-            has_one_ = false;
-            return std::exchange(one_, {}).value;
+            if (!one_.present || one_.name != name) return std::nullopt;
+            return take_one().value;
         }
         std::vector<Entry>& sorted = many_->sorted;
         if (const auto place = many_->place_of(name); place != sorted.end() && place->name == name) {
@@ -157,12 +154,23 @@ private:
         return sorted;
     }
 
+    // The entry of a map without a list, and the map's flags, which fill what would be padding after the
+    // name.
+    struct One : Entry {
+        bool present = false;
+        bool may_hold_lone_surrogates = false;
+    };
+
+    // Empties the entry, which the flags outlive.
+    Entry take_one() {
+        one_.present = false;
+        return std::exchange(static_cast<Entry&>(one_), {});
+    }
+
     // Most elements have one attribute or none: that one is kept here, and only more take a list, which
     // then holds them all.
-    Entry one_;
+    One one_;
     std::unique_ptr<Many> many_;
-    bool has_one_ = false;
-    bool may_hold_lone_surrogates_ = false;
 };
 
 using AttributeMap = BasicAttributeMap<std::string>;

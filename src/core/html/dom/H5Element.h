@@ -45,6 +45,17 @@ using ElementList = std::vector<ObjectPtr<H5Element>>;
 // An attribute's text, or nothing when the attribute is absent or is to be removed.
 using AttributeValue = std::optional<std::string_view>;
 
+// The name of the file that nodes were declared in, which the nodes of one file share.
+class SourceName final : public ReferrenceObject<0> {
+public:
+    explicit SourceName(std::string_view name) : name_(name) {}
+
+    const std::string& get() const { return name_; }
+
+private:
+    const std::string name_;
+};
+
 // The mutation observers that watch one node.
 struct MutationRegistrations {
     MutationRegistrations();
@@ -349,11 +360,13 @@ public:
     // ---- Inline handlers ----
 
     // Where the node was declared; errors in its handlers point there. The nodes of a file share its name.
-    void set_source_location(std::shared_ptr<const std::string> source, uint32_t line) {
+    void set_source_location(ObjectPtr<SourceName> source, uint32_t line) {
         source_ = std::move(source);
         source_line_ = line;
     }
-    std::string_view get_source() const { return source_ ? std::string_view(*source_) : std::string_view(); }
+    std::string_view get_source() const {
+        return source_ ? std::string_view(source_->get()) : std::string_view();
+    }
     // "<source>?line=<line>&tag=<tag>", followed by "&event=<event>" when one is given.
     virtual std::string get_handler_source_name(std::string_view event = {}) const;
     // Makes the attribute named `key`, unless it is absent or empty, the handler of that key.
@@ -441,8 +454,8 @@ private:
     uint32_t source_line_ = 0;         // where it fills what would be padding
     // Nodes share their names, as a page uses few; see set_tag_name.
     const std::string* tag_name_ = nullptr;
-    std::unique_ptr<std::string> id_;            // null for an element without one, as most are
-    std::shared_ptr<const std::string> source_;  // shared by the nodes of one file
+    std::unique_ptr<std::string> id_;  // null for an element without one, as most are
+    ObjectPtr<SourceName> source_;     // shared by the nodes of one file
     std::unique_ptr<MutationRegistrations> registrations_;
 
     Rect window_box_;

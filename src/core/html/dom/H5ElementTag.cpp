@@ -60,7 +60,8 @@ ObjectPtr<H5Element> H5ElementTag::cloneNode(bool deep) {
 
     ObjectPtr<H5Element> copy = is_kind(ElementKind::Fragment) ? document->createDocumentFragment()
                                                                : document->createElement(get_tag_name());
-    for (const auto& [name, value] : attributes_) copy->set_attribute(name, value);
+    for (const AttributeMap::Entry& attribute : attributes_)
+        copy->set_attribute(attribute.name, attribute.value);
 
     H5ElementTag* tag = copy->as_tag();
     if (!deep || !tag) return copy;

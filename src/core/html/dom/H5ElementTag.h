@@ -465,7 +465,6 @@ private:
 protected:
     SharedStyles styles_;
     SharedDeclarations declared_style_;
-    std::unique_ptr<H5Style> inline_style_;  // see get_inline_style
     FontRecord font_;
 
 private:
@@ -550,6 +549,7 @@ private:
     // What few elements use, made on first use.
     struct Rare {
         std::optional<script::ScriptVar> root_vnode;
+        std::unique_ptr<H5Style> inline_style;  // see get_inline_style
         ObjectPtr<DomRect> client_rect;
         // Made when it is asked for, and dropped at every change.
         std::unique_ptr<ElementList> paint_order_children;
@@ -566,6 +566,8 @@ private:
         LaterSiblings later_siblings;     // children that the next update matches again
     };
     Rare& ensure_rare();
+    // Null while the element has no store of its inline style.
+    const H5Style* find_inline_style() const { return rare_ ? rare_->inline_style.get() : nullptr; }
     // Also forgets the hit index and the visible children, which hold the children by their places in paint
     // order.
     void forget_paint_order() {

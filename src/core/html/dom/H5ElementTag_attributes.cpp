@@ -39,14 +39,16 @@ void H5ElementTag::apply_attribute(Atom name, std::string_view text) {
             refresh_class_styles();
             restyle_later_siblings();
             break;
-        case atoms::kStyle.id():
-            get_inline_style().clear();
-            inline_style_->parse(text);
+        case atoms::kStyle.id(): {
+            H5Style& inline_style = get_inline_style();
+            inline_style.clear();
+            inline_style.parse(text);
             reset_declared_style();
             refresh_class_styles();
-            declared_style_.combine(*inline_style_);
+            declared_style_.combine(inline_style);
             set_dirty_recursive(Dirty::Styles);
             break;
+        }
         default: break;
     }
 }

@@ -15,10 +15,10 @@ std::vector<ScriptVar> list_attributes(H5Element& node, JSContext* ctx) {
     std::vector<ScriptVar> list;
     if (const H5ElementTag* tag = node.as_tag()) {
         // A copy: filling the objects can run setters that script put on Object.prototype.
-        for (const auto& [name, value] : AttributeMap(tag->get_attribute_map())) {
+        for (const AttributeMap::Entry& attribute : AttributeMap(tag->get_attribute_map())) {
             const ScriptVar& item = list.emplace_back(ScriptVar::newObject(ctx));
-            item.setProperty("name", name.view());
-            item.setProperty("value", value);
+            item.setProperty("name", attribute.name.view());
+            item.setProperty("value", attribute.value);
         }
     }
     return list;

@@ -10,8 +10,10 @@
 #include <new>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
+#include "common/public/NeverDestroyed.h"
 #include "common/public/string_util.h"
 #include "core/html/dom/H5Element.h"
 #include "core/html/layout/layout_nodes.h"
@@ -62,6 +64,12 @@ void shift_if_far_anchored(YGNodeRef node, YGEdge near_edge, YGEdge far_edge, fl
     }
 }
 
+// The display-transition settings of the nodes that have any. Host thread only, like all layout.
+std::unordered_map<const H5CssLayout*, H5CssDisplayTransition>& display_transitions() {
+    static NeverDestroyed<std::unordered_map<const H5CssLayout*, H5CssDisplayTransition>> settings;
+    return *settings;
+}
+
 }  // namespace
 
 H5CssLayout::H5CssLayout(H5Element& element) {
@@ -77,12 +85,24 @@ H5CssLayout::~H5CssLayout() {
     close_empty_slots();
     if (listed_) std::erase(with_empty_slots, this);
     if (waiting_) std::erase(waiting_in_place, this);
+    if (auto& settings = display_transitions(); !settings.empty()) settings.erase(this);
     YGNode* node = this->node();
     if (const YGNodeRef owner = node->getOwner()) owner->removeChild(node);
     for (const YGNodeRef child : node->getChildren()) {
         if (child) child->setOwner(nullptr);
     }
     std::destroy_at(node);
+}
+
+const H5CssDisplayTransition& H5CssLayout::display_transition() const {
+    static const H5CssDisplayTransition none;
+    const auto& settings = display_transitions();
+    const auto found = settings.find(this);
+    return found == settings.end() ? none : found->second;
+}
+
+void H5CssLayout::set_display_transition(const H5CssDisplayTransition& settings) {
+    display_transitions().insert_or_assign(this, settings);
 }
 
 YGNode* H5CssLayout::node() const {

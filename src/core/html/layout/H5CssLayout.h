@@ -69,13 +69,9 @@ public:
     void mark_dirty();
     bool is_dirty() const;
 
-    const H5CssDisplayTransition& display_transition() const {
-        static const H5CssDisplayTransition none;
-        return display_transition_ ? *display_transition_ : none;
-    }
-    void set_display_transition(const H5CssDisplayTransition& settings) {
-        display_transition_ = std::make_unique<H5CssDisplayTransition>(settings);
-    }
+    // Kept aside, by node: a layout node is made for nearly every element, and hardly any has these settings.
+    const H5CssDisplayTransition& display_transition() const;
+    void set_display_transition(const H5CssDisplayTransition& settings);
 
     // The size that a fixed element is laid out in: its own width and height, where a percentage refers to
     // the viewport and "auto" is 0.
@@ -137,11 +133,9 @@ private:
     YGNode* node() const;
 
     // Yoga's node, made in place, so that a layout node and its yoga node are one block of the heap.
-    alignas(8) mutable std::byte node_[456];
+    alignas(8) mutable std::byte node_[448];
     Size applied_size_;
     Size available_size_{-1, -1};
-    // Out of line: a layout node is made for nearly every element, and hardly any has these settings.
-    std::unique_ptr<H5CssDisplayTransition> display_transition_;
     Remeasure remeasure_ = Remeasure::OnRequest;
     // A child that leaves a list but at its end leaves its slot empty, until the list is next read, changed
     // in another way, laid out or freed.

@@ -95,7 +95,13 @@ void H5CssLayout::detach() {
         parent.empty_slots_ = true;
         if (!std::exchange(parent.listed_, true)) with_empty_slots.push_back(&parent);
     }
-    node()->setLayout({});
+    // The layout is no longer valid, nor are the measurements; their block is kept for the next ones, since
+    // freeing it would cost a removal more than emptying it.
+    YGLayout& layout = node()->getLayout();
+    YGLayout fresh;
+    fresh.cachedMeasurements = std::move(layout.cachedMeasurements);
+    fresh.cachedMeasurements.clear();
+    layout = std::move(fresh);
     node()->setOwner(nullptr);
     owner->markDirtyAndPropogate();
 }

@@ -198,7 +198,7 @@ void H5Element::apply_stylesheet(const H5StyleSheet& sheet, Restyle restyle) {
 
 // Pseudo elements and what they hold are made anew by each cascade of their element.
 bool H5ElementTag::may_share_match() const {
-    return !is_pseudo_element() && !inline_style_ && (!rare_ || rare_->states.empty()) &&
+    return !is_pseudo_element() && (!rare_ || (!rare_->inline_style && rare_->states.empty())) &&
            !(parent_ && parent_->is_pseudo_element());
 }
 
@@ -245,7 +245,7 @@ void H5ElementTag::add_names_to(AncestorFilter& filter) const {
     if (!get_id().empty()) offer(sheet.selectors_for_id(get_id()));
     offer(sheet.other_selectors());
     used.done();
-    if (inline_style_) declared_style_.combine(*inline_style_);
+    if (const H5Style* inline_style = find_inline_style()) declared_style_.combine(*inline_style);
     declared_style_.share();
 }
 
@@ -340,13 +340,15 @@ void H5ElementTag::try_select(const H5CssSelector& selector, const AncestorFilte
 }
 
 H5Style& H5ElementTag::get_inline_style() {
-    if (!inline_style_) inline_style_ = std::make_unique<H5Style>();
-    return *inline_style_;
+    std::unique_ptr<H5Style>& inline_style = ensure_rare().inline_style;
+    if (!inline_style) inline_style = std::make_unique<H5Style>();
+    return *inline_style;
 }
 
 const H5Style& H5ElementTag::get_inline_style() const {
     static const H5Style none;
-    return inline_style_ ? *inline_style_ : none;
+    const H5Style* inline_style = find_inline_style();
+    return inline_style ? *inline_style : none;
 }
 
 void H5ElementTag::apply_matched_style(const H5Style& style) {
@@ -362,7 +364,7 @@ void H5ElementTag::refresh_styles() {
         const H5CssSelector& selector = *used_selectors_.items()[index].selector;
         used_selectors_.set_applied(index, apply_rule(*this, selector, select(selector, false)));
     }
-    if (inline_style_) declared_style_.combine(*inline_style_);
+    if (const H5Style* inline_style = find_inline_style()) declared_style_.combine(*inline_style);
     declared_style_.share();
 }
 
@@ -386,6 +388,7 @@ void H5ElementTag::restyle_later_siblings() {
 }
 
 uint32_t H5ElementTag::sibling_reach() const {
+    if (!H5StyleSheet::any_sibling_rules()) return 0;
     const H5Document* document = get_document();
     if (!document || document->is_building_tree()) return 0;
     const uint32_t reach = document->style_sheet().sibling_reach();

@@ -137,8 +137,9 @@ void H5ElementTag::parse_attributes() {
         // Parsed apart: a "background" that meets its own earlier position would add to it.
         H5Style declarations;
         declarations.parse(*text);
-        get_inline_style().combine(declarations);
-        declared_style_.combine(*inline_style_);
+        H5Style& inline_style = get_inline_style();
+        inline_style.combine(declarations);
+        declared_style_.combine(inline_style);
     }
     // An element that is being built mostly has these already, in the initial record.
     if (const FirstPaintValues values(H5CssStyleReader(*this)); !values.are_in(get_styles())) {
