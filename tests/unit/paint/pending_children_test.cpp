@@ -44,6 +44,20 @@ protected:
     }
     H5ElementTag& element(const std::string& id) { return *document().get_element_by_id(id)->as_tag(); }
     H5ElementTag& row() { return element("row"); }
+
+    // Each change by script, and what `parent` has counted of its children after it.
+    struct CountCase {
+        std::string code;
+        bool visible_child;
+        bool out_of_flow;
+    };
+    void follow_counts(H5ElementTag& parent, std::span<const CountCase> cases) {
+        for (const CountCase& test : cases) {
+            run(test.code);
+            EXPECT_EQ(parent.has_visible_child(), test.visible_child) << test.code;
+            EXPECT_EQ(parent.is_out_of_flow(), test.out_of_flow) << test.code;
+        }
+    }
 };
 
 TEST_F(PendingChildrenTest, ANewTextInOneBoxVisitsFewChildren) {
@@ -141,12 +155,7 @@ TEST_F(PendingChildrenTest, FollowsTheVisibilityAndPositionOfItsChildren) {
     std::string all_hidden;
     for (int index = 0; index < kChildren; ++index)
         all_hidden += "$('b" + std::to_string(index) + "').style.visibility = 'hidden';";
-    struct Case {
-        std::string code;
-        bool visible_child;
-        bool out_of_flow;
-    };
-    const Case cases[] = {
+    const CountCase cases[] = {
         {all_hidden, false, false},
         {"$('b41').style.visibility = 'visible';", true, false},
         {"$('b41').style.visibility = 'hidden';", false, false},
@@ -157,11 +166,7 @@ TEST_F(PendingChildrenTest, FollowsTheVisibilityAndPositionOfItsChildren) {
         {"$('t41').style.visibility = 'visible';", false, false},
         {"$('b59').style.visibility = 'visible';", true, false},
     };
-    for (const Case& test : cases) {
-        run(test.code);
-        EXPECT_EQ(row().has_visible_child(), test.visible_child) << test.code;
-        EXPECT_EQ(row().is_out_of_flow(), test.out_of_flow) << test.code;
-    }
+    follow_counts(row(), cases);
 }
 
 // Text children show the visibility of their parent.
@@ -175,6 +180,31 @@ TEST_F(PendingChildrenTest, CountsTextChildrenAgainWhenTheParentsVisibilityChang
     EXPECT_TRUE(words_element.has_visible_child());
     run("$('words').style.visibility = 'hidden';");
     EXPECT_FALSE(words_element.has_visible_child());
+}
+
+// An element of few children keeps what it counted of those that had no work, and counts them all again
+// when its list or its own visibility changes.
+TEST_F(PendingChildrenTest, AnElementOfFewChildrenFollowsThemToo) {
+    show(
+        "<style>@keyframes appear { from { visibility: hidden } to { visibility: visible } }</style>"
+        "<div id=few style='visibility:hidden'><div id=a></div>w<div id=b></div></div>");
+    const CountCase cases[] = {
+        {"", false, false},
+        {"$('a').style.visibility = 'visible';", true, false},
+        {"$('a').style.visibility = 'hidden';", false, false},
+        // The text child takes the element's own visibility.
+        {"$('few').style.visibility = 'visible';", true, false},
+        {"$('few').style.visibility = 'hidden';", false, false},
+        {"$('b').style.position = 'absolute';", false, true},
+        {"$('few').removeChild($('b'));", false, false},
+        {"const c = document.createElement('div');"
+         "c.style.visibility = 'visible';"
+         "$('few').appendChild(c);",
+         true, false},
+        {"$('few').removeChild($('few').lastChild);", false, false},
+        {"$('a').style.animation = 'appear 20ms linear forwards';", true, false},
+    };
+    follow_counts(element("few"), cases);
 }
 
 }  // namespace

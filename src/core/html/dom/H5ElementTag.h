@@ -438,6 +438,10 @@ protected:
         bool laid_out_alone : 1 = false;  // its layout node left the parent's because it is fixed
         bool z_ordered : 1 = false;       // a child has had a z-index
         bool tracks_pending : 1 = false;  // keeps its children with work, in `rare_`
+        // An element with few children: each child's counted flags hold since the last update that walked
+        // them, taken when the element's own visibility was `counted_own_visible`.
+        bool children_counted : 1 = false;
+        bool counted_own_visible : 1 = false;
     };
 
     // These first members go on with what the walks over the tree read of every node (see H5Element): the
@@ -461,6 +465,9 @@ protected:
 private:
     std::unique_ptr<AnimationComponent> animation_;
     ObjectPtr<H5Scroll> scroll_;
+    // What few elements use (see Rare), tested by every update.
+    struct Rare;
+    std::unique_ptr<Rare> rare_;
 
 protected:
     SharedStyles styles_;
@@ -518,8 +525,10 @@ private:
                    : nullptr;
     }
     void add_pending(H5Element& child) { rare_->pending.add(child); }
-    // A change of the child list drops the list, which the next update of every child fills again.
+    // A change of the child list drops the list, which the next update of every child fills again, and
+    // what was counted of the children.
     void forget_pending() {
+        tag_flags_.children_counted = false;
         if (tag_flags_.tracks_pending) stop_tracking();
     }
     void stop_tracking();
@@ -605,7 +614,6 @@ private:
     // Where the element and everything below it can be hit, in window coordinates, with room for rounding;
     // none when some of it may lie outside its box, or its matrix maps too unevenly for such bounds to hold.
     std::optional<Rect> get_hit_bounds();
-    std::unique_ptr<Rare> rare_;
     [[no_unique_address]] InstanceCounter<"H5ElementTag"> tag_counter_;
 };
 
