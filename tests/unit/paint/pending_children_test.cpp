@@ -207,5 +207,43 @@ TEST_F(PendingChildrenTest, AnElementOfFewChildrenFollowsThemToo) {
     follow_counts(element("few"), cases);
 }
 
+// A card that moves on every frame has children without work: the passes leave them alone, and what they are
+// asked later, where they are or how a change to one laid them out, still comes out of the card's place now.
+TEST_F(PendingChildrenTest, TheChildrenOfAnElementThatMovesOnEveryFrameFollowItAndTakeTheirChanges) {
+    show(
+        "<style>@keyframes slide { from { transform: translate(0px, 0px) } to { transform: translate(60px, "
+        "30px) } "
+        "}</style><div id=mover style='animation: slide 1s linear; width:100px; height:80px'>"
+        "<div id=shown style='margin-left:5px; width:10px; height:10px'></div>"
+        "<div id=hidden style='visibility:hidden; width:10px; height:10px'></div></div>");
+    H5ElementTag& mover = element("mover");
+    const auto offset = [&](const std::string& id) {
+        const Rect child = element(id).get_global_rect();
+        const Rect parent = mover.get_global_rect();
+        return Point{child.x - parent.x, child.y - parent.y};
+    };
+    float last_x = mover.get_global_rect().x;
+    for (int frame = 0; frame < 6; ++frame) {
+        host.run_frames(1);
+        EXPECT_GT(mover.get_global_rect().x, last_x) << frame;
+        last_x = mover.get_global_rect().x;
+        EXPECT_EQ(offset("shown"), (Point{5, 0})) << frame;
+        // The hidden child is never painted, and is asked only on every other frame.
+        if (frame % 2 == 1) {
+            EXPECT_EQ(offset("hidden"), (Point{0, 10})) << frame;
+        }
+    }
+
+    run("$('hidden').style.opacity = '0.5';");
+    EXPECT_EQ(element("hidden").get_styles().opacity, 0.5f);
+    run("$('shown').style.width = '30px';"
+        "const added = document.createElement('div');"
+        "added.id = 'added';"
+        "$('mover').appendChild(added);");
+    EXPECT_EQ(element("shown").get_layout_box().width, 30);
+    EXPECT_EQ(offset("added"), (Point{0, 20}));
+    EXPECT_EQ(offset("hidden"), (Point{0, 10}));
+}
+
 }  // namespace
 }  // namespace orvane::test

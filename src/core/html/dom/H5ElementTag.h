@@ -442,6 +442,15 @@ protected:
         // them, taken when the element's own visibility was `counted_own_visible`.
         bool children_counted : 1 = false;
         bool counted_own_visible : 1 = false;
+        // Whether the counted children hold an element that is out of flow, or holds one.
+        bool children_out_of_flow : 1 = false;
+        // Some child may have work for the update, the layout pass or the animation step: each child that is
+        // given any tells the element, as it tells a kept list. Cleared by the layout pass of an element of
+        // few children once none has any, after which the three pass over its children.
+        bool child_work : 1 = true;
+        // The window geometry of every child is stale: set where it was forgotten for all of them, cleared
+        // where a child works its own out again. The forgetting then passes over the children.
+        bool children_geometry_stale : 1 = false;
     };
 
     // These first members go on with what the walks over the tree read of every node (see H5Element): the
@@ -529,6 +538,7 @@ private:
     // what was counted of the children.
     void forget_pending() {
         tag_flags_.children_counted = false;
+        tag_flags_.child_work = true;
         if (tag_flags_.tracks_pending) stop_tracking();
     }
     void stop_tracking();
@@ -632,11 +642,14 @@ inline void H5Element::forget_hit_bounds() {
 }
 
 inline bool H5Element::is_news_to_parent() const {
-    return parent_ && parent_->tag_flags_.tracks_pending && !flags_.pending;
+    return parent_ &&
+           (!parent_->tag_flags_.child_work || (parent_->tag_flags_.tracks_pending && !flags_.pending));
 }
 
 inline void H5Element::note_pending() {
-    if (is_news_to_parent()) parent_->add_pending(*this);
+    if (!is_news_to_parent()) return;
+    parent_->tag_flags_.child_work = true;
+    if (parent_->tag_flags_.tracks_pending && !flags_.pending) parent_->add_pending(*this);
 }
 
 inline H5ElementTag* H5Element::as_tag() {

@@ -91,9 +91,13 @@ void H5ElementTag::update_every_child(float dt) {
         // its text children take, counts them all again.
         const bool own_visible = get_styles().visibility == H5CssVisibility::Visible;
         const bool recount = !tag_flags_.children_counted || tag_flags_.counted_own_visible != own_visible;
+        if (!recount && !tag_flags_.child_work) {
+            set_out_of_flow(own_out_of_flow || tag_flags_.children_out_of_flow);
+            return;
+        }
         tag_flags_.children_counted = true;
         tag_flags_.counted_own_visible = own_visible;
-        bool out_of_flow = own_out_of_flow;
+        bool out_of_flow = false;
         bool visible_child = false;
         for (const ObjectPtr<H5Element>& child : children_) {
             Flags& flags = child->flags_;
@@ -106,7 +110,8 @@ void H5ElementTag::update_every_child(float dt) {
             out_of_flow |= flags.counted_out_of_flow;
             visible_child |= flags.counted_visible;
         }
-        set_out_of_flow(out_of_flow);
+        tag_flags_.children_out_of_flow = out_of_flow;
+        set_out_of_flow(own_out_of_flow || out_of_flow);
         tag_flags_.has_visible_child = visible_child;
         return;
     }
@@ -221,7 +226,17 @@ void H5ElementTag::apply_layout(float dt) {
     };
     PendingChildren* pending = laid_out || scroll_ ? nullptr : pending_walk();
     if (pending) children_walked += pending->size();
-    if (!pending || !pending->walk(place)) {
+    if (children_.size() < kFewestTracked) {
+        // Where no child has work and no layout ran here, nothing below is placed. A child that is given
+        // work during the walk tells the element again.
+        if (laid_out || scroll_ || tag_flags_.child_work) {
+            tag_flags_.child_work = false;
+            for (const ObjectPtr<H5Element>& child : children_) {
+                place(*child);
+                if (PendingChildren::has_work(*child)) tag_flags_.child_work = true;
+            }
+        }
+    } else if (!pending || !pending->walk(place)) {
         for (const ObjectPtr<H5Element>& child : children_) place(*child);
     }
     if (!scroll_) return;
