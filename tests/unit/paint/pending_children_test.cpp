@@ -44,6 +44,20 @@ protected:
     }
     H5ElementTag& element(const std::string& id) { return *document().get_element_by_id(id)->as_tag(); }
     H5ElementTag& row() { return element("row"); }
+
+    // Each change by script, and what `parent` has counted of its children after it.
+    struct CountCase {
+        std::string code;
+        bool visible_child;
+        bool out_of_flow;
+    };
+    void follow_counts(H5ElementTag& parent, std::span<const CountCase> cases) {
+        for (const CountCase& test : cases) {
+            run(test.code);
+            EXPECT_EQ(parent.has_visible_child(), test.visible_child) << test.code;
+            EXPECT_EQ(parent.is_out_of_flow(), test.out_of_flow) << test.code;
+        }
+    }
 };
 
 TEST_F(PendingChildrenTest, ANewTextInOneBoxVisitsFewChildren) {
@@ -141,12 +155,7 @@ TEST_F(PendingChildrenTest, FollowsTheVisibilityAndPositionOfItsChildren) {
     std::string all_hidden;
     for (int index = 0; index < kChildren; ++index)
         all_hidden += "$('b" + std::to_string(index) + "').style.visibility = 'hidden';";
-    struct Case {
-        std::string code;
-        bool visible_child;
-        bool out_of_flow;
-    };
-    const Case cases[] = {
+    const CountCase cases[] = {
         {all_hidden, false, false},
         {"$('b41').style.visibility = 'visible';", true, false},
         {"$('b41').style.visibility = 'hidden';", false, false},
@@ -157,11 +166,7 @@ TEST_F(PendingChildrenTest, FollowsTheVisibilityAndPositionOfItsChildren) {
         {"$('t41').style.visibility = 'visible';", false, false},
         {"$('b59').style.visibility = 'visible';", true, false},
     };
-    for (const Case& test : cases) {
-        run(test.code);
-        EXPECT_EQ(row().has_visible_child(), test.visible_child) << test.code;
-        EXPECT_EQ(row().is_out_of_flow(), test.out_of_flow) << test.code;
-    }
+    follow_counts(row(), cases);
 }
 
 // Text children show the visibility of their parent.
@@ -175,6 +180,69 @@ TEST_F(PendingChildrenTest, CountsTextChildrenAgainWhenTheParentsVisibilityChang
     EXPECT_TRUE(words_element.has_visible_child());
     run("$('words').style.visibility = 'hidden';");
     EXPECT_FALSE(words_element.has_visible_child());
+}
+
+// An element of few children keeps what it counted of those that had no work, and counts them all again
+// when its list or its own visibility changes.
+TEST_F(PendingChildrenTest, AnElementOfFewChildrenFollowsThemToo) {
+    show(
+        "<style>@keyframes appear { from { visibility: hidden } to { visibility: visible } }</style>"
+        "<div id=few style='visibility:hidden'><div id=a></div>w<div id=b></div></div>");
+    const CountCase cases[] = {
+        {"", false, false},
+        {"$('a').style.visibility = 'visible';", true, false},
+        {"$('a').style.visibility = 'hidden';", false, false},
+        // The text child takes the element's own visibility.
+        {"$('few').style.visibility = 'visible';", true, false},
+        {"$('few').style.visibility = 'hidden';", false, false},
+        {"$('b').style.position = 'absolute';", false, true},
+        {"$('few').removeChild($('b'));", false, false},
+        {"const c = document.createElement('div');"
+         "c.style.visibility = 'visible';"
+         "$('few').appendChild(c);",
+         true, false},
+        {"$('few').removeChild($('few').lastChild);", false, false},
+        {"$('a').style.animation = 'appear 20ms linear forwards';", true, false},
+    };
+    follow_counts(element("few"), cases);
+}
+
+// A card that moves on every frame has children without work: the passes leave them alone, and what they are
+// asked later, where they are or how a change to one laid them out, still comes out of the card's place now.
+TEST_F(PendingChildrenTest, TheChildrenOfAnElementThatMovesOnEveryFrameFollowItAndTakeTheirChanges) {
+    show(
+        "<style>@keyframes slide { from { transform: translate(0px, 0px) } to { transform: translate(60px, "
+        "30px) } "
+        "}</style><div id=mover style='animation: slide 1s linear; width:100px; height:80px'>"
+        "<div id=shown style='margin-left:5px; width:10px; height:10px'></div>"
+        "<div id=hidden style='visibility:hidden; width:10px; height:10px'></div></div>");
+    H5ElementTag& mover = element("mover");
+    const auto offset = [&](const std::string& id) {
+        const Rect child = element(id).get_global_rect();
+        const Rect parent = mover.get_global_rect();
+        return Point{child.x - parent.x, child.y - parent.y};
+    };
+    float last_x = mover.get_global_rect().x;
+    for (int frame = 0; frame < 6; ++frame) {
+        host.run_frames(1);
+        EXPECT_GT(mover.get_global_rect().x, last_x) << frame;
+        last_x = mover.get_global_rect().x;
+        EXPECT_EQ(offset("shown"), (Point{5, 0})) << frame;
+        // The hidden child is never painted, and is asked only on every other frame.
+        if (frame % 2 == 1) {
+            EXPECT_EQ(offset("hidden"), (Point{0, 10})) << frame;
+        }
+    }
+
+    run("$('hidden').style.opacity = '0.5';");
+    EXPECT_EQ(element("hidden").get_styles().opacity, 0.5f);
+    run("$('shown').style.width = '30px';"
+        "const added = document.createElement('div');"
+        "added.id = 'added';"
+        "$('mover').appendChild(added);");
+    EXPECT_EQ(element("shown").get_layout_box().width, 30);
+    EXPECT_EQ(offset("added"), (Point{0, 20}));
+    EXPECT_EQ(offset("hidden"), (Point{0, 10}));
 }
 
 }  // namespace

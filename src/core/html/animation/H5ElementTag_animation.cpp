@@ -127,7 +127,7 @@ void H5ElementTag::animate(double dt) {
     if (pending) {
         children_walked += pending->size();
         pending->walk(step);
-    } else {
+    } else if (tag_flags_.child_work) {
         for (const auto& child : children_) step(*child);
     }
     dirty_ |= again;

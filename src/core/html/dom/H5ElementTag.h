@@ -438,6 +438,19 @@ protected:
         bool laid_out_alone : 1 = false;  // its layout node left the parent's because it is fixed
         bool z_ordered : 1 = false;       // a child has had a z-index
         bool tracks_pending : 1 = false;  // keeps its children with work, in `rare_`
+        // An element with few children: each child's counted flags hold since the last update that walked
+        // them, taken when the element's own visibility was `counted_own_visible`.
+        bool children_counted : 1 = false;
+        bool counted_own_visible : 1 = false;
+        // Whether the counted children hold an element that is out of flow, or holds one.
+        bool children_out_of_flow : 1 = false;
+        // Some child may have work for the update, the layout pass or the animation step: each child that is
+        // given any tells the element, as it tells a kept list. Cleared by the layout pass of an element of
+        // few children once none has any, after which the three pass over its children.
+        bool child_work : 1 = true;
+        // The window geometry of every child is stale: set where it was forgotten for all of them, cleared
+        // where a child works its own out again. The forgetting then passes over the children.
+        bool children_geometry_stale : 1 = false;
     };
 
     // These first members go on with what the walks over the tree read of every node (see H5Element): the
@@ -461,6 +474,9 @@ protected:
 private:
     std::unique_ptr<AnimationComponent> animation_;
     ObjectPtr<H5Scroll> scroll_;
+    // What few elements use (see Rare), tested by every update.
+    struct Rare;
+    std::unique_ptr<Rare> rare_;
 
 protected:
     SharedStyles styles_;
@@ -517,8 +533,11 @@ private:
                    : nullptr;
     }
     void add_pending(H5Element& child) { rare_->pending.add(child); }
-    // A change of the child list drops the list, which the next update of every child fills again.
+    // A change of the child list drops the list, which the next update of every child fills again, and
+    // what was counted of the children.
     void forget_pending() {
+        tag_flags_.children_counted = false;
+        tag_flags_.child_work = true;
         if (tag_flags_.tracks_pending) stop_tracking();
     }
     void stop_tracking();
@@ -607,7 +626,6 @@ private:
     // Where the element and everything below it can be hit, in window coordinates, with room for rounding;
     // none when some of it may lie outside its box, or its matrix maps too unevenly for such bounds to hold.
     std::optional<Rect> get_hit_bounds();
-    std::unique_ptr<Rare> rare_;
     [[no_unique_address]] InstanceCounter<"H5ElementTag"> tag_counter_;
 };
 
@@ -626,11 +644,14 @@ inline void H5Element::forget_hit_bounds() {
 }
 
 inline bool H5Element::is_news_to_parent() const {
-    return parent_ && parent_->tag_flags_.tracks_pending && !flags_.pending;
+    return parent_ &&
+           (!parent_->tag_flags_.child_work || (parent_->tag_flags_.tracks_pending && !flags_.pending));
 }
 
 inline void H5Element::note_pending() {
-    if (is_news_to_parent()) parent_->add_pending(*this);
+    if (!is_news_to_parent()) return;
+    parent_->tag_flags_.child_work = true;
+    if (parent_->tag_flags_.tracks_pending && !flags_.pending) parent_->add_pending(*this);
 }
 
 inline H5ElementTag* H5Element::as_tag() {

@@ -86,14 +86,32 @@ void H5ElementTag::update_children(float dt) {
 void H5ElementTag::update_every_child(float dt) {
     const bool own_out_of_flow = get_styles().position != H5CssPosition::Relative;
     if (children_.size() < kFewestTracked) {
-        bool out_of_flow = own_out_of_flow;
+        // A child without work keeps what was counted of it, as in the kept list below, so that the walk
+        // reads no more of it than its flags. A change of the list, or of the element's own visibility that
+        // its text children take, counts them all again.
+        const bool own_visible = get_styles().visibility == H5CssVisibility::Visible;
+        const bool recount = !tag_flags_.children_counted || tag_flags_.counted_own_visible != own_visible;
+        if (!recount && !tag_flags_.child_work) {
+            set_out_of_flow(own_out_of_flow || tag_flags_.children_out_of_flow);
+            return;
+        }
+        tag_flags_.children_counted = true;
+        tag_flags_.counted_own_visible = own_visible;
+        bool out_of_flow = false;
         bool visible_child = false;
         for (const ObjectPtr<H5Element>& child : children_) {
-            if (child->needs_update()) child->update(dt);
-            out_of_flow |= child->is_out_of_flow();
-            visible_child = visible_child || child->get_visibility(true) == H5CssVisibility::Visible;
+            Flags& flags = child->flags_;
+            const bool updated = flags.need_update;
+            if (updated) child->update(dt);
+            if (updated || recount) {
+                flags.counted_out_of_flow = child->is_out_of_flow();
+                flags.counted_visible = own_visibility(*child) == H5CssVisibility::Visible;
+            }
+            out_of_flow |= flags.counted_out_of_flow;
+            visible_child |= flags.counted_visible;
         }
-        set_out_of_flow(out_of_flow);
+        tag_flags_.children_out_of_flow = out_of_flow;
+        set_out_of_flow(own_out_of_flow || out_of_flow);
         tag_flags_.has_visible_child = visible_child;
         return;
     }
@@ -208,7 +226,17 @@ void H5ElementTag::apply_layout(float dt) {
     };
     PendingChildren* pending = laid_out || scroll_ ? nullptr : pending_walk();
     if (pending) children_walked += pending->size();
-    if (!pending || !pending->walk(place)) {
+    if (children_.size() < kFewestTracked) {
+        // Where no child has work and no layout ran here, nothing below is placed. A child that is given
+        // work during the walk tells the element again.
+        if (laid_out || scroll_ || tag_flags_.child_work) {
+            tag_flags_.child_work = false;
+            for (const ObjectPtr<H5Element>& child : children_) {
+                place(*child);
+                if (PendingChildren::has_work(*child)) tag_flags_.child_work = true;
+            }
+        }
+    } else if (!pending || !pending->walk(place)) {
         for (const ObjectPtr<H5Element>& child : children_) place(*child);
     }
     if (!scroll_) return;

@@ -93,13 +93,18 @@ void H5Element::forget_window_geometry() {
     if (H5ElementTag* tag = as_tag()) {
         // The index and the visible children hold the children by their bounds in the window.
         tag->forget_child_bounds();
+        // Children that nothing has asked where they are since the last time are not read again, as an
+        // element that moves on every frame would read each of its hidden or culled children.
+        if (tag->tag_flags_.children_geometry_stale) return;
         for (const ObjectPtr<H5Element>& child : tag->get_children()) child->forget_window_geometry();
+        tag->tag_flags_.children_geometry_stale = true;
     }
 }
 
 void H5Element::update_geometry() {
     if (flags_.geometry_valid) return;
     flags_.geometry_valid = true;
+    if (parent_) parent_->tag_flags_.children_geometry_stale = false;
     if (flags_.matrix_fixed) return;
 
     local_matrix_ = get_transform_matrix().moved(layout_box_.x, layout_box_.y);
