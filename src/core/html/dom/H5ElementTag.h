@@ -465,6 +465,15 @@ private:
 protected:
     SharedStyles styles_;
     SharedDeclarations declared_style_;
+
+private:
+    // The rules that matched last time, and what few elements use: the cascade reads both of every element
+    // that it passes, beside the declarations, and the update reads the second beside the computed record.
+    struct Rare;
+    UsedSelectors used_selectors_;
+    std::unique_ptr<Rare> rare_;
+
+protected:
     FontRecord font_;
 
 private:
@@ -544,7 +553,6 @@ private:
     AttributeMap attributes_;
     RecordRun paint_run_;  // What the subtree painted in the last frame that painted it.
     ClassNames class_list_;
-    UsedSelectors used_selectors_;
 
     // What few elements use, made on first use.
     struct Rare {
@@ -607,7 +615,6 @@ private:
     // Where the element and everything below it can be hit, in window coordinates, with room for rounding;
     // none when some of it may lie outside its box, or its matrix maps too unevenly for such bounds to hold.
     std::optional<Rect> get_hit_bounds();
-    std::unique_ptr<Rare> rare_;
     [[no_unique_address]] InstanceCounter<"H5ElementTag"> tag_counter_;
 };
 
