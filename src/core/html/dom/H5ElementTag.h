@@ -467,11 +467,13 @@ protected:
     SharedDeclarations declared_style_;
 
 private:
-    // The rules that matched last time, and what few elements use: the cascade reads both of every element
-    // that it passes, beside the declarations, and the update reads the second beside the computed record.
+    // The rules that matched last time, what few elements use, and the attributes: the cascade reads all
+    // three of every element that it passes, beside the declarations, and the update reads the second beside
+    // the computed record.
     struct Rare;
     UsedSelectors used_selectors_;
     std::unique_ptr<Rare> rare_;
+    AttributeMap attributes_;
 
 protected:
     FontRecord font_;
@@ -550,7 +552,6 @@ private:
     [[gnu::noinline]] void repeat_or_paint(PaintContext& context);
     void keep_stale_after_paint();
 
-    AttributeMap attributes_;
     RecordRun paint_run_;  // What the subtree painted in the last frame that painted it.
     ClassNames class_list_;
 
