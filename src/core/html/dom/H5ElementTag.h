@@ -481,6 +481,14 @@ private:
 protected:
     SharedStyles styles_;
     SharedDeclarations declared_style_;
+
+private:
+    // The rules that matched last time and the attributes: the cascade reads both of every element that it
+    // passes, beside the declarations.
+    UsedSelectors used_selectors_;
+    AttributeMap attributes_;
+
+protected:
     FontRecord font_;
 
 private:
@@ -560,10 +568,8 @@ private:
     [[gnu::noinline]] void repeat_or_paint(PaintContext& context);
     void keep_stale_after_paint();
 
-    AttributeMap attributes_;
     RecordRun paint_run_;  // What the subtree painted in the last frame that painted it.
     ClassNames class_list_;
-    UsedSelectors used_selectors_;
 
     // What few elements use, made on first use.
     struct Rare {

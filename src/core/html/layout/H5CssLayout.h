@@ -132,8 +132,8 @@ private:
     H5Element& element() const;
     YGNode* node() const;
 
-    // Yoga's node, made in place, so that a layout node and its yoga node are one block of the heap.
-    alignas(8) mutable std::byte node_[448];
+    // Ahead of yoga's node, in the cache line of its context and flags, which every pass over the tree
+    // reads: the layout pass that takes the box writes the applied size there, not in a line of its own.
     Size applied_size_;
     Size available_size_{-1, -1};
     Remeasure remeasure_ = Remeasure::OnRequest;
@@ -143,6 +143,8 @@ private:
     bool listed_ = false;               // among the nodes to be closed before a layout
     bool waiting_ = false;              // dirty below a clean owner, to be laid out where it stands
     mutable uint32_t slot_ = 0;         // the last known slot in the owner's list; checked before use
+    // Yoga's node, made in place, so that a layout node and its yoga node are one block of the heap.
+    alignas(8) mutable std::byte node_[448];
 };
 
 }  // namespace orvane
