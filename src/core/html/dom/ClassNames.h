@@ -20,6 +20,13 @@ public:
 
     // The names in `text` that spaces separate; empty ones are skipped and repeated ones kept.
     void assign(std::string_view text);
+    // A list in the heap moves with its record.
+    void swap(ClassNames& other) noexcept {
+        char bytes[kSize];
+        std::memcpy(bytes, bytes_, kSize);
+        std::memcpy(bytes_, other.bytes_, kSize);
+        std::memcpy(other.bytes_, bytes, kSize);
+    }
 
     // Calls `each` with every name in order until it returns true; true when one did.
     template <typename Each>

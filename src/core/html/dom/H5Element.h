@@ -417,6 +417,11 @@ protected:
         // What the parent's update last counted of the node: out of flow, and visible by its own visibility.
         bool counted_out_of_flow : 1 = false;
         bool counted_visible : 1 = false;
+        // Something that matching reads of the node changed with no match since: an attribute or a state.
+        // A class change above matches the node again then, and, where the change may also count for the
+        // rules of the nodes below, all of them.
+        bool match_stale : 1 = false;
+        bool match_stale_below : 1 = false;
     };
 
 private:
