@@ -31,11 +31,11 @@ protected:
         window_->eval("document.head.appendChild(document.createElement('style')).textContent = 'u {}'");
     }
 
-    // Elements matched by the script.
-    size_t matched(const std::string& code) const {
-        const size_t before = H5ElementTag::elements_matched;
+    // Elements that keep their match through the script.
+    size_t kept(const std::string& code) const {
+        const size_t before = H5ElementTag::matches_kept;
         window_->eval(code);
-        return H5ElementTag::elements_matched - before;
+        return H5ElementTag::matches_kept - before;
     }
 
     void TearDown() override { EXPECT_THAT(host.take_problems(), testing::IsEmpty()); }
@@ -54,16 +54,17 @@ std::string cards(int count) {
 
 TEST_F(ClassChange, MatchesAgainOnlyTheElementsThatARuleOverTheClassReaches) {
     show(".compact .card { width: 10px } .rare .title { color: red } .card { width: 20px }", cards(50));
-    EXPECT_EQ(matched("document.getElementById('grid').className = 'grid compact'"), 1u + 50u);
+    // The cards' 150 children keep theirs.
+    EXPECT_EQ(kept("document.getElementById('grid').className = 'grid compact'"), 150u);
     EXPECT_EQ(window_->eval("getComputedStyle(document.querySelector('.card')).getPropertyValue('width')"),
               "10.000000px");
-    // Only the title below the card.
-    EXPECT_EQ(matched("document.querySelector('.card').className = 'card rare'"), 1u + 1u);
+    // All but the title below the card.
+    EXPECT_EQ(kept("document.querySelector('.card').className = 'card rare'"), 2u);
     EXPECT_EQ(
         window_->eval("getComputedStyle(document.querySelector('.rare .title')).getPropertyValue('color')"),
         "rgba(255,0,0,1)");
     // A class that no rule names above a subject matches the element alone.
-    EXPECT_EQ(matched("document.getElementById('grid').className = 'grid compact other'"), 1u);
+    EXPECT_EQ(kept("document.getElementById('grid').className = 'grid compact other'"), 200u);
 }
 
 // Each case: rules, markup, the changes, and the class change on #top; every element must come out as a match

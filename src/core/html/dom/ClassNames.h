@@ -65,6 +65,8 @@ private:
         return pointer;
     }
     void release();
+    // Writes the names of a list that does not fit in the record into a block.
+    void spill(std::string_view text);
     template <typename Each>
     bool any_of_spilled(Each& each) const {
         const char* at = block();

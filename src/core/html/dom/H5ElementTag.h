@@ -318,9 +318,9 @@ public:
     // How many children the update, layout and animation passes of elements of many children have looked at,
     // for the tests that keep those passes to the children with work.
     static inline size_t children_walked = 0;
-    // How many elements the cascade has matched, or given an alike element's match, for the tests that keep
-    // a class change to the elements below that it concerns.
-    static inline size_t elements_matched = 0;
+    // How many elements the cascade has let keep their match below a class change, for the tests that keep
+    // the change to the elements that it concerns.
+    static inline size_t matches_kept = 0;
     // Whether the next hit test looks the children up by place without building the index first.
     bool has_hit_index() const {
         return flags_.hits_inside_known && rare_ && rare_->hit_index && rare_->hit_index->is_valid();

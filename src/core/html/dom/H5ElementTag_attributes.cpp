@@ -38,14 +38,18 @@ void H5ElementTag::apply_attribute(Atom name, std::string_view text) {
         case atoms::kId.id(): apply_id(text); break;
         case atoms::kDraggable.id(): tag_flags_.draggable = text == "true"; break;
         case atoms::kNoclip.id(): tag_flags_.no_clip = text == "true"; break;
-        case atoms::kClass.id(): {
-            ClassNames before;
-            before.swap(class_list_);
-            class_list_.assign(text);
-            refresh_class_styles(&before);
+        case atoms::kClass.id():
+            // A tree that is being built, or that no document holds, is matched whole later.
+            if (const H5Document* document = get_document(); document && !document->is_building_tree()) {
+                ClassNames before;
+                before.swap(class_list_);
+                class_list_.assign(text);
+                refresh_class_styles(&before);
+            } else {
+                class_list_.assign(text);
+            }
             restyle_later_siblings();
             break;
-        }
         case atoms::kStyle.id(): {
             H5Style& inline_style = get_inline_style();
             inline_style.clear();
@@ -107,9 +111,11 @@ bool H5ElementTag::set_state(std::string_view name, bool on) {
 
 void H5ElementTag::note_match_input_change() {
     if (flags_.match_stale_below) return;
+    const H5Document* document = get_document();
+    // A tree that is being built is matched whole right after.
+    if (document && document->is_building_tree()) return;
     flags_.match_stale = true;
     // Only a rule whose compounds above the subject test such a change makes it count for the nodes below.
-    const H5Document* document = get_document();
     if (!document || document->style_sheet().tests_more_than_classes_above()) flags_.match_stale_below = true;
 }
 

@@ -197,8 +197,12 @@ void H5Element::apply_stylesheet(const H5StyleSheet& sheet, Restyle restyle) {
     AlikePass& pass = sharing_pass();
     // What this pass keeps of the last one names elements that may be gone.
     ++pass.number;
+    // A class change's scope holds only below the element that it was made for.
+    const ClassChangeScope* const outer_scope =
+        std::exchange(pass.scope, pass.scope_root == this ? pass.scope : nullptr);
     const CascadeAncestors ancestors(get_parent_element(), pass);
     cascade(sheet, ancestors, restyle);
+    pass.scope = outer_scope;
 }
 
 // Pseudo elements and what they hold are made anew by each cascade of their element.
@@ -258,8 +262,14 @@ void H5ElementTag::cascade(const H5StyleSheet& sheet, const CascadeAncestors& an
     if (is_kind(ElementKind::Head)) return;
     OV_PROFILE_ZONE("orvane::H5ElementTag::cascade");
     AlikePass& pass = ancestors.pass();
-    const bool is_scope_root = pass.scope_root == this;
-    const ClassChangeScope* const scope = is_scope_root ? nullptr : pass.scope;
+    // Below an element whose classes changed, the scope of the change, for this element and for those below
+    // it: a node whose change may count for the rules of the nodes below has them all matched again.
+    const ClassChangeScope* scope = nullptr;
+    const ClassChangeScope* scope_below = nullptr;
+    if (pass.scope) [[unlikely]] {
+        scope = pass.scope_root == this ? nullptr : pass.scope;
+        scope_below = flags_.match_stale_below ? nullptr : pass.scope;
+    }
 
     // The declarations as they were, to tell what this cascade changes.
     const bool compares = restyle != Restyle::All;
@@ -286,12 +296,10 @@ void H5ElementTag::cascade(const H5StyleSheet& sheet, const CascadeAncestors& an
     } else {
         match_rules(sheet, ancestors.filter());
     }
-    // A node whose change may count for the rules of the nodes below has them all matched again.
-    const ClassChangeScope* const scope_below = flags_.match_stale_below ? nullptr
-                                                : is_scope_root          ? pass.scope
-                                                                         : scope;
-    if (!keeps_match) {
-        ++elements_matched;
+    // The mark below goes with the element's own.
+    if (keeps_match) {
+        ++matches_kept;
+    } else if (flags_.match_stale) [[unlikely]] {
         flags_.match_stale = false;
         flags_.match_stale_below = false;
     }
@@ -322,11 +330,14 @@ void H5ElementTag::cascade(const H5StyleSheet& sheet, const CascadeAncestors& an
     const CascadeAncestors names(ancestors, *this);
     const H5Element* const outer = std::exchange(pass.parent, this);
     const H5Element* const outer_model = std::exchange(pass.parent_model, model);
-    const ClassChangeScope* const outer_scope = std::exchange(pass.scope, scope_below);
+    const ClassChangeScope* const outer_scope = pass.scope;
+    if (scope_below != outer_scope) [[unlikely]]
+        pass.scope = scope_below;
     for (const auto& child : children_) child->cascade(sheet, names, below);
     pass.parent = outer;
     pass.parent_model = outer_model;
-    pass.scope = outer_scope;
+    if (scope_below != outer_scope) [[unlikely]]
+        pass.scope = outer_scope;
 }
 
 const H5Element* H5ElementTag::match_alike(const H5StyleSheet& sheet, const CascadeAncestors& ancestors) {
@@ -458,6 +469,7 @@ void H5ElementTag::restyle_marked_children() {
     const SiblingMatchScope siblings;
     AlikePass& pass = sharing_pass();
     ++pass.number;
+    const ClassChangeScope* const outer_scope = std::exchange(pass.scope, nullptr);
     const CascadeAncestors names(this, pass);
     // A cascade makes and drops pseudo elements only below the child that it matches, so the list holds.
     for (size_t index = begin; index < end; ++index) {
@@ -468,6 +480,7 @@ void H5ElementTag::restyle_marked_children() {
         child.cascade(sheet, names, Restyle::Changed);
         if (restyled_itself) child.clear_dirty(Dirty::ForAncestor);
     }
+    pass.scope = outer_scope;
 }
 
 bool H5ElementTag::find_styles_changes() {
