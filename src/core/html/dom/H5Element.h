@@ -463,9 +463,12 @@ private:
     ObjectPtr<SourceName> source_;     // shared by the nodes of one file
     std::unique_ptr<MutationRegistrations> registrations_;
 
+    // What update_geometry writes, together. The inverse is only worked out when a hit test or a mapping
+    // from the window asks for it, of few nodes, but every update marks it unknown.
     Rect window_box_;
     Matrix2D local_matrix_;
     Matrix2D global_matrix_;
+    Matrix2D inverse_global_matrix_;
     Point last_hit_point_;  // in the node's own coordinates
 
     // From here on, and on into a tag's first members, lies what the walks over the tree read of every node
@@ -473,7 +476,6 @@ private:
     // walk touches few cache lines for each node.
     // A parent owns its children and clears this link when it lets go of them or dies.
     H5ElementTag* parent_ = nullptr;
-    Matrix2D inverse_global_matrix_;
     uint32_t kind_mask_ = kKindBit;
     Rect layout_box_;
     std::unique_ptr<H5CssLayout> layout_;

@@ -463,9 +463,9 @@ protected:
     };
 
     // These first members go on with what the walks over the tree read of every node (see H5Element): the
-    // children, the animations and scroll container that the layout and animation passes test, and the
     // computed style's record, shared between elements, which begins with the display, position, visibility
-    // and overflow.
+    // and overflow; the scroll container and the rare record that the layout pass tests; the children; and
+    // the animations that the animation pass tests. The layout pass reads all but the last.
     TagFlags tag_flags_;
     int16_t z_index_ = 0;
 
@@ -478,17 +478,21 @@ private:
     EdgesOf<uint8_t> hit_outsets_;
 
 protected:
-    ChildList children_;
+    SharedStyles styles_;
 
 private:
-    std::unique_ptr<AnimationComponent> animation_;
     ObjectPtr<H5Scroll> scroll_;
     // What few elements use (see Rare), tested by every update.
     struct Rare;
     std::unique_ptr<Rare> rare_;
 
 protected:
-    SharedStyles styles_;
+    ChildList children_;
+
+private:
+    std::unique_ptr<AnimationComponent> animation_;
+
+protected:
     SharedDeclarations declared_style_;
 
 private:
