@@ -473,10 +473,11 @@ private:
 
     // From here on, and on into a tag's first members, lies what the walks over the tree read of every node
     // they pass (the hit test, the layout pass, the update and animation passes), close together so that a
-    // walk touches few cache lines for each node.
+    // walk touches few cache lines for each node. The kinds come first, where they fill what would be
+    // padding.
+    uint32_t kind_mask_ = kKindBit;
     // A parent owns its children and clears this link when it lets go of them or dies.
     H5ElementTag* parent_ = nullptr;
-    uint32_t kind_mask_ = kKindBit;
     Rect layout_box_;
     std::unique_ptr<H5CssLayout> layout_;
 
