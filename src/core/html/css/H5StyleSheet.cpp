@@ -106,22 +106,63 @@ void H5StyleSheet::add_selector(const ObjectPtr<H5CssSelector>& selector) {
     tells_siblings_apart_ = tells_siblings_apart_ || selector_tells_siblings_apart(*selector);
     sibling_reach_.set(std::max(sibling_reach_.get(), selector_sibling_reach(*selector)));
 
-    bool filed = false;
-    const auto file = [&](Index& index, const std::string& key) {
-        index[key].push_back(selector);
-        filed = true;
-    };
-    if (selector->right.tag == "*") {
-        universal_selectors_.push_back(selector);
-        filed = true;
-    } else if (!selector->right.tag.empty()) {
-        file(tag_index_, selector->right.tag);
+    for_each_filing(*selector, [&](Filing filing, std::string_view key) {
+        switch (filing) {
+            case Filing::Universal: universal_selectors_.push_back(selector); break;
+            case Filing::Tag: tag_index_[std::string(key)].push_back(selector); break;
+            case Filing::Class: class_index_[std::string(key)].push_back(selector); break;
+            case Filing::Id: id_index_[std::string(key)].push_back(selector); break;
+            case Filing::Other: other_selectors_.push_back(selector); break;
+        }
+    });
+    index_names_above(selector);
+}
+
+namespace {
+
+// What the compounds left of a subject read of the elements that they stand for.
+struct NamesAbove {
+    std::vector<std::string_view> classes;
+    bool class_attribute = false;  // the attribute itself, as [class~=name] reads it
+    bool more = false;             // anything else that can change: an id, another attribute, a state
+};
+
+void read_names_above(const H5CssElementSelector& compound, NamesAbove& names) {
+    for (const H5CssAttributeSelector& condition : compound.conditions) {
+        if (condition.name_atom == atoms::kClass && !condition.class_names.empty()) {
+            names.classes.insert(names.classes.end(), condition.class_names.begin(),
+                                 condition.class_names.end());
+        } else if (condition.condition == SelectorCondition::PseudoClass &&
+                   condition.pseudo_class == PseudoClass::Not && condition.negated) {
+            read_names_above(*condition.negated, names);
+        } else if (condition.condition != SelectorCondition::PseudoClass &&
+                   condition.condition != SelectorCondition::PseudoElement &&
+                   condition.attribute == atoms::kClass) {
+            names.class_attribute = true;
+        } else {
+            names.more = true;
+        }
     }
-    for (const H5CssAttributeSelector& condition : selector->right.conditions) {
-        if (condition.name_atom == atoms::kClass) file(class_index_, condition.value);
-        if (condition.name_atom == atoms::kId) file(id_index_, condition.value);
+}
+
+}  // namespace
+
+void H5StyleSheet::index_names_above(const ObjectPtr<H5CssSelector>& selector) {
+    NamesAbove names;
+    for (const H5CssSelector* link = selector.get(); link->left; link = link->left.get()) {
+        read_names_above(link->left->right, names);
     }
-    if (!filed) other_selectors_.push_back(selector);
+    for (const std::string_view name : names.classes) {
+        Selectors& list = classes_above_[std::string(name)];
+        if (list.empty() || list.back() != selector) list.push_back(selector);
+    }
+    if (names.class_attribute) class_attribute_above_.push_back(selector);
+    tests_more_above_ = tests_more_above_ || names.more;
+}
+
+H5StyleSheet::SelectorSpan H5StyleSheet::selectors_naming_class_above(std::string_view name) const {
+    const auto entry = classes_above_.find(name);
+    return entry == classes_above_.end() ? SelectorSpan() : entry->second;
 }
 
 void H5StyleSheet::append(const H5StyleSheet& other) {
@@ -138,6 +179,9 @@ void H5StyleSheet::append(const H5StyleSheet& other) {
          {&H5StyleSheet::tag_index_, &H5StyleSheet::class_index_, &H5StyleSheet::id_index_}) {
         for (const auto& [key, list] : other.*index) append_selectors((this->*index)[key], list);
     }
+    for (const auto& [key, list] : other.classes_above_) append_selectors(classes_above_[key], list);
+    append_selectors(class_attribute_above_, other.class_attribute_above_);
+    tests_more_above_ = tests_more_above_ || other.tests_more_above_;
 }
 
 void H5StyleSheet::sort_selectors() {

@@ -54,6 +54,21 @@ public:
     // Those filed under no tag, class or id.
     SelectorSpan other_selectors() const { return other_selectors_; }
 
+    // The lists that offer a selector to an element, as add_selector files it: the universal list, its tag's,
+    // each of its classes', its id's, or, under no name, the other selectors, which every element tries.
+    enum class Filing : uint8_t { Universal, Tag, Class, Id, Other };
+    template <typename Each>
+    static void for_each_filing(const H5CssSelector& selector, Each&& each);
+
+    // The selectors that name the class, in any case as matching compares it, in a compound left of their
+    // subject: a change of that class on an element can make them match or fail for the elements below it.
+    SelectorSpan selectors_naming_class_above(std::string_view name) const;
+    // Those that test the class attribute itself left of their subject, which any class change can affect.
+    SelectorSpan selectors_testing_classes_above() const { return class_attribute_above_; }
+    // Some compound left of a subject tests more than tag names and classes: an id, another attribute or a
+    // state, whose change no restyle below follows.
+    bool tests_more_than_classes_above() const { return tests_more_above_; }
+
     const Selectors& all_selectors() const { return all_selectors_; }
     // Some rule tests an element's place among its siblings, or a sibling: then two elements with the same
     // tag, attributes, states and parent may match different rules.
@@ -110,6 +125,24 @@ private:
         }
     };
     using Index = std::unordered_map<std::string, Selectors, NameHash, std::equal_to<>>;
+    // Keyed by class names of any case.
+    struct FoldedNameHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view name) const {
+            uint64_t hash = 0xcbf29ce484222325;
+            for (const char c : name)
+                hash = (hash ^ static_cast<unsigned char>(to_ascii_lower(c))) * 0x100000001b3;
+            return static_cast<size_t>(hash);
+        }
+    };
+    struct FoldedEqual {
+        using is_transparent = void;
+        bool operator()(std::string_view a, std::string_view b) const { return equals_ignore_case(a, b); }
+    };
+    using FoldedIndex = std::unordered_map<std::string, Selectors, FoldedNameHash, FoldedEqual>;
+
+    // Files the selector under the classes that its compounds left of the subject name.
+    void index_names_above(const ObjectPtr<H5CssSelector>& selector);
 
     static SelectorSpan lookup(const Index& index, std::string_view key);
 
@@ -120,8 +153,34 @@ private:
     Index id_index_;
     Selectors other_selectors_;
     Selectors all_selectors_;
+    FoldedIndex classes_above_;
+    Selectors class_attribute_above_;
+    bool tests_more_above_ = false;
     bool tells_siblings_apart_ = false;
     SiblingReach sibling_reach_;
 };
+
+template <typename Each>
+void H5StyleSheet::for_each_filing(const H5CssSelector& selector, Each&& each) {
+    bool filed = false;
+    if (selector.right.tag == "*") {
+        each(Filing::Universal, std::string_view());
+        filed = true;
+    } else if (!selector.right.tag.empty()) {
+        each(Filing::Tag, std::string_view(selector.right.tag));
+        filed = true;
+    }
+    for (const H5CssAttributeSelector& condition : selector.right.conditions) {
+        if (condition.name_atom == atoms::kClass) {
+            each(Filing::Class, std::string_view(condition.value));
+            filed = true;
+        }
+        if (condition.name_atom == atoms::kId) {
+            each(Filing::Id, std::string_view(condition.value));
+            filed = true;
+        }
+    }
+    if (!filed) each(Filing::Other, std::string_view());
+}
 
 }  // namespace orvane

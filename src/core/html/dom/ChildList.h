@@ -83,13 +83,14 @@ private:
     void compact() const;
     void number_slots() const;
 
-    // Reading closes the empty slots, which a const list does too.
-    mutable std::vector<value_type> items_;
+    // Reading closes the empty slots, which a const list does too. A walk reads first_, holes_ and the end of
+    // items_, so these come first.
     mutable value_type* first_ =
         nullptr;                  // into items_; those before it are empty, and it and the last are not
     mutable uint32_t holes_ = 0;  // the empty slots after first_
     // Whether every child's slot is the one it keeps; a move of the others makes them stale.
     mutable bool slots_known_ = true;
+    mutable std::vector<value_type> items_;
 };
 
 }  // namespace orvane

@@ -20,23 +20,31 @@ void for_each_name(std::string_view text, Each&& each) {
 }  // namespace
 
 void ClassNames::assign(std::string_view text) {
-    size_t inline_bytes = 0;
+    release();
+    // Most lists fit in the record: they are written there as they are read, and only one that outgrows it
+    // is counted and written again into a block.
+    char* at = bytes_ + 1;
+    const char* const room_end = bytes_ + kSize;
+    for (size_t index = 0; index < text.size();) {
+        if (text[index] == ' ') {
+            ++index;
+            continue;
+        }
+        const size_t start = index;
+        while (index < text.size() && text[index] != ' ') ++index;
+        const size_t length = index - start;
+        if (length + 1 > static_cast<size_t>(room_end - at)) return spill(text);
+        *at++ = static_cast<char>(length);
+        at = std::copy(text.data() + start, text.data() + index, at);
+    }
+    bytes_[0] = static_cast<char>(at - bytes_);
+}
+
+void ClassNames::spill(std::string_view text) {
     size_t block_bytes = 0;
     for_each_name(text, [&](std::string_view name) {
-        inline_bytes += 1 + name.size();
         block_bytes += 1 + name.size() + (name.size() >= kLongName ? sizeof(uint32_t) : 0);
     });
-    release();
-    // Room for the names inline also means that each length fits in its byte.
-    if (inline_bytes <= kInlineBytes) {
-        char* at = bytes_ + 1;
-        for_each_name(text, [&at](std::string_view name) {
-            *at++ = static_cast<char>(name.size());
-            at = std::copy(name.begin(), name.end(), at);
-        });
-        bytes_[0] = static_cast<char>(1 + inline_bytes);
-        return;
-    }
     char* const spill = new char[kBlockHeader + block_bytes];
     const auto bytes = static_cast<uint32_t>(block_bytes);
     std::memcpy(spill, &bytes, sizeof bytes);

@@ -20,6 +20,13 @@ public:
 
     // The names in `text` that spaces separate; empty ones are skipped and repeated ones kept.
     void assign(std::string_view text);
+    // A list in the heap moves with its record.
+    void swap(ClassNames& other) noexcept {
+        char bytes[kSize];
+        std::memcpy(bytes, bytes_, kSize);
+        std::memcpy(bytes_, other.bytes_, kSize);
+        std::memcpy(other.bytes_, bytes, kSize);
+    }
 
     // Calls `each` with every name in order until it returns true; true when one did.
     template <typename Each>
@@ -58,6 +65,8 @@ private:
         return pointer;
     }
     void release();
+    // Writes the names of a list that does not fit in the record into a block.
+    void spill(std::string_view text);
     template <typename Each>
     bool any_of_spilled(Each& each) const {
         const char* at = block();

@@ -417,6 +417,11 @@ protected:
         // What the parent's update last counted of the node: out of flow, and visible by its own visibility.
         bool counted_out_of_flow : 1 = false;
         bool counted_visible : 1 = false;
+        // Something that matching reads of the node changed with no match since: an attribute or a state.
+        // A class change above matches the node again then, and, where the change may also count for the
+        // rules of the nodes below, all of them.
+        bool match_stale : 1 = false;
+        bool match_stale_below : 1 = false;
     };
 
 private:
@@ -458,18 +463,21 @@ private:
     ObjectPtr<SourceName> source_;     // shared by the nodes of one file
     std::unique_ptr<MutationRegistrations> registrations_;
 
+    // What update_geometry writes, together. The inverse is only worked out when a hit test or a mapping
+    // from the window asks for it, of few nodes, but every update marks it unknown.
     Rect window_box_;
     Matrix2D local_matrix_;
     Matrix2D global_matrix_;
+    Matrix2D inverse_global_matrix_;
     Point last_hit_point_;  // in the node's own coordinates
 
     // From here on, and on into a tag's first members, lies what the walks over the tree read of every node
     // they pass (the hit test, the layout pass, the update and animation passes), close together so that a
-    // walk touches few cache lines for each node.
+    // walk touches few cache lines for each node. The kinds come first, where they fill what would be
+    // padding.
+    uint32_t kind_mask_ = kKindBit;
     // A parent owns its children and clears this link when it lets go of them or dies.
     H5ElementTag* parent_ = nullptr;
-    Matrix2D inverse_global_matrix_;
-    uint32_t kind_mask_ = kKindBit;
     Rect layout_box_;
     std::unique_ptr<H5CssLayout> layout_;
 

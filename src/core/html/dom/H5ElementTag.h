@@ -215,8 +215,9 @@ public:
     virtual void apply_matched_style(const H5Style& style);
     // Rebuilds the declared style from the rules that matched last time.
     void refresh_styles();
-    // Matches the document's sheet against the subtree again.
-    void refresh_class_styles();
+    // Matches the document's sheet against the subtree again. Given the classes that the element had before
+    // a change of its class, it matches again only the elements below that the change may concern.
+    void refresh_class_styles(const ClassNames* classes_before = nullptr);
     // The element's classes or id changed: rules over siblings may now match its later siblings otherwise.
     void restyle_later_siblings();
     bool find_styles_changes() override;
@@ -317,6 +318,9 @@ public:
     // How many children the update, layout and animation passes of elements of many children have looked at,
     // for the tests that keep those passes to the children with work.
     static inline size_t children_walked = 0;
+    // How many elements the cascade has let keep their match below a class change, for the tests that keep
+    // the change to the elements that it concerns.
+    static inline size_t matches_kept = 0;
     // Whether the next hit test looks the children up by place without building the index first.
     bool has_hit_index() const {
         return flags_.hits_inside_known && rare_ && rare_->hit_index && rare_->hit_index->is_valid();
@@ -422,8 +426,13 @@ protected:
     // True when the element has been put off to the second paint pass.
     bool defer_if_fixed(PaintContext& context);
 
-    // Changes the attribute's text without any side effect.
-    void store_attribute(Atom name, std::string_view text) { attributes_.set(name, std::string(text)); }
+    // Changes the attribute's text without any side effect, but for the note that no match has read it.
+    void store_attribute(Atom name, std::string_view text) {
+        attributes_.set(name, std::string(text));
+        note_match_input_change();
+    }
+    // An attribute or a state that rules may test changed, and no restyle follows.
+    void note_match_input_change();
     // Reads the computed width, height and aspect ratio again, and hands them to the layout.
     void refresh_size();
 
@@ -454,9 +463,9 @@ protected:
     };
 
     // These first members go on with what the walks over the tree read of every node (see H5Element): the
-    // children, the animations and scroll container that the layout and animation passes test, and the
     // computed style's record, shared between elements, which begins with the display, position, visibility
-    // and overflow.
+    // and overflow; the scroll container and the rare record that the layout pass tests; the children; and
+    // the animations that the animation pass tests. The layout pass reads all but the last.
     TagFlags tag_flags_;
     int16_t z_index_ = 0;
 
@@ -469,24 +478,29 @@ private:
     EdgesOf<uint8_t> hit_outsets_;
 
 protected:
-    ChildList children_;
+    SharedStyles styles_;
 
 private:
-    std::unique_ptr<AnimationComponent> animation_;
     ObjectPtr<H5Scroll> scroll_;
     // What few elements use (see Rare), tested by every update.
     struct Rare;
     std::unique_ptr<Rare> rare_;
 
 protected:
-    SharedStyles styles_;
+    ChildList children_;
+
+private:
+    std::unique_ptr<AnimationComponent> animation_;
+
+protected:
     SharedDeclarations declared_style_;
 
 private:
-    // The rules that matched last time and the attributes: the cascade reads both of every element that it
-    // passes, beside the declarations.
+    // The rules that matched last time, the attributes and the classes: the cascade reads them of every
+    // element that it passes, beside the declarations.
     UsedSelectors used_selectors_;
     AttributeMap attributes_;
+    ClassNames class_list_;
 
 protected:
     FontRecord font_;
@@ -569,7 +583,6 @@ private:
     void keep_stale_after_paint();
 
     RecordRun paint_run_;  // What the subtree painted in the last frame that painted it.
-    ClassNames class_list_;
 
     // What few elements use, made on first use.
     struct Rare {

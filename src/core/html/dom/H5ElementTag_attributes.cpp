@@ -1,6 +1,8 @@
 // Attributes and their side effects, dynamic states, and access to the declared style.
 #include <algorithm>
 
+#include "core/html/css/H5StyleSheet.h"
+#include "core/html/document/H5Document.h"
 #include "core/html/dom/H5ElementTag.h"
 #include "core/html/mutation/MutationReporting.h"
 
@@ -8,6 +10,8 @@ namespace orvane {
 
 void H5ElementTag::set_attribute(Atom name, AttributeValue value) {
     std::string old_value;
+    // The class has a restyle of its own, and so has the style attribute, which no selector tests.
+    if (name && name != atoms::kClass && name != atoms::kStyle) note_match_input_change();
     if (name && value) {
         old_value = attributes_.set(name, std::string(*value));
         if (name.view().starts_with("on")) flags_.has_handler_attribute = true;
@@ -35,8 +39,15 @@ void H5ElementTag::apply_attribute(Atom name, std::string_view text) {
         case atoms::kDraggable.id(): tag_flags_.draggable = text == "true"; break;
         case atoms::kNoclip.id(): tag_flags_.no_clip = text == "true"; break;
         case atoms::kClass.id():
-            class_list_.assign(text);
-            refresh_class_styles();
+            // A tree that is being built, or that no document holds, is matched whole later.
+            if (const H5Document* document = get_document(); document && !document->is_building_tree()) {
+                ClassNames before;
+                before.swap(class_list_);
+                class_list_.assign(text);
+                refresh_class_styles(&before);
+            } else {
+                class_list_.assign(text);
+            }
             restyle_later_siblings();
             break;
         case atoms::kStyle.id(): {
@@ -84,12 +95,28 @@ bool H5ElementTag::set_state(std::string_view name, bool on) {
     if (const uint8_t bit = state_bit(name)) {
         const bool was = (flags_.states & bit) != 0;
         flags_.states = on ? flags_.states | bit : flags_.states & ~bit;
+        if (was != on) note_match_input_change();
         return was != on;
     }
-    if (!on) return rare_ && std::erase(rare_->states, name) != 0;
+    if (!on) {
+        if (!rare_ || std::erase(rare_->states, name) == 0) return false;
+        note_match_input_change();
+        return true;
+    }
     if (has_state(name)) return false;
     ensure_rare().states.emplace_back(name);
+    note_match_input_change();
     return true;
+}
+
+void H5ElementTag::note_match_input_change() {
+    if (flags_.match_stale_below) return;
+    const H5Document* document = get_document();
+    // A tree that is being built is matched whole right after.
+    if (document && document->is_building_tree()) return;
+    flags_.match_stale = true;
+    // Only a rule whose compounds above the subject test such a change makes it count for the nodes below.
+    if (!document || document->style_sheet().tests_more_than_classes_above()) flags_.match_stale_below = true;
 }
 
 const H5PropertyValue* H5ElementTag::find_style_property(Atom name, bool inherit) const {

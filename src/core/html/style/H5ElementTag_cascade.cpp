@@ -15,6 +15,7 @@
 #include "core/html/dom/H5ElementTag.h"
 #include "core/html/style/H5CssStyleReader.h"
 #include "core/html/style/cascade_ancestors.h"
+#include "core/html/style/class_change_scope.h"
 #include "core/html/style/selector_query.h"
 
 namespace orvane {
@@ -160,6 +161,10 @@ struct AlikePass {
     // The element whose children are being matched, and its model.
     const H5Element* parent = nullptr;
     const H5Element* parent_model = nullptr;
+    // Below `scope_root`, whose classes changed, the elements that may match otherwise; null where every
+    // element is matched again.
+    const ClassChangeScope* scope = nullptr;
+    const H5Element* scope_root = nullptr;
     std::array<Set, kSets> models;
 };
 static_assert(AlikePass::kSets == 1u << (64 - 57));
@@ -192,8 +197,12 @@ void H5Element::apply_stylesheet(const H5StyleSheet& sheet, Restyle restyle) {
     AlikePass& pass = sharing_pass();
     // What this pass keeps of the last one names elements that may be gone.
     ++pass.number;
+    // A class change's scope holds only below the element that it was made for.
+    const ClassChangeScope* const outer_scope =
+        std::exchange(pass.scope, pass.scope_root == this ? pass.scope : nullptr);
     const CascadeAncestors ancestors(get_parent_element(), pass);
     cascade(sheet, ancestors, restyle);
+    pass.scope = outer_scope;
 }
 
 // Pseudo elements and what they hold are made anew by each cascade of their element.
@@ -252,6 +261,15 @@ void H5ElementTag::add_names_to(AncestorFilter& filter) const {
 void H5ElementTag::cascade(const H5StyleSheet& sheet, const CascadeAncestors& ancestors, Restyle restyle) {
     if (is_kind(ElementKind::Head)) return;
     OV_PROFILE_ZONE("orvane::H5ElementTag::cascade");
+    AlikePass& pass = ancestors.pass();
+    // Below an element whose classes changed, the scope of the change, for this element and for those below
+    // it: a node whose change may count for the rules of the nodes below has them all matched again.
+    const ClassChangeScope* scope = nullptr;
+    const ClassChangeScope* scope_below = nullptr;
+    if (pass.scope) [[unlikely]] {
+        scope = pass.scope_root == this ? nullptr : pass.scope;
+        scope_below = flags_.match_stale_below ? nullptr : pass.scope;
+    }
 
     // The declarations as they were, to tell what this cascade changes.
     const bool compares = restyle != Restyle::All;
@@ -260,22 +278,37 @@ void H5ElementTag::cascade(const H5StyleSheet& sheet, const CascadeAncestors& an
         return std::ranges::any_of(children_, [](const auto& child) { return child->is_pseudo_element(); });
     };
     bool had_pseudo_element = false;
-    if (compares) {
+    if (compares || scope) {
         before = keep_declarations(declared_style_.declarations());
         had_pseudo_element = has_pseudo_element();
     }
 
+    // An element that a class change above cannot concern keeps its match, which matching again would give
+    // as it is: unless something else that matching reads changed since, or its declarations are not all
+    // the rules' own, or it has pseudo elements, which every match makes anew.
+    const bool keeps_match = scope && before && !had_pseudo_element && !flags_.match_stale &&
+                             !matched_pseudo_element(used_selectors_.items()) && !scope->may_change(*this);
     const H5Element* model = this;
-    if (!sheet.tells_siblings_apart() && may_share_match()) {
+    if (keeps_match) {
+        // The declarations stay.
+    } else if (!sheet.tells_siblings_apart() && may_share_match()) {
         model = match_alike(sheet, ancestors);
     } else {
         match_rules(sheet, ancestors.filter());
+    }
+    // The mark below goes with the element's own.
+    if (keeps_match) {
+        ++matches_kept;
+    } else if (flags_.match_stale) [[unlikely]] {
+        flags_.match_stale = false;
+        flags_.match_stale_below = false;
     }
 
     Restyle below = Restyle::All;
     if (compares) {
         // Pseudo elements are made anew by every cascade.
-        const DeclarationChange change = !before || had_pseudo_element || has_pseudo_element()
+        const DeclarationChange change = keeps_match ? DeclarationChange{}
+                                         : !before || had_pseudo_element || has_pseudo_element()
                                              ? DeclarationChange{.any = true, .inherited = true}
                                              : compare_declarations(*before, declared_style_.declarations());
         const bool inherits_changed_value =
@@ -295,12 +328,16 @@ void H5ElementTag::cascade(const H5StyleSheet& sheet, const CascadeAncestors& an
 
     if (children_.empty()) return;
     const CascadeAncestors names(ancestors, *this);
-    AlikePass& pass = ancestors.pass();
     const H5Element* const outer = std::exchange(pass.parent, this);
     const H5Element* const outer_model = std::exchange(pass.parent_model, model);
+    const ClassChangeScope* const outer_scope = pass.scope;
+    if (scope_below != outer_scope) [[unlikely]]
+        pass.scope = scope_below;
     for (const auto& child : children_) child->cascade(sheet, names, below);
     pass.parent = outer;
     pass.parent_model = outer_model;
+    if (scope_below != outer_scope) [[unlikely]]
+        pass.scope = outer_scope;
 }
 
 const H5Element* H5ElementTag::match_alike(const H5StyleSheet& sheet, const CascadeAncestors& ancestors) {
@@ -368,14 +405,31 @@ void H5ElementTag::refresh_styles() {
     declared_style_.share();
 }
 
-void H5ElementTag::refresh_class_styles() {
+void H5ElementTag::refresh_class_styles(const ClassNames* classes_before) {
     OV_PROFILE_ZONE("orvane::H5ElementTag::refresh_class_styles");
     const H5Document* document = get_document();
     if (!document || document->is_building_tree()) return;
+    const H5StyleSheet& sheet = document->style_sheet();
     // Only what the new classes change is restyled below; the element itself is restyled whatever they
     // change, which restarts its transitions.
     const bool for_ancestor = is_dirty(Dirty::ForAncestor);
-    apply_stylesheet(document->style_sheet(), Restyle::Changed);
+    // A place among siblings, or a change above that may count for the rules below, has every element
+    // below matched again.
+    const auto stale_above = [this] {
+        for (const H5ElementTag* element = this; element; element = element->parent_) {
+            if (element->flags_.match_stale_below) return true;
+        }
+        return false;
+    };
+    std::optional<ClassChangeScope> scope;
+    if (classes_before && !sheet.tells_siblings_apart() && !stale_above())
+        scope.emplace(sheet, *classes_before, class_list_);
+    AlikePass& pass = sharing_pass();
+    const ClassChangeScope* const outer_scope = std::exchange(pass.scope, scope ? &*scope : nullptr);
+    const H5Element* const outer_root = std::exchange(pass.scope_root, this);
+    apply_stylesheet(sheet, Restyle::Changed);
+    pass.scope = outer_scope;
+    pass.scope_root = outer_root;
     if (!for_ancestor) clear_dirty(Dirty::ForAncestor);
     set_dirty(Dirty::Styles);
 }
@@ -415,6 +469,7 @@ void H5ElementTag::restyle_marked_children() {
     const SiblingMatchScope siblings;
     AlikePass& pass = sharing_pass();
     ++pass.number;
+    const ClassChangeScope* const outer_scope = std::exchange(pass.scope, nullptr);
     const CascadeAncestors names(this, pass);
     // A cascade makes and drops pseudo elements only below the child that it matches, so the list holds.
     for (size_t index = begin; index < end; ++index) {
@@ -425,6 +480,7 @@ void H5ElementTag::restyle_marked_children() {
         child.cascade(sheet, names, Restyle::Changed);
         if (restyled_itself) child.clear_dirty(Dirty::ForAncestor);
     }
+    pass.scope = outer_scope;
 }
 
 bool H5ElementTag::find_styles_changes() {

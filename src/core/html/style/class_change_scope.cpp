@@ -1,0 +1,58 @@
+#include "core/html/style/class_change_scope.h"
+
+#include <algorithm>
+
+#include "common/public/string_util.h"
+#include "core/html/css/H5StyleSheet.h"
+#include "core/html/dom/ClassNames.h"
+#include "core/html/dom/H5ElementTag.h"
+
+namespace orvane {
+namespace {
+
+// Matching compares class names without case.
+bool holds_name(const ClassNames& names, std::string_view name) {
+    return names.any_of([name](std::string_view own) { return equals_ignore_case(own, name); });
+}
+
+bool holds_key(const std::vector<std::string_view>& keys, std::string_view key) {
+    return std::ranges::find(keys, key) != keys.end();
+}
+
+}  // namespace
+
+ClassChangeScope::ClassChangeScope(const H5StyleSheet& sheet, const ClassNames& before,
+                                   const ClassNames& after) {
+    const auto add_named = [&](const ClassNames& names, const ClassNames& others) {
+        names.for_each([&](std::string_view name) {
+            if (holds_name(others, name)) return;
+            for (const auto& selector : sheet.selectors_naming_class_above(name)) add(*selector);
+        });
+    };
+    add_named(before, after);
+    add_named(after, before);
+    // The attribute's text changed, in its order or case at least.
+    for (const auto& selector : sheet.selectors_testing_classes_above()) add(*selector);
+}
+
+void ClassChangeScope::add(const H5CssSelector& selector) {
+    H5StyleSheet::for_each_filing(selector, [this](H5StyleSheet::Filing filing, std::string_view key) {
+        switch (filing) {
+            case H5StyleSheet::Filing::Universal:
+            case H5StyleSheet::Filing::Other: every_element_ = true; break;
+            case H5StyleSheet::Filing::Tag: tags_.push_back(key); break;
+            case H5StyleSheet::Filing::Class: classes_.push_back(key); break;
+            case H5StyleSheet::Filing::Id: ids_.push_back(key); break;
+        }
+    });
+}
+
+bool ClassChangeScope::may_change(const H5ElementTag& element) const {
+    if (every_element_) return true;
+    if (!tags_.empty() && holds_key(tags_, element.get_tag_name())) return true;
+    if (!ids_.empty() && !element.get_id().empty() && holds_key(ids_, element.get_id())) return true;
+    return !classes_.empty() && element.get_class_list().any_of(
+                                    [this](std::string_view name) { return holds_key(classes_, name); });
+}
+
+}  // namespace orvane

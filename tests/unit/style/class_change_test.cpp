@@ -1,0 +1,111 @@
+// A class change matches again only the elements below that a rule naming the class above its subject can
+// reach, and they come out as if every element had been matched again.
+#include <gmock/gmock.h>
+
+#include <string>
+#include <vector>
+
+#include "core/html/dom/H5ElementTag.h"
+#include "support/RecordingHost.h"
+
+namespace orvane::test {
+namespace {
+
+class ClassChange : public testing::Test {
+protected:
+    void show(const std::string& rules, const std::string& body) {
+        window_ = &host.create_window();
+        window_->load_html("<html><head><style>" + rules + "</style></head><body>" + body + "</body></html>");
+        host.run_frames(2);
+    }
+
+    // The order of each element with an id, as the document gives it now.
+    std::string orders() const {
+        return window_->eval(
+            "Array.from(document.querySelectorAll('[id]')).map(e => e.id + ':' + "
+            "getComputedStyle(e).getPropertyValue('order')).join(' ')");
+    }
+
+    // Every element matched again, by a style sheet that the document takes in.
+    void match_everything() const {
+        window_->eval("document.head.appendChild(document.createElement('style')).textContent = 'u {}'");
+    }
+
+    // Elements that keep their match through the script.
+    size_t kept(const std::string& code) const {
+        const size_t before = H5ElementTag::matches_kept;
+        window_->eval(code);
+        return H5ElementTag::matches_kept - before;
+    }
+
+    void TearDown() override { EXPECT_THAT(host.take_problems(), testing::IsEmpty()); }
+
+    RecordingHost host;
+    TestWindow* window_ = nullptr;
+};
+
+std::string cards(int count) {
+    std::string markup = "<div id=grid class=grid>";
+    for (int i = 0; i < count; ++i) {
+        markup += "<div class='card'><div class=icon></div><p class=title>t</p><span>s</span></div>";
+    }
+    return markup + "</div>";
+}
+
+TEST_F(ClassChange, MatchesAgainOnlyTheElementsThatARuleOverTheClassReaches) {
+    show(".compact .card { width: 10px } .rare .title { color: red } .card { width: 20px }", cards(50));
+    // The cards' 150 children keep theirs.
+    EXPECT_EQ(kept("document.getElementById('grid').className = 'grid compact'"), 150u);
+    EXPECT_EQ(window_->eval("getComputedStyle(document.querySelector('.card')).getPropertyValue('width')"),
+              "10.000000px");
+    // All but the title below the card.
+    EXPECT_EQ(kept("document.querySelector('.card').className = 'card rare'"), 2u);
+    EXPECT_EQ(
+        window_->eval("getComputedStyle(document.querySelector('.rare .title')).getPropertyValue('color')"),
+        "rgba(255,0,0,1)");
+    // A class that no rule names above a subject matches the element alone.
+    EXPECT_EQ(kept("document.getElementById('grid').className = 'grid compact other'"), 200u);
+}
+
+// Each case: rules, markup, the changes, and the class change on #top; every element must come out as a match
+// of every element gives.
+struct Case {
+    const char* rules;
+    const char* markup;
+    const char* before;  // script run before the class change
+    const char* change;
+};
+
+TEST_F(ClassChange, GivesWhatMatchingEveryElementAgainGives) {
+    const std::vector<Case> cases = {
+        {":not(.on) > .b { order: 1 }", "<div id=top><p id=b class=b></p></div>", "", "'on'"},
+        {"[class~=on] .b { order: 2 }", "<div id=top><p id=b class=b></p></div>", "", "'x on'"},
+        {".ON .b { order: 3 }", "<div id=top><p id=b class=b></p></div>", "", "'on'"},
+        {".on p { order: 4 }", "<div id=top><div id=m><p id=b></p></div></div>", "", "'on'"},
+        {".on [data-x] { order: 5 }", "<div id=top><p id=b data-x></p></div>", "", "'on'"},
+        {".on .b::before { content: 'x'; order: 6 } .on .b { order: 7 }",
+         "<div id=top><p id=b class=b></p></div>", "", "'on'"},
+        // An attribute that changed with no restyle is taken in by the next match, below as above.
+        {"[data-x] { order: 8 }", "<div id=top><div id=m><p id=b></p></div></div>",
+         "document.getElementById('b').setAttribute('data-x', '')", "'on'"},
+        {"[data-x] .b { order: 9 }", "<div id=top><div id=m><p id=b class=b></p></div></div>",
+         "document.getElementById('m').setAttribute('data-x', '')", "'on'"},
+        {"[data-x] .b { order: 10 }", "<div id=out><div id=top><p id=b class=b></p></div></div>",
+         "document.getElementById('out').setAttribute('data-x', '')", "'on'"},
+        {"#late .b { order: 11 }", "<div id=top><div id=m><p id=b class=b></p></div></div>",
+         "document.getElementById('m').id = 'late'", "'on'"},
+        {".on .b { order: 12 }", "<div id=top class=on><p id=b class=b></p></div>", "", "''"},
+    };
+    for (const Case& test : cases) {
+        show(test.rules, test.markup);
+        window_->eval(test.before);
+        window_->eval(std::string("document.getElementById('top').className = ") + test.change);
+        const std::string scoped = orders();
+        match_everything();
+        EXPECT_EQ(scoped, orders()) << test.rules;
+        window_->destroy();
+    }
+}
+
+}  // namespace
+}  // namespace orvane::test
