@@ -496,11 +496,11 @@ protected:
     SharedDeclarations declared_style_;
 
 private:
-    // The rules that matched last time, the attributes and the classes: the cascade reads them of every
-    // element that it passes, beside the declarations.
+    // The rules that matched last time, the classes and the attributes: the cascade reads the first two of
+    // every element that it passes, beside the declarations, and the attributes of those that it matches.
     UsedSelectors used_selectors_;
-    AttributeMap attributes_;
     ClassNames class_list_;
+    AttributeMap attributes_;
 
 protected:
     FontRecord font_;

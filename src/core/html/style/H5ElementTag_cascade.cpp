@@ -259,7 +259,6 @@ void H5ElementTag::add_names_to(AncestorFilter& filter) const {
 }
 
 void H5ElementTag::cascade(const H5StyleSheet& sheet, const CascadeAncestors& ancestors, Restyle restyle) {
-    if (is_kind(ElementKind::Head)) return;
     OV_PROFILE_ZONE("orvane::H5ElementTag::cascade");
     AlikePass& pass = ancestors.pass();
     // Below an element whose classes changed, the scope of the change, for this element and for those below
