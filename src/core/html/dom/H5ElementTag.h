@@ -460,6 +460,10 @@ protected:
         // The window geometry of every child is stale: set where it was forgotten for all of them, cleared
         // where a child works its own out again. The forgetting then passes over the children.
         bool children_geometry_stale : 1 = false;
+        // A text field's: its lines must be broken again, and yoga has measured it since its last layout
+        // (see H5ElementTextField). Here, as the layout pass reads them of every field it places.
+        bool items_dirty : 1 = true;
+        bool is_measured : 1 = false;
     };
 
     // These first members go on with what the walks over the tree read of every node (see H5Element): the
