@@ -118,7 +118,8 @@ TEST_F(ClassChange, ReachesTagsThatJoinAnElementOfTextAlone) {
         "m.id = 'b'; m.className = 'b'",
     };
     for (const char* join : joins) {
-        show(".on .b { order: 3 } .on .b::before { content: 'x' }", "<div id=top><div id=m>t<!-- c --></div></div>");
+        show(".on .b { order: 3 } .on .b::before { content: 'x' }",
+             "<div id=top><div id=m>t<!-- c --></div></div>");
         window_->eval(std::string("const m = document.getElementById('m'); ") + join);
         host.run_frames(1);
         window_->eval("document.getElementById('top').className = 'on'");
