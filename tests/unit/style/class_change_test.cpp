@@ -107,5 +107,26 @@ TEST_F(ClassChange, GivesWhatMatchingEveryElementAgainGives) {
     }
 }
 
+// An element whose children are text and comments alone is not walked for them, but the tags that join it
+// later are: the class change below must reach #b, by each way in.
+TEST_F(ClassChange, ReachesTagsThatJoinAnElementOfTextAlone) {
+    const std::vector<const char*> joins = {
+        "Object.assign(m.appendChild(document.createElement('i')), {id: 'b', className: 'b'})",
+        "Object.assign(m.insertBefore(document.createElement('i'), m.firstChild), {id: 'b', className: 'b'})",
+        "m.innerHTML = \"<i id='b' class='b'></i>\"",
+        // A pseudo element joins it as the rule comes to hold.
+        "m.id = 'b'; m.className = 'b'",
+    };
+    for (const char* join : joins) {
+        show(".on .b { order: 3 } .on .b::before { content: 'x' }",
+             "<div id=top><div id=m>t<!-- c --></div></div>");
+        window_->eval(std::string("const m = document.getElementById('m'); ") + join);
+        host.run_frames(1);
+        window_->eval("document.getElementById('top').className = 'on'");
+        EXPECT_THAT(orders(), testing::HasSubstr("b:3")) << join;
+        window_->destroy();
+    }
+}
+
 }  // namespace
 }  // namespace orvane::test

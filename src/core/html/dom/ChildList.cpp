@@ -19,6 +19,7 @@ void ChildList::reserve(size_t count) {
 
 void ChildList::insert_before(size_t index, H5Element* child) {
     close_holes();
+    note_joining(*child);
     value_type* const place = first_ + index;
     if (index == 0 && room() > 0) {
         *--first_ = ObjectPtr<H5Element>(child);
@@ -57,6 +58,7 @@ void ChildList::erase(const H5Element& child) {
         items_.clear();
         first_ = items_.data();
         holes_ = 0;
+        holds_tags_ = false;
         return;
     }
     value_type* const place = items_.data() + slot_of(child);
@@ -96,6 +98,7 @@ size_t ChildList::index_of(const H5Element& child) const {
 std::vector<ChildList::value_type> ChildList::take() {
     compact();
     first_ = nullptr;
+    holds_tags_ = false;
     return std::exchange(items_, {});
 }
 

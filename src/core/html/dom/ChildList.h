@@ -36,6 +36,10 @@ public:
     const_reverse_iterator rbegin() const { return const_reverse_iterator(end()); }
     const_reverse_iterator rend() const { return const_reverse_iterator(begin()); }
 
+    // False when no child is a tag, only text, comments and the like, which the passes over tags leave
+    // alone; true once a tag has joined the list, until the list is emptied.
+    bool may_hold_tags() const { return holds_tags_; }
+
     // These four read no slot in between, and so leave the empty ones as they are.
     size_t size() const { return static_cast<size_t>(items_.data() + items_.size() - first_) - holes_; }
     bool empty() const { return first_ == items_.data() + items_.size(); }
@@ -52,6 +56,7 @@ public:
         if (index < size()) return insert_before(index, child);
         const size_t start = room();
         child->index_hint_ = static_cast<uint32_t>(items_.size());
+        note_joining(*child);
         items_.emplace_back(child);
         first_ = items_.data() + start;
     }
@@ -74,6 +79,7 @@ public:
 
 private:
     size_t room() const { return static_cast<size_t>(first_ - items_.data()); }
+    void note_joining(const H5Element& child) { holds_tags_ |= child.is_kind(ElementKind::Tag); }
     void close_holes() const {
         if (holes_ != 0) [[unlikely]]
             compact();
@@ -90,6 +96,7 @@ private:
     mutable uint32_t holes_ = 0;  // the empty slots after first_
     // Whether every child's slot is the one it keeps; a move of the others makes them stale.
     mutable bool slots_known_ = true;
+    bool holds_tags_ = false;
     mutable std::vector<value_type> items_;
 };
 

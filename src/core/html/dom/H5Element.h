@@ -245,7 +245,7 @@ public:
     virtual float get_font_metric(float /*width*/, float /*height*/) { return 0; }
     virtual void on_layout_dirty() { mark_need_update(false); }
     // Takes over the result of a layout run. A tag places only those of its children that may have moved:
-    // see take_placement.
+    // see take_placement. Only tags override it, as the pass skips the other nodes that have no layout node.
     virtual void apply_layout(float dt);
     // The size against which a transform's percentages resolve. A node without one leaves `size` alone.
     virtual void get_box_size(Size& /*size*/) {}
@@ -422,6 +422,9 @@ protected:
         // rules of the nodes below, all of them.
         bool match_stale : 1 = false;
         bool match_stale_below : 1 = false;
+        // The node is a tag. Kept here, beside the dirty bits, for the layout pass: a node of another kind
+        // takes nothing while it has no layout node, and the pass goes by it without a call.
+        bool tag : 1 = false;
     };
 
 private:
@@ -451,6 +454,8 @@ private:
     // not kept but worked out when asked for (its matrices and window box), so a node that the run left
     // alone, below a parent that it left alone, keeps its box, and so does the whole subtree below it.
     bool take_placement(bool parent_laid_out);
+    // Whether apply_layout has anything to do: a node that is not a tag has nothing without a layout node.
+    bool takes_layout() const { return flags_.tag || layout_; }
     // For a node that a layout run of its own has computed: the pass reaches it through its ancestors.
     void request_placement();
 

@@ -15,6 +15,7 @@ namespace orvane {
 
 H5ElementTag::H5ElementTag(H5Document* document, WithLayout with_layout) : H5Element(document, with_layout) {
     add_kind(kKindBit);
+    flags_.tag = true;
 }
 
 H5ElementTag::~H5ElementTag() {

@@ -460,6 +460,10 @@ protected:
         // The window geometry of every child is stale: set where it was forgotten for all of them, cleared
         // where a child works its own out again. The forgetting then passes over the children.
         bool children_geometry_stale : 1 = false;
+        // A text field's: its lines must be broken again, and yoga has measured it since its last layout
+        // (see H5ElementTextField). Here, as the layout pass reads them of every field it places.
+        bool items_dirty : 1 = true;
+        bool is_measured : 1 = false;
     };
 
     // These first members go on with what the walks over the tree read of every node (see H5Element): the
@@ -496,11 +500,11 @@ protected:
     SharedDeclarations declared_style_;
 
 private:
-    // The rules that matched last time, the attributes and the classes: the cascade reads them of every
-    // element that it passes, beside the declarations.
+    // The rules that matched last time, the classes and the attributes: the cascade reads the first two of
+    // every element that it passes, beside the declarations, and the attributes of those that it matches.
     UsedSelectors used_selectors_;
-    AttributeMap attributes_;
     ClassNames class_list_;
+    AttributeMap attributes_;
 
 protected:
     FontRecord font_;

@@ -20,6 +20,7 @@ public:
 
     explicit H5ElementHead(H5Document* document) : H5ElementTag(document) { add_kind(kKindBit); }
 
+    void cascade(const H5StyleSheet&, const CascadeAncestors&, Restyle) override {}
     void update(float) override {}
     void animate(double) override {}
 };

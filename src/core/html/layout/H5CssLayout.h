@@ -132,9 +132,12 @@ private:
     H5Element& element() const;
     YGNode* node() const;
 
-    // Ahead of yoga's node, in the cache line of its context and flags, which every pass over the tree
-    // reads: the layout pass that takes the box writes the applied size there, not in a line of its own.
+    // Right ahead of yoga's node, which starts with its flags and the computed size and place: the layout
+    // pass that takes the box reads those and writes the applied size, all in the block's first 32 bytes.
     Size applied_size_;
+    // Yoga's node, made in place, so that a layout node and its yoga node are one block of the heap.
+    alignas(8) mutable std::byte node_[448];
+    // After the node, beside what a layout reads of hardly any node.
     Size available_size_{-1, -1};
     Remeasure remeasure_ = Remeasure::OnRequest;
     // A child that leaves a list but at its end leaves its slot empty, until the list is next read, changed
@@ -143,8 +146,6 @@ private:
     bool listed_ = false;               // among the nodes to be closed before a layout
     bool waiting_ = false;              // dirty below a clean owner, to be laid out where it stands
     mutable uint32_t slot_ = 0;         // the last known slot in the owner's list; checked before use
-    // Yoga's node, made in place, so that a layout node and its yoga node are one block of the heap.
-    alignas(8) mutable std::byte node_[448];
 };
 
 }  // namespace orvane

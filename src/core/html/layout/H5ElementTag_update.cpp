@@ -221,8 +221,9 @@ void H5ElementTag::apply_layout(float dt) {
         scroll_->update_after_layout();
     }
     // The offsets of a scroll container move every child, and a layout of this element may have moved any.
+    // A child with nothing to take is not called, which would read the line of its class's table.
     const auto place = [&](H5Element& child) {
-        if (child.take_placement(laid_out) || scroll_) child.apply_layout(dt);
+        if ((child.take_placement(laid_out) || scroll_) && child.takes_layout()) child.apply_layout(dt);
     };
     PendingChildren* pending = laid_out || scroll_ ? nullptr : pending_walk();
     if (pending) children_walked += pending->size();

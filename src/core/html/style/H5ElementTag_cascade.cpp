@@ -259,7 +259,6 @@ void H5ElementTag::add_names_to(AncestorFilter& filter) const {
 }
 
 void H5ElementTag::cascade(const H5StyleSheet& sheet, const CascadeAncestors& ancestors, Restyle restyle) {
-    if (is_kind(ElementKind::Head)) return;
     OV_PROFILE_ZONE("orvane::H5ElementTag::cascade");
     AlikePass& pass = ancestors.pass();
     // Below an element whose classes changed, the scope of the change, for this element and for those below
@@ -275,7 +274,8 @@ void H5ElementTag::cascade(const H5StyleSheet& sheet, const CascadeAncestors& an
     const bool compares = restyle != Restyle::All;
     std::optional<std::span<const H5PropertyValue*>> before;
     const auto has_pseudo_element = [this] {
-        return std::ranges::any_of(children_, [](const auto& child) { return child->is_pseudo_element(); });
+        return children_.may_hold_tags() &&
+               std::ranges::any_of(children_, [](const auto& child) { return child->is_pseudo_element(); });
     };
     bool had_pseudo_element = false;
     if (compares || scope) {
@@ -326,7 +326,8 @@ void H5ElementTag::cascade(const H5StyleSheet& sheet, const CascadeAncestors& an
         set_dirty(Dirty::Styles);
     }
 
-    if (children_.empty()) return;
+    // Text and comments match nothing.
+    if (!children_.may_hold_tags()) return;
     const CascadeAncestors names(ancestors, *this);
     const H5Element* const outer = std::exchange(pass.parent, this);
     const H5Element* const outer_model = std::exchange(pass.parent_model, model);

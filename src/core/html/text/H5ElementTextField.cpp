@@ -30,7 +30,7 @@ H5ElementTextField::~H5ElementTextField() {
 // ---- Layout ----
 
 void H5ElementTextField::invalidate_items() {
-    items_dirty_ = true;
+    tag_flags_.items_dirty = true;
     get_layout()->mark_dirty();
     mark_need_update();
 }
@@ -39,7 +39,7 @@ void H5ElementTextField::layout_items(float max_width) {
     lines_.run(*this, line_style_, max_width);
     forget_hit_bounds();
     draws_rect_.reset();
-    items_dirty_ = false;
+    tag_flags_.items_dirty = false;
 }
 
 void H5ElementTextField::update(float dt) {
@@ -57,27 +57,27 @@ void H5ElementTextField::setup_yoga_style() {
 
 Size H5ElementTextField::on_measure(float width, MeasureMode, float, MeasureMode) {
     OV_PROFILE_ZONE("orvane::H5ElementTextField::on_measure");
-    is_measured_ = true;
+    tag_flags_.is_measured = true;
     layout_items(width);
     return lines_.size;
 }
 
 void H5ElementTextField::on_layout_dirty() {
     H5ElementDiv::on_layout_dirty();
-    items_dirty_ = true;
+    tag_flags_.items_dirty = true;
 }
 
 void H5ElementTextField::on_box_changed() {
-    items_dirty_ = true;
+    tag_flags_.items_dirty = true;
     // The new size may have come from yoga's cache, while the items are those of the last width it tried.
-    if (is_measured_) invalidate_items();
+    if (tag_flags_.is_measured) invalidate_items();
 }
 
 void H5ElementTextField::apply_layout(float dt) {
     const bool laid_out = !get_layout()->is_dirty();
-    if (laid_out && items_dirty_) is_measured_ = false;
+    if (laid_out && tag_flags_.items_dirty) tag_flags_.is_measured = false;
     H5ElementDiv::apply_layout(dt);
-    if (laid_out && items_dirty_ && !is_measured_) layout_items(get_layout_box().width);
+    if (laid_out && tag_flags_.items_dirty && !tag_flags_.is_measured) layout_items(get_layout_box().width);
 }
 
 int H5ElementTextField::calcHeight() {

@@ -52,9 +52,9 @@ private:
     InlineDrawList draws_;
     std::optional<Rect> draws_rect_;  // The content box that `draws_` was built for.
     uint16_t draw_id_;                // The high half of the id of each text record.
-    bool items_dirty_ = true;
-    // Yoga does not measure a box whose width and height it knows; such a field wraps at its box's width.
-    bool is_measured_ = false;
+    // Whether the lines must be broken again, and whether yoga has measured the field since it was last laid
+    // out, are kept in the tag's flags (items_dirty, is_measured). Yoga does not measure a box whose width
+    // and height it knows; such a field wraps at its box's width.
 };
 
 }  // namespace orvane
