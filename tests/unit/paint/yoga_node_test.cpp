@@ -1,5 +1,5 @@
-// Yoga's node as we build it: edges looked up inline, and measurements kept out of the node until one is
-// made.
+// Yoga's node as we build it: edges looked up inline, lists of edges that hold nothing passed over, and
+// measurements kept out of the node until one is made.
 #include <gtest/gtest.h>
 #include <yoga/YGNode.h>
 #include <yoga/Yoga.h>
@@ -208,6 +208,16 @@ TEST(YogaNode, InlineLookUpsGiveWhatYogasOwnGive) {
             if (pick(2)) YGNodeStyleSetPosition(node, at, number());
             if (pick(3) == 0) YGNodeStyleSetPositionPercent(node, at, number());
         }
+        // Some edges are given back: a list that is left with nothing but unset edges and zeros is then
+        // passed over by the look-ups.
+        for (int edge = 0; edge <= YGEdgeAll; ++edge) {
+            const auto at = static_cast<YGEdge>(edge);
+            const float none = pick(2) ? YGUndefined : 0.0f;
+            if (pick(2)) YGNodeStyleSetMargin(node, at, none);
+            if (pick(2)) YGNodeStyleSetPadding(node, at, none);
+            if (pick(2)) YGNodeStyleSetBorder(node, at, none);
+            if (pick(2)) YGNodeStyleSetPosition(node, at, YGUndefined);
+        }
         const YGNode& n = *node;
         for (int direction = 0; direction < 4; ++direction) {
             const auto axis = static_cast<YGFlexDirection>(direction);
@@ -219,6 +229,7 @@ TEST(YogaNode, InlineLookUpsGiveWhatYogasOwnGive) {
                     bits(n.getLeadingPosition(axis, size)), bits(n.getTrailingPosition(axis, size)),
                     bits(n.isLeadingPositionDefined(axis)), bits(n.isTrailingPosDefined(axis)),
                     bits(n.marginLeadingValue(axis)),       bits(n.marginTrailingValue(axis)),
+                    bits(n.marginLeadingIsAuto(axis)),      bits(n.marginTrailingIsAuto(axis)),
                 };
                 const std::vector<uint64_t> yogas = {
                     bits(n.getLeadingMarginWithFallbacks(axis, size)),
@@ -233,6 +244,8 @@ TEST(YogaNode, InlineLookUpsGiveWhatYogasOwnGive) {
                     bits(n.isTrailingPosDefinedWithFallbacks(axis)),
                     bits(n.marginLeadingValueWithFallbacks(axis)),
                     bits(n.marginTrailingValueWithFallbacks(axis)),
+                    bits(n.marginLeadingValueWithFallbacks(axis).unit == YGUnitAuto),
+                    bits(n.marginTrailingValueWithFallbacks(axis).unit == YGUnitAuto),
                 };
                 ASSERT_EQ(inline_ones, yogas)
                     << "round " << round << ", axis " << direction << ", size " << size;
@@ -240,6 +253,49 @@ TEST(YogaNode, InlineLookUpsGiveWhatYogasOwnGive) {
         }
         YGNodeFree(node);
     }
+}
+
+// Each write of an edge tells the style whether its list still holds anything: an offset that is set, or
+// a margin, padding or border that is neither unset nor 0 points. A whole style copied keeps what it knew.
+TEST(YogaNode, EdgeListsKnowWhetherTheyHoldAnything) {
+    YGNodeRef node = YGNodeNew();
+    const YGStyle& style = node->getStyle();
+    const auto held = [&] {
+        return std::vector<bool>{style.holdsMargin(), style.holdsPosition(), style.holdsPadding(),
+                                 style.holdsBorder()};
+    };
+    EXPECT_EQ(held(), std::vector<bool>({false, false, false, false}));
+
+    struct Step {
+        void (*write)(YGNodeRef);
+        std::vector<bool> held;
+    };
+    const Step steps[] = {
+        {[](YGNodeRef n) { YGNodeStyleSetMargin(n, YGEdgeLeft, 0); }, {false, false, false, false}},
+        {[](YGNodeRef n) { YGNodeStyleSetPosition(n, YGEdgeTop, 0); }, {false, true, false, false}},
+        {[](YGNodeRef n) { YGNodeStyleSetMargin(n, YGEdgeAll, 3); }, {true, true, false, false}},
+        {[](YGNodeRef n) { YGNodeStyleSetMargin(n, YGEdgeAll, YGUndefined); }, {false, true, false, false}},
+        {[](YGNodeRef n) { YGNodeStyleSetMarginAuto(n, YGEdgeEnd); }, {true, true, false, false}},
+        {[](YGNodeRef n) { YGNodeStyleSetMargin(n, YGEdgeEnd, 0); }, {false, true, false, false}},
+        {[](YGNodeRef n) { YGNodeStyleSetPaddingPercent(n, YGEdgeBottom, 0); }, {false, true, true, false}},
+        {[](YGNodeRef n) { YGNodeStyleSetPadding(n, YGEdgeBottom, 0); }, {false, true, false, false}},
+        {[](YGNodeRef n) { YGNodeStyleSetBorder(n, YGEdgeVertical, -1); }, {false, true, false, true}},
+        {[](YGNodeRef n) { YGNodeStyleSetPosition(n, YGEdgeTop, YGUndefined); }, {false, false, false, true}},
+        {[](YGNodeRef n) { YGNodeStyleSetBorder(n, YGEdgeVertical, YGUndefined); },
+         {false, false, false, false}},
+    };
+    for (size_t step = 0; step < std::size(steps); ++step) {
+        steps[step].write(node);
+        EXPECT_EQ(held(), steps[step].held) << "step " << step;
+    }
+
+    YGNodeStyleSetPadding(node, YGEdgeStart, 2);
+    YGNodeRef other = YGNodeNew();
+    other->setStyle(node->getStyle());
+    EXPECT_TRUE(other->getStyle().holdsPadding());
+    EXPECT_EQ(other->getLeadingPadding(YGFlexDirectionRow, 100).unwrap(), 2.0f);
+    YGNodeFree(other);
+    YGNodeFree(node);
 }
 
 int measures = 0;
