@@ -164,5 +164,40 @@ TEST_F(ChildLists, ScriptSeesOnlyTheChildrenThatAreLeft) {
               "true");
 }
 
+using ChildListLayouts = PaintTest;
+
+// The layout pass passes by a list of children that are neither tags nor have a layout node, and still places
+// every child that has one: one that was given it on joining, one that kept it from an earlier parent, and
+// one made with it. Each case gives #to a last child, which must lie inside #to's padding.
+TEST_F(ChildListLayouts, PlaceEveryChildThatComesToHaveALayoutNode) {
+    const struct {
+        const char* label;
+        const char* markup;
+        const char* code;
+        Rect box;
+    } cases[] = {
+        {"a text given its node as it joins",
+         "",
+         "$('to').appendChild(document.createTextNode('ab'));",
+         {7, 0, 10, 10}},
+        {"a text that keeps the node of its last parent",
+         "<div style='padding-left:3px'>ab</div>",
+         "$('to').appendChild(document.body.firstChild.firstChild);",
+         {7, 0, 10, 10}},
+        {"a line break, made with its node",
+         "",
+         "$('to').appendChild(document.createElement('br'));",
+         {7, 0, 93, 0}},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.label);
+        show(std::string(test.markup) + "<div id=to style='padding-left:7px;width:100px;height:auto'></div>");
+        run(test.code);
+        const H5Element* child = document().get_element_by_id("to")->as_tag()->get_last_child();
+        ASSERT_NE(child, nullptr);
+        EXPECT_EQ(child->get_layout_box(), test.box);
+    }
+}
+
 }  // namespace
 }  // namespace orvane::test

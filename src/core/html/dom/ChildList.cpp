@@ -59,6 +59,7 @@ void ChildList::erase(const H5Element& child) {
         first_ = items_.data();
         holes_ = 0;
         holds_tags_ = false;
+        holds_layouts_ = false;
         return;
     }
     value_type* const place = items_.data() + slot_of(child);
@@ -99,6 +100,7 @@ std::vector<ChildList::value_type> ChildList::take() {
     compact();
     first_ = nullptr;
     holds_tags_ = false;
+    holds_layouts_ = false;
     return std::exchange(items_, {});
 }
 

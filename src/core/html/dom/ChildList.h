@@ -39,6 +39,12 @@ public:
     // False when no child is a tag, only text, comments and the like, which the passes over tags leave
     // alone; true once a tag has joined the list, until the list is emptied.
     bool may_hold_tags() const { return holds_tags_; }
+    // False when no child is a tag or has a layout node, which the layout pass would have nothing to take
+    // from; true once such a child has joined the list or been given its layout node in it, until the list
+    // is emptied.
+    bool may_hold_layouts() const { return holds_layouts_; }
+    // A child has just been given its layout node.
+    void note_layout_made() { holds_layouts_ = true; }
 
     // These four read no slot in between, and so leave the empty ones as they are.
     size_t size() const { return static_cast<size_t>(items_.data() + items_.size() - first_) - holes_; }
@@ -79,7 +85,10 @@ public:
 
 private:
     size_t room() const { return static_cast<size_t>(first_ - items_.data()); }
-    void note_joining(const H5Element& child) { holds_tags_ |= child.is_kind(ElementKind::Tag); }
+    void note_joining(const H5Element& child) {
+        holds_tags_ |= child.is_kind(ElementKind::Tag);
+        holds_layouts_ |= child.takes_layout();
+    }
     void close_holes() const {
         if (holes_ != 0) [[unlikely]]
             compact();
@@ -97,6 +106,7 @@ private:
     // Whether every child's slot is the one it keeps; a move of the others makes them stale.
     mutable bool slots_known_ = true;
     bool holds_tags_ = false;
+    bool holds_layouts_ = false;
     mutable std::vector<value_type> items_;
 };
 

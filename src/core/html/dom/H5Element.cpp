@@ -222,6 +222,8 @@ H5CssLayout* H5Element::ensure_layout() {
     if (!layout_ && flags_.layout_on_demand) {
         layout_ = std::make_unique<H5CssLayout>(*this);
         if (flags_.measured) layout_->enable_measure();
+        // The parent's layout pass has something to take from the node now.
+        if (parent_) parent_->children_.note_layout_made();
     }
     return layout_.get();
 }
