@@ -168,8 +168,11 @@ using ChildListLayouts = PaintTest;
 
 // The layout pass passes by a list of children that are neither tags nor have a layout node, and still places
 // every child that has one: one that was given it on joining, one that kept it from an earlier parent, and
-// one made with it. Each case gives #to a last child, which must lie inside #to's padding.
+// one made with it, also in a list that was emptied since it held one. Each case gives #to a last child,
+// which must lie inside #to's padding.
 TEST_F(ChildListLayouts, PlaceEveryChildThatComesToHaveALayoutNode) {
+    const std::string comments =
+        "$('to').append(...Array.from({length: 40}, () => document.createComment('c')));";
     const struct {
         const char* label;
         const char* markup;
@@ -188,6 +191,11 @@ TEST_F(ChildListLayouts, PlaceEveryChildThatComesToHaveALayoutNode) {
          "",
          "$('to').appendChild(document.createElement('br'));",
          {7, 0, 93, 0}},
+        {"a text that keeps its node, in a list emptied since it held one",
+         "<div style='padding-left:3px'>ab</div>",
+         "$('to').textContent = 'xyz'; $('to').textContent = '';"
+         "$('to').appendChild(document.body.firstChild.firstChild);",
+         {7, 0, 10, 10}},
     };
     for (const auto& test : cases) {
         SCOPED_TRACE(test.label);

@@ -74,6 +74,28 @@ TEST_F(ElementQueries, OffsetsTransformsAndClipsMoveAnElement) {
     }
 }
 
+// Offsets of 0 count as offsets: on both sides they stretch an absolute box to its container, and one that
+// script takes away again leaves the box to its content.
+TEST_F(ElementQueries, OffsetsOfZeroStretchAnAbsoluteBox) {
+    const struct {
+        const char* style;
+        const char* taken;  // the offset that script takes away then
+        Rect stretched, after;
+    } cases[] = {
+        {"top:0;bottom:0;left:5px", "bottom", {5, 0, 0, 100}, {5, 0, 0, 0}},
+        {"left:0;right:0;top:5px", "right", {0, 5, 200, 0}, {0, 5, 0, 0}},
+        {"left:0;right:0;top:0;bottom:0", "left", {0, 0, 200, 100}, {200, 0, 0, 100}},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.style);
+        show(std::string("<div style='position:relative;width:200px;height:100px'>") +
+             "<div id=e style='position:absolute;width:auto;height:auto;" + each.style + "'></div></div>");
+        EXPECT_EQ(element("e").get_layout_box(), each.stretched);
+        run(std::string("$('e').style.") + each.taken + " = '';");
+        EXPECT_EQ(element("e").get_layout_box(), each.after);
+    }
+}
+
 // Alike elements in windows of different sizes: what a viewport unit or a fixed element's percentage comes to
 // is each window's own, in both orders.
 TEST_F(ElementQueries, ViewportSizesAreEachWindowsOwn) {
