@@ -223,7 +223,7 @@ H5CssLayout* H5Element::ensure_layout() {
         layout_ = std::make_unique<H5CssLayout>(*this);
         if (flags_.measured) layout_->enable_measure();
         // The parent's layout pass has something to take from the node now.
-        if (parent_) parent_->children_.note_layout_made();
+        if (parent_) parent_->note_child_layout_made();
     }
     return layout_.get();
 }

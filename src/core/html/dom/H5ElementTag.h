@@ -91,6 +91,11 @@ public:
         return index < children_.size() ? children_[index].get() : nullptr;
     }
     bool has_children() const { return !children_.empty(); }
+    // A child has just been given its layout node.
+    void note_child_layout_made() {
+        children_.note_layout_made();
+        tag_flags_.places_children = true;
+    }
     bool is_first_child(const H5Element& child) const override;
     bool is_last_child(const H5Element& child) const override;
     // Also true without children.
@@ -464,6 +469,10 @@ protected:
         // (see H5ElementTextField). Here, as the layout pass reads them of every field it places.
         bool items_dirty : 1 = true;
         bool is_measured : 1 = false;
+        // What the child list tells of itself (ChildList::empty and may_hold_layouts), here where the layout
+        // pass reads it, so that the pass reads no list of a leaf or of a text field.
+        bool has_children : 1 = false;
+        bool places_children : 1 = false;
     };
 
     // These first members go on with what the walks over the tree read of every node (see H5Element): the
@@ -574,6 +583,10 @@ private:
     bool move_child_up(H5Element& child, H5Element& reference);
     void mark_layout_changed();
     void link_child(H5Element& child, size_t index);
+    void note_children_changed() {
+        tag_flags_.has_children = !children_.empty();
+        tag_flags_.places_children = children_.may_hold_layouts();
+    }
     void unlink_child(H5Element& child);
     ElementList unlink_children();
     void join_document(H5Element& child);

@@ -221,6 +221,7 @@ void H5ElementTag::link_child(H5Element& child, size_t index) {
     forget_pending();
     if (rare_) rare_->later_siblings.inserted(index);
     children_.insert(index, &child);
+    note_children_changed();
     child.parent_ = this;
     // This forgets the hit bounds of the new ancestors. A child that leaves can only shrink what may be hit,
     // so unlinking forgets nothing.
@@ -260,6 +261,7 @@ void H5ElementTag::unlink_child(H5Element& child) {
     note_child_leaving(child);
     forget_pending();
     children_.erase(child);
+    note_children_changed();
     child.parent_ = nullptr;
     child.invalidate_geometry();
     forget_paint_order();
@@ -270,6 +272,7 @@ ElementList H5ElementTag::unlink_children() {
     forget_pending();
     if (rare_) rare_->later_siblings.clear();
     ElementList children = children_.take();
+    note_children_changed();
     for (const auto& child : children) {
         child->parent_ = nullptr;
         child->invalidate_geometry();

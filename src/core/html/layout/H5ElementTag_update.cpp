@@ -225,25 +225,25 @@ void H5ElementTag::apply_layout(float dt) {
     const auto place = [&](H5Element& child) {
         if ((child.take_placement(laid_out) || scroll_) && child.takes_layout()) child.apply_layout(dt);
     };
-    // Children that are neither tags nor have a layout node, such as the text below a text field, take
-    // nothing, and are passed by unread when they are all there is. Their placement marks stay, which ask
-    // nothing more of a node without a layout node: it is placed wherever it is reached.
-    const bool any_placed = children_.may_hold_layouts();
     PendingChildren* pending = laid_out || scroll_ ? nullptr : pending_walk();
     if (pending) children_walked += pending->size();
-    if (children_.size() < kFewestTracked) {
+    if (!tag_flags_.places_children) {
+        // Children that are neither tags nor have a layout node, such as the text below a text field, take
+        // nothing, and the list is left unread when they are all there is: no child, in a leaf. Their
+        // placement marks stay, which ask nothing more of a node without a layout node, placed wherever it
+        // is reached. Such a node always has work, which the walk below would have found.
+        if (laid_out || scroll_ || tag_flags_.child_work) tag_flags_.child_work = tag_flags_.has_children;
+    } else if (children_.size() < kFewestTracked) {
         // Where no child has work and no layout ran here, nothing below is placed. A child that is given
-        // work during the walk tells the element again; one without a layout node always has work.
+        // work during the walk tells the element again.
         if (laid_out || scroll_ || tag_flags_.child_work) {
-            tag_flags_.child_work = !any_placed && !children_.empty();
-            if (any_placed) {
-                for (const ObjectPtr<H5Element>& child : children_) {
-                    place(*child);
-                    if (PendingChildren::has_work(*child)) tag_flags_.child_work = true;
-                }
+            tag_flags_.child_work = false;
+            for (const ObjectPtr<H5Element>& child : children_) {
+                place(*child);
+                if (PendingChildren::has_work(*child)) tag_flags_.child_work = true;
             }
         }
-    } else if (any_placed && (!pending || !pending->walk(place))) {
+    } else if (!pending || !pending->walk(place)) {
         for (const ObjectPtr<H5Element>& child : children_) place(*child);
     }
     if (!scroll_) return;
