@@ -122,4 +122,41 @@ TEST_F(VisibleChildrenTest, KeepsTheListThroughChangesThatMoveNothing) {
     expect_same_as_plain_walk("with a child that is not culled");
 }
 
+// The cull works out where a child lies without keeping it. The box is the one that the child keeps when
+// it is asked for it, under the transforms of the child and of the container, and a child that the cull
+// passed over, or that moved out and back, is painted as in a page that began with its styles.
+TEST_F(VisibleChildrenTest, TheCullSeesWhereEachChildLiesWithoutKeepingIt) {
+    const auto page = [](const std::string& rules) {
+        return lattice("<style>" + rules + "</style>",
+                       "height:59px;overflow:hidden;transform:scale(1.5) rotate(4deg);transform-origin:0 0");
+    };
+    const std::string moved =
+        "#c0 { transform: translateY(300px) } #c42 { transform: translate(1px, -121px) rotate(20deg) } "
+        "#c20 { transform: translate(3px, -41px) scale(0.5) }";
+    const std::string back = "#c42 { transform: translate(1px, -121px) rotate(20deg) }";
+    show(page(""));
+    paint_until_kept();
+    run("$('c0').style.transform = 'translateY(300px)';"
+        "$('c42').style.transform = 'translate(1px, -121px) rotate(20deg)';"
+        "$('c20').style.transform = 'translate(3px, -41px) scale(0.5)';");
+    for (int i = 0; i < 60; ++i) {
+        H5Element& child = *document().get_element_by_id(string_format("c%d", i));
+        const Rect peeked = child.peek_global_rect();
+        EXPECT_EQ(peeked, child.get_global_rect()) << i;
+    }
+    repaint();
+    EXPECT_TRUE(paints("g"));
+    EXPECT_FALSE(paints("c0"));
+    const std::string changed = window().dump();
+    run("$('c0').style.transform = ''; $('c20').style.transform = '';");
+    repaint();
+    EXPECT_TRUE(paints("c0"));
+    const std::string changed_back = window().dump();
+
+    show(page(moved));
+    EXPECT_EQ(changed, window().dump());
+    show(page(back));
+    EXPECT_EQ(changed_back, window().dump());
+}
+
 }  // namespace orvane::test

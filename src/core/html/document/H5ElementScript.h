@@ -35,7 +35,9 @@ public:
     void execute_script();
 
     bool parse_layout_styles(bool) override { return false; }
+    static_assert(kKindBit & kOwnStyles);  // see kOwnStyles
     void apply_layout(float) override {}
+    static_assert(kKindBit & kOwnPlacement);  // see kOwnPlacement
     bool paint(PaintContext&) override { return false; }
 
 private:

@@ -19,6 +19,7 @@ public:
     void on_content_changed() override;
 
     void apply_layout(float) override {}
+    static_assert(kKindBit & kOwnPlacement);  // see kOwnPlacement
     bool paint(PaintContext&) override { return false; }
 
 private:

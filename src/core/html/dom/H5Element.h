@@ -208,7 +208,8 @@ public:
     };
     // Matches the sheet against the node and its subtree.
     void apply_stylesheet(const H5StyleSheet& sheet, Restyle restyle = Restyle::All);
-    // The same, given the names of the elements above the node.
+    // The same, given the names of the elements above the node. A class that overrides it sets
+    // `flags_.own_cascade`.
     virtual void cascade(const H5StyleSheet& /*sheet*/, const CascadeAncestors& /*ancestors*/,
                          Restyle /*restyle*/) {}
     // Tests the rules that matched last time again; true when that changed the styles.
@@ -269,6 +270,10 @@ public:
     const Matrix2D& get_inverse_global_matrix();
     // The bounding box in window coordinates.
     const Rect& get_global_rect();
+    // The same box, worked out without being kept where the node's geometry is stale: for a walk that asks
+    // it of many nodes, most of which it passes over. A node whose geometry is stale has been marked as
+    // painting something else already, and is marked again when the box comes to be kept.
+    Rect peek_global_rect();
     // Pins the matrix for good: layout no longer moves the node.
     void set_global_matrix(const Matrix2D& matrix);
     IntPoint global_to_local(IntPoint point);
@@ -425,6 +430,9 @@ protected:
         // The node is a tag. Kept here, beside the dirty bits, for the layout pass: a node of another kind
         // takes nothing while it has no layout node, and the pass goes by it without a call.
         bool tag : 1 = false;
+        // The node's class has a cascade of its own, which the cascade calls through the class's table. Every
+        // class that overrides `cascade` sets it; the cascade calls that of any other tag by name.
+        bool own_cascade : 1 = false;
     };
 
 private:
@@ -445,6 +453,9 @@ private:
     void forget_window_geometry();
     // Works out the inverse of the global matrix, unless it is known.
     void take_inverse();
+    // The transform moved to the layout box, and whether the node is placed in the window alone.
+    Matrix2D placed_transform() const;
+    bool fixed_in_window() const;
 
     // Puts the node where its layout node is, less the parent's scroll offsets.
     void place_box();

@@ -26,6 +26,7 @@ std::string_view without_quotes(std::string_view text) {
 
 H5ElementPseudo::H5ElementPseudo(H5Document* document, std::string_view name) : H5ElementTag(document) {
     flags_.pseudo_element = true;
+    flags_.own_cascade = true;
     set_tag_name(name);
 }
 

@@ -247,7 +247,7 @@ public:
     Overflow get_overflow() const override { return get_styles().overflow; }
     WhiteSpace get_white_space() const override { return get_styles().white_space; }
     H5CssVisibility get_visibility(bool own_only) const override;
-    bool is_fixed_position() const override { return get_styles().position == H5CssPosition::Fixed; }
+    bool is_fixed_position() const final { return get_styles().position == H5CssPosition::Fixed; }
     bool pointer_events_enabled() const override {
         return get_styles().pointer_events == PointerEvents::Auto;
     }
@@ -277,7 +277,7 @@ public:
     void calculate_layout(float width, float height);
     void apply_layout(float dt) override;
     void get_box_size(Size& size) override;
-    Matrix2D get_transform_matrix() const override;
+    Matrix2D get_transform_matrix() const final;
 
     Edges get_margins() const;
     Edges get_paddings() const;
@@ -555,6 +555,7 @@ private:
         if (parent_) parent_->forget_visible_children();
     }
     void lay_out_fixed(float dt);
+    static void apply_layout_of(H5Element& node, float dt);
 
     // An element with this many children or more keeps those with work (see PendingChildren), which the
     // update, the layout pass and the animation step visit alone when they are few enough of them.

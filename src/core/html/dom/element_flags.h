@@ -35,6 +35,20 @@ struct ElementKind {
     };
 };
 
+// The kinds whose classes place themselves: they override apply_layout or on_box_changed. The layout pass
+// calls these two of any other node by name, without reading its class's table from the node's first line,
+// which the pass reads for nothing else. A text field is called by name too, where no other of these kinds
+// is among its own. A class that overrides either names its own kind here, as the static_assert beside each
+// override makes sure.
+// The same for the style passes: the kinds whose classes override parse_layout_styles or
+// parse_render_styles. The passes call those of any other tag by name.
+inline constexpr uint32_t kOwnStyles =
+    ElementKind::Script | ElementKind::Video | ElementKind::Input | ElementKind::TextArea;
+
+inline constexpr uint32_t kOwnPlacement = ElementKind::Script | ElementKind::Style | ElementKind::Input |
+                                          ElementKind::TextField | ElementKind::Lottie |
+                                          ElementKind::TextArea;
+
 // What the next update must redo. Each bit is cleared by the pass that does the work.
 struct Dirty {
     enum : uint8_t {

@@ -17,6 +17,7 @@ void H5ElementMeta::set_attribute(Atom name, AttributeValue value) {
 }
 
 H5ElementAnchor::H5ElementAnchor(H5Document* document) : H5ElementTag(document) {
+    flags_.own_cascade = true;
     get_inline_style().add_property(atoms::kCursor, "pointer");
 }
 

@@ -18,7 +18,10 @@ class H5ElementHead final : public H5ElementTag {
 public:
     static constexpr uint32_t kKindBit = ElementKind::Head;
 
-    explicit H5ElementHead(H5Document* document) : H5ElementTag(document) { add_kind(kKindBit); }
+    explicit H5ElementHead(H5Document* document) : H5ElementTag(document) {
+        add_kind(kKindBit);
+        flags_.own_cascade = true;
+    }
 
     void cascade(const H5StyleSheet&, const CascadeAncestors&, Restyle) override {}
     void update(float) override {}

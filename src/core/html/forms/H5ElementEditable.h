@@ -39,6 +39,7 @@ public:
 
     void init() override;
     void parse_attributes() override;
+    // Its subclasses name their kinds in kOwnStyles.
     void parse_render_styles(bool force) override;
     void update(float dt) override;
     bool paint(PaintContext& context) override;

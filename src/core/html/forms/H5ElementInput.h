@@ -49,7 +49,9 @@ public:
     // ---- Layout and painting (H5ElementInput_layout.cpp) ----
 
     bool parse_layout_styles(bool force) override;
+    static_assert(kKindBit & kOwnStyles);  // see kOwnStyles
     void apply_layout(float dt) override;
+    static_assert(kKindBit & kOwnPlacement);  // see kOwnPlacement
     bool paint(PaintContext& context) override;
 
 private:

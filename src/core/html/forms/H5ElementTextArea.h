@@ -40,8 +40,10 @@ public:
 
     bool parse_layout_styles(bool force) override;
     void parse_render_styles(bool force) override;
+    static_assert(kKindBit & kOwnStyles);  // see kOwnStyles
     void apply_layout(float dt) override;
     void on_box_changed() override;
+    static_assert(kKindBit & kOwnPlacement);  // see kOwnPlacement
 
 private:
     // The caret, and the ends of the selection.

@@ -188,7 +188,8 @@ void H5ElementTag::paint_children(PaintContext& context) {
     const bool records = kept && kept->start_walk(visible_area);
     for (uint32_t place = 0; place < children.size(); ++place) {
         H5Element& child = *children[place];
-        if (!child.is_out_of_flow() && !rects_overlap(child.get_global_rect(), visible_area)) continue;
+        // A culled child keeps no window geometry: most of a long list lie outside the area.
+        if (!child.is_out_of_flow() && !rects_overlap(child.peek_global_rect(), visible_area)) continue;
         if (records) kept->add(place);
         paint_child(child);
     }

@@ -12,6 +12,7 @@
 #include "core/html/layout/H5CssLayout.h"
 #include "core/html/scroll/H5Scroll.h"
 #include "core/html/style/style_sharing.h"
+#include "core/html/text/H5ElementTextField.h"
 
 namespace orvane {
 namespace {
@@ -212,6 +213,21 @@ void H5ElementTag::calculate_layout(float width, float height) {
     }
 }
 
+// A node's apply_layout, called by name where its class is known from its kinds (see kOwnPlacement): the
+// table would be read from the node's first line, which the layout pass reads for nothing else.
+void H5ElementTag::apply_layout_of(H5Element& node, float dt) {
+    const uint32_t own = node.get_kind_mask() & kOwnPlacement;
+    if (own == ElementKind::TextField) {
+        static_cast<H5ElementTextField&>(node).H5ElementTextField::apply_layout(dt);
+    } else if (own) {
+        node.apply_layout(dt);
+    } else if (H5ElementTag* tag = node.as_tag()) {
+        tag->H5ElementTag::apply_layout(dt);
+    } else {
+        node.H5Element::apply_layout(dt);
+    }
+}
+
 void H5ElementTag::apply_layout(float dt) {
     H5CssLayout* layout = get_layout();
     const bool laid_out = !layout || layout->take_new_layout();
@@ -223,7 +239,7 @@ void H5ElementTag::apply_layout(float dt) {
     // The offsets of a scroll container move every child, and a layout of this element may have moved any.
     // A child with nothing to take is not called, which would read the line of its class's table.
     const auto place = [&](H5Element& child) {
-        if ((child.take_placement(laid_out) || scroll_) && child.takes_layout()) child.apply_layout(dt);
+        if ((child.take_placement(laid_out) || scroll_) && child.takes_layout()) apply_layout_of(child, dt);
     };
     PendingChildren* pending = laid_out || scroll_ ? nullptr : pending_walk();
     if (pending) children_walked += pending->size();

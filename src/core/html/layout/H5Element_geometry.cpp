@@ -70,7 +70,8 @@ void H5Element::set_layout_rect(const Rect& box) {
     if (resized) {
         // The box that holds what lies below the node.
         forget_hit_bounds();
-        on_box_changed();
+        // Only these kinds override it (see kOwnPlacement), and the table would be read for it alone.
+        if (is_kind(kOwnPlacement)) on_box_changed();
     }
 }
 
@@ -107,11 +108,29 @@ void H5Element::update_geometry() {
     if (parent_) parent_->tag_flags_.children_geometry_stale = false;
     if (flags_.matrix_fixed) return;
 
-    local_matrix_ = get_transform_matrix().moved(layout_box_.x, layout_box_.y);
+    local_matrix_ = placed_transform();
     global_matrix_ =
-        parent_ && !is_fixed_position() ? parent_->getGlobalMatrix() * local_matrix_ : local_matrix_;
+        parent_ && !fixed_in_window() ? parent_->getGlobalMatrix() * local_matrix_ : local_matrix_;
     inverse_global_matrix_.turns = kInverseUnknown;
     window_box_ = window_bounds(global_matrix_, layout_box_.size());
+}
+
+// A tag's transform and position are its class's own, called by name: its class's table lies on a line of
+// the node that a walk over the children reads for nothing else.
+Matrix2D H5Element::placed_transform() const {
+    const H5ElementTag* tag = as_tag();
+    return (tag ? tag->get_transform_matrix() : get_transform_matrix()).moved(layout_box_.x, layout_box_.y);
+}
+
+bool H5Element::fixed_in_window() const {
+    const H5ElementTag* tag = as_tag();
+    return tag ? tag->is_fixed_position() : is_fixed_position();
+}
+
+Rect H5Element::peek_global_rect() {
+    if (flags_.geometry_valid || flags_.matrix_fixed || !parent_ || fixed_in_window())
+        return get_global_rect();
+    return window_bounds(parent_->getGlobalMatrix() * placed_transform(), layout_box_.size());
 }
 
 const Matrix2D& H5Element::get_local_matrix() {

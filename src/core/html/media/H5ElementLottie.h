@@ -26,6 +26,7 @@ public:
     void fire_onload() override;
     void update(float dt) override;
     void apply_layout(float dt) override;
+    static_assert(kKindBit & kOwnPlacement);  // see kOwnPlacement
     void setup_yoga_style() override;
     // The size chosen at load. The natural size follows the box, which must not feed back into it.
     Size on_measure(float, MeasureMode, float, MeasureMode) override { return measured_size_; }

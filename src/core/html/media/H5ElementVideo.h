@@ -23,6 +23,7 @@ public:
     static bool clear_cache_folder(std::string_view name);
 
     bool parse_layout_styles(bool force) override;
+    static_assert(kKindBit & kOwnStyles);  // see kOwnStyles
     void fire_onload() override;
     bool paint(PaintContext& context) override;
 

@@ -334,7 +334,15 @@ void H5ElementTag::cascade(const H5StyleSheet& sheet, const CascadeAncestors& an
     const ClassChangeScope* const outer_scope = pass.scope;
     if (scope_below != outer_scope) [[unlikely]]
         pass.scope = scope_below;
-    for (const auto& child : children_) child->cascade(sheet, names, below);
+    // The class's table lies on a line of the child that the cascade reads for nothing else: a tag's own
+    // is called by name. Text and comments match nothing.
+    for (const auto& child : children_) {
+        if (child->flags_.own_cascade) {
+            child->cascade(sheet, names, below);
+        } else if (H5ElementTag* tag = child->as_tag()) {
+            tag->H5ElementTag::cascade(sheet, names, below);
+        }
+    }
     pass.parent = outer;
     pass.parent_model = outer_model;
     if (scope_below != outer_scope) [[unlikely]]

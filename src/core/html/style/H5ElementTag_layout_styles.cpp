@@ -189,7 +189,14 @@ bool H5ElementTag::parse_layout_styles(bool force) {
     OV_PROFILE_ZONE("orvane::H5ElementTag::parse_layout_styles", "parse_children");
     bool child_has_z_index = false;
     StyleDonors::walk_children(*this, children_.size(), donors, StylePass::Layout, [&] {
-        for (const auto& child : children_) child_has_z_index |= child->parse_layout_styles(force);
+        for (const auto& child : children_) {
+            // By name where the class keeps to a tag's (see kOwnStyles): most children have nothing to read,
+            // and the table lies on a line that the pass reads for nothing else.
+            H5ElementTag* tag = child->as_tag();
+            child_has_z_index |= tag && !tag->is_kind(kOwnStyles)
+                                     ? tag->H5ElementTag::parse_layout_styles(force)
+                                     : child->parse_layout_styles(force);
+        }
     });
     if (child_has_z_index) sort_children();
     return z_index_ != 0;

@@ -186,7 +186,14 @@ void H5ElementTag::parse_render_styles(bool force) {
     parse_animation();
 
     StyleDonors::walk_children(*this, children_.size(), donors, StylePass::Render, [&] {
-        for (const auto& child : children_) child->parse_render_styles(force);
+        for (const auto& child : children_) {
+            // By name, as for the layout styles.
+            if (H5ElementTag* tag = child->as_tag(); tag && !tag->is_kind(kOwnStyles)) {
+                tag->H5ElementTag::parse_render_styles(force);
+            } else {
+                child->parse_render_styles(force);
+            }
+        }
     });
     clear_dirty(Dirty::RenderStyles);
 }

@@ -33,6 +33,7 @@ public:
     void on_layout_dirty() override;
     void on_box_changed() override;
     void apply_layout(float dt) override;
+    static_assert(kKindBit & kOwnPlacement);  // see kOwnPlacement
 
     // A piece of text answers with the element that holds it.
     H5ElementTag* hit_test_children(int x, int y) override;
