@@ -122,10 +122,11 @@ TEST_F(VisibleChildrenTest, KeepsTheListThroughChangesThatMoveNothing) {
     expect_same_as_plain_walk("with a child that is not culled");
 }
 
-// The cull works out where a child lies without keeping it. The box is the one that the child keeps when
-// it is asked for it, under the transforms of the child and of the container, and a child that the cull
-// passed over, or that moved out and back, is painted as in a page that began with its styles.
-TEST_F(VisibleChildrenTest, TheCullSeesWhereEachChildLiesWithoutKeepingIt) {
+// The cull works out where a child lies, and keeps it only for a child that it lets through. The box is the
+// one that the child keeps when asked for it, under the transforms of the child and of the container, and a
+// child that the cull passed over, or that moved out and back, is painted as in a page that began with its
+// styles.
+TEST_F(VisibleChildrenTest, TheCullSeesWhereEachChildLies) {
     const auto page = [](const std::string& rules) {
         return lattice("<style>" + rules + "</style>",
                        "height:59px;overflow:hidden;transform:scale(1.5) rotate(4deg);transform-origin:0 0");
@@ -139,10 +140,16 @@ TEST_F(VisibleChildrenTest, TheCullSeesWhereEachChildLiesWithoutKeepingIt) {
     run("$('c0').style.transform = 'translateY(300px)';"
         "$('c42').style.transform = 'translate(1px, -121px) rotate(20deg)';"
         "$('c20').style.transform = 'translate(3px, -41px) scale(0.5)';");
+    const Rect nowhere{-1e6f, -1e6f, 1, 1}, everywhere{-1e6f, -1e6f, 2e6f, 2e6f};
     for (int i = 0; i < 60; ++i) {
         H5Element& child = *document().get_element_by_id(string_format("c%d", i));
-        const Rect peeked = child.peek_global_rect();
-        EXPECT_EQ(peeked, child.get_global_rect()) << i;
+        EXPECT_TRUE(child.culled_by(nowhere)) << i;
+        EXPECT_FALSE(child.culled_by(everywhere)) << i;
+        const Rect kept = child.get_global_rect();
+        const Matrix2D local = child.get_local_matrix(), global = child.getGlobalMatrix();
+        child.invalidate_geometry();
+        EXPECT_EQ(kept, child.get_global_rect()) << i;
+        EXPECT_TRUE(local == child.get_local_matrix() && global == child.getGlobalMatrix()) << i;
     }
     repaint();
     EXPECT_TRUE(paints("g"));

@@ -270,10 +270,10 @@ public:
     const Matrix2D& get_inverse_global_matrix();
     // The bounding box in window coordinates.
     const Rect& get_global_rect();
-    // The same box, worked out without being kept where the node's geometry is stale: for a walk that asks
-    // it of many nodes, most of which it passes over. A node whose geometry is stale has been marked as
-    // painting something else already, and is marked again when the box comes to be kept.
-    Rect peek_global_rect();
+    // Whether the window box misses `area` (edges that touch count as meeting it), for the paint's cull. The
+    // geometry is kept only for a node that meets the area: a cull passes over most of a long list, and a
+    // node whose geometry is stale has been marked as painting something else already.
+    bool culled_by(const Rect& area);
     // Pins the matrix for good: layout no longer moves the node.
     void set_global_matrix(const Matrix2D& matrix);
     IntPoint global_to_local(IntPoint point);
@@ -456,6 +456,13 @@ private:
     // The transform moved to the layout box, and whether the node is placed in the window alone.
     Matrix2D placed_transform() const;
     bool fixed_in_window() const;
+    // What update_geometry keeps, worked out for a node whose matrix script has not pinned.
+    struct WindowGeometry {
+        Matrix2D local, global;
+        Rect box;
+    };
+    WindowGeometry work_out_geometry() const;
+    void keep_geometry(const WindowGeometry& geometry);
 
     // Puts the node where its layout node is, less the parent's scroll offsets.
     void place_box();

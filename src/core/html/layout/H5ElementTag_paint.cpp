@@ -11,11 +11,6 @@
 namespace orvane {
 namespace {
 
-// Edges that touch count as overlapping.
-bool rects_overlap(const Rect& a, const Rect& b) {
-    return !(a.x > b.right() || b.x > a.right() || a.y > b.bottom() || b.y > a.bottom());
-}
-
 // Tag elements are sorted among their neighbours only: none moves past a text node or a comment.
 void sort_by_z_index(ElementList& nodes) {
     const auto is_tag = [](const ObjectPtr<H5Element>& node) { return node->as_tag() != nullptr; };
@@ -188,8 +183,7 @@ void H5ElementTag::paint_children(PaintContext& context) {
     const bool records = kept && kept->start_walk(visible_area);
     for (uint32_t place = 0; place < children.size(); ++place) {
         H5Element& child = *children[place];
-        // A culled child keeps no window geometry: most of a long list lie outside the area.
-        if (!child.is_out_of_flow() && !rects_overlap(child.peek_global_rect(), visible_area)) continue;
+        if (!child.is_out_of_flow() && child.culled_by(visible_area)) continue;
         if (records) kept->add(place);
         paint_child(child);
     }

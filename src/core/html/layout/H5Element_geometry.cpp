@@ -30,6 +30,11 @@ Rect window_bounds(const Matrix2D& matrix, Size size) {
 // these turns is only worked out again each time.
 constexpr int32_t kInverseUnknown = INT32_MIN;
 
+// Edges that touch count as overlapping.
+bool rects_overlap(const Rect& a, const Rect& b) {
+    return !(a.x > b.right() || b.x > a.right() || a.y > b.bottom() || b.y > a.bottom());
+}
+
 Point window_point(int x, int y) {
     return {static_cast<float>(x), static_cast<float>(y)};
 }
@@ -107,12 +112,20 @@ void H5Element::update_geometry() {
     flags_.geometry_valid = true;
     if (parent_) parent_->tag_flags_.children_geometry_stale = false;
     if (flags_.matrix_fixed) return;
+    keep_geometry(work_out_geometry());
+}
 
-    local_matrix_ = placed_transform();
-    global_matrix_ =
-        parent_ && !fixed_in_window() ? parent_->getGlobalMatrix() * local_matrix_ : local_matrix_;
+H5Element::WindowGeometry H5Element::work_out_geometry() const {
+    const Matrix2D local = placed_transform();
+    const Matrix2D global = parent_ && !fixed_in_window() ? parent_->getGlobalMatrix() * local : local;
+    return {local, global, window_bounds(global, layout_box_.size())};
+}
+
+void H5Element::keep_geometry(const WindowGeometry& geometry) {
+    local_matrix_ = geometry.local;
+    global_matrix_ = geometry.global;
     inverse_global_matrix_.turns = kInverseUnknown;
-    window_box_ = window_bounds(global_matrix_, layout_box_.size());
+    window_box_ = geometry.box;
 }
 
 // A tag's transform and position are its class's own, called by name: its class's table lies on a line of
@@ -127,10 +140,15 @@ bool H5Element::fixed_in_window() const {
     return tag ? tag->is_fixed_position() : is_fixed_position();
 }
 
-Rect H5Element::peek_global_rect() {
-    if (flags_.geometry_valid || flags_.matrix_fixed || !parent_ || fixed_in_window())
-        return get_global_rect();
-    return window_bounds(parent_->getGlobalMatrix() * placed_transform(), layout_box_.size());
+bool H5Element::culled_by(const Rect& area) {
+    if (flags_.geometry_valid || flags_.matrix_fixed) return !rects_overlap(get_global_rect(), area);
+    const WindowGeometry geometry = work_out_geometry();
+    if (!rects_overlap(geometry.box, area)) return true;
+    // As update_geometry keeps it.
+    flags_.geometry_valid = true;
+    if (parent_) parent_->tag_flags_.children_geometry_stale = false;
+    keep_geometry(geometry);
+    return false;
 }
 
 const Matrix2D& H5Element::get_local_matrix() {
