@@ -143,8 +143,8 @@ TEST_F(VisibleChildrenTest, TheCullSeesWhereEachChildLies) {
     const Rect nowhere{-1e6f, -1e6f, 1, 1}, everywhere{-1e6f, -1e6f, 2e6f, 2e6f};
     for (int i = 0; i < 60; ++i) {
         H5Element& child = *document().get_element_by_id(string_format("c%d", i));
-        EXPECT_TRUE(child.culled_by(nowhere)) << i;
-        EXPECT_FALSE(child.culled_by(everywhere)) << i;
+        EXPECT_TRUE(child.culled_by(nowhere, false)) << i;
+        EXPECT_FALSE(child.culled_by(everywhere, false)) << i;
         const Rect kept = child.get_global_rect();
         const Matrix2D local = child.get_local_matrix(), global = child.getGlobalMatrix();
         child.invalidate_geometry();

@@ -271,9 +271,10 @@ public:
     // The bounding box in window coordinates.
     const Rect& get_global_rect();
     // Whether the window box misses `area` (edges that touch count as meeting it), for the paint's cull. The
-    // geometry is kept only for a node that meets the area: a cull passes over most of a long list, and a
-    // node whose geometry is stale has been marked as painting something else already.
-    bool culled_by(const Rect& area);
+    // geometry is kept for a node that meets the area, and for one that misses it only where `keep_culled`
+    // says so: a node whose geometry is stale has been marked as painting something else already, and a
+    // cull passes over most of a long list, whose children may move again before anything asks.
+    bool culled_by(const Rect& area, bool keep_culled);
     // Pins the matrix for good: layout no longer moves the node.
     void set_global_matrix(const Matrix2D& matrix);
     IntPoint global_to_local(IntPoint point);
@@ -433,6 +434,9 @@ protected:
         // The node's class has a cascade of its own, which the cascade calls through the class's table. Every
         // class that overrides `cascade` sets it; the cascade calls that of any other tag by name.
         bool own_cascade : 1 = false;
+        // A hit test has asked each child where it lies since the node was last painted, and the next may
+        // well ask again: the paint keeps where the children that it culls lie (see culled_by).
+        bool hits_read_children : 1 = false;
     };
 
 private:

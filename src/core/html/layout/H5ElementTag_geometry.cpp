@@ -161,6 +161,7 @@ OV_ALWAYS_INLINE H5ElementTag* hit_test_child(H5Element& node, int x, int y) {
 void H5ElementTag::work_out_reach() {
     const Rect box = get_local_box();
     const HitReach reach = children_reach(box);
+    flags_.hits_read_children = true;
     // Rounded up, the scale asks for a little more than it needs; one past the range asks for too much.
     const float units = std::ceil(reach.least_scale * kHitScaleUnits);
     // Rounded out, the reach holds a little more than it needs. NaN fails every comparison.
@@ -244,6 +245,7 @@ const ChildHitIndex* H5ElementTag::ready_hit_index() {
         }
     }
     index->finish();
+    flags_.hits_read_children = true;
     return index.get();
 }
 
@@ -305,6 +307,7 @@ H5ElementTag* H5ElementTag::hit_test_children(int x, int y) {
         const Point point{static_cast<float>(x), static_cast<float>(y)};
         return index->find(point, [&](uint32_t place) { return hit_test_child(*children[place], x, y); });
     }
+    flags_.hits_read_children = true;
     for (auto it = children.rbegin(); it != children.rend(); ++it) {
         if (H5ElementTag* hit = hit_test_child(**it, x, y)) return hit;
     }

@@ -180,10 +180,15 @@ void H5ElementTag::paint_children(PaintContext& context) {
         for (const uint32_t place : kept->places()) paint_child(*children[place]);
         return;
     }
+    // Right after its children moved, a long list keeps nowhere the children that it culls, unless a hit test
+    // has asked where they lie: the next change may well come before anything asks again.
+    const bool hit_tested = flags_.hits_read_children;
+    flags_.hits_read_children = false;
+    const bool keep_culled = hit_tested || !(kept && kept->moved_since_kept());
     const bool records = kept && kept->start_walk(visible_area);
     for (uint32_t place = 0; place < children.size(); ++place) {
         H5Element& child = *children[place];
-        if (!child.is_out_of_flow() && child.culled_by(visible_area)) continue;
+        if (!child.is_out_of_flow() && child.culled_by(visible_area, keep_culled)) continue;
         if (records) kept->add(place);
         paint_child(child);
     }

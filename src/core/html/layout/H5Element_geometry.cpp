@@ -107,6 +107,33 @@ void H5Element::forget_window_geometry() {
     }
 }
 
+// A tag's transform and position are its class's own, called by name: its class's table lies on a line of
+// the node that a walk over the children reads for nothing else.
+[[gnu::always_inline]] inline Matrix2D H5Element::placed_transform() const {
+    const H5ElementTag* tag = as_tag();
+    return (tag ? tag->get_transform_matrix() : get_transform_matrix()).moved(layout_box_.x, layout_box_.y);
+}
+
+[[gnu::always_inline]] inline bool H5Element::fixed_in_window() const {
+    const H5ElementTag* tag = as_tag();
+    return tag ? tag->is_fixed_position() : is_fixed_position();
+}
+
+// Inline in both of their callers, as update_geometry runs for every node that a paint places, as do the two
+// above.
+[[gnu::always_inline]] inline H5Element::WindowGeometry H5Element::work_out_geometry() const {
+    const Matrix2D local = placed_transform();
+    const Matrix2D global = parent_ && !fixed_in_window() ? parent_->getGlobalMatrix() * local : local;
+    return {local, global, window_bounds(global, layout_box_.size())};
+}
+
+[[gnu::always_inline]] inline void H5Element::keep_geometry(const WindowGeometry& geometry) {
+    local_matrix_ = geometry.local;
+    global_matrix_ = geometry.global;
+    inverse_global_matrix_.turns = kInverseUnknown;
+    window_box_ = geometry.box;
+}
+
 void H5Element::update_geometry() {
     if (flags_.geometry_valid) return;
     flags_.geometry_valid = true;
@@ -115,40 +142,18 @@ void H5Element::update_geometry() {
     keep_geometry(work_out_geometry());
 }
 
-H5Element::WindowGeometry H5Element::work_out_geometry() const {
-    const Matrix2D local = placed_transform();
-    const Matrix2D global = parent_ && !fixed_in_window() ? parent_->getGlobalMatrix() * local : local;
-    return {local, global, window_bounds(global, layout_box_.size())};
-}
-
-void H5Element::keep_geometry(const WindowGeometry& geometry) {
-    local_matrix_ = geometry.local;
-    global_matrix_ = geometry.global;
-    inverse_global_matrix_.turns = kInverseUnknown;
-    window_box_ = geometry.box;
-}
-
-// A tag's transform and position are its class's own, called by name: its class's table lies on a line of
-// the node that a walk over the children reads for nothing else.
-Matrix2D H5Element::placed_transform() const {
-    const H5ElementTag* tag = as_tag();
-    return (tag ? tag->get_transform_matrix() : get_transform_matrix()).moved(layout_box_.x, layout_box_.y);
-}
-
-bool H5Element::fixed_in_window() const {
-    const H5ElementTag* tag = as_tag();
-    return tag ? tag->is_fixed_position() : is_fixed_position();
-}
-
-bool H5Element::culled_by(const Rect& area) {
-    if (flags_.geometry_valid || flags_.matrix_fixed) return !rects_overlap(get_global_rect(), area);
-    const WindowGeometry geometry = work_out_geometry();
-    if (!rects_overlap(geometry.box, area)) return true;
-    // As update_geometry keeps it.
-    flags_.geometry_valid = true;
-    if (parent_) parent_->tag_flags_.children_geometry_stale = false;
-    keep_geometry(geometry);
-    return false;
+bool H5Element::culled_by(const Rect& area, bool keep_culled) {
+    if (!flags_.geometry_valid && !flags_.matrix_fixed && !keep_culled) {
+        const WindowGeometry geometry = work_out_geometry();
+        if (!rects_overlap(geometry.box, area)) return true;
+        // As update_geometry keeps it.
+        flags_.geometry_valid = true;
+        if (parent_) parent_->tag_flags_.children_geometry_stale = false;
+        keep_geometry(geometry);
+        return false;
+    }
+    update_geometry();
+    return !rects_overlap(window_box_, area);
 }
 
 const Matrix2D& H5Element::get_local_matrix() {

@@ -23,6 +23,8 @@ public:
     static constexpr uint32_t kWalksBeforeBuilding = 2;
 
     bool is_valid() const { return valid_; }
+    // The children moved since the list was last recorded, and no walk has culled them since.
+    bool moved_since_kept() const { return built_ && !valid_ && walks_ == 0; }
     // True when the list holds the children that pass the cull of `area`, in window coordinates.
     bool holds(const Rect& area) const { return valid_ && area == area_; }
     std::span<const uint32_t> places() const { return places_; }
@@ -49,6 +51,7 @@ public:
     // A list that was forgotten during its walk stays forgotten.
     void finish() {
         valid_ = recording_;
+        built_ |= valid_;
         recording_ = false;
     }
 
@@ -58,6 +61,7 @@ private:
     uint32_t walks_ = 0;  // since the list was last forgotten
     bool valid_ = false;
     bool recording_ = false;
+    bool built_ = false;  // recorded once at least
 };
 
 }  // namespace orvane
