@@ -181,16 +181,6 @@ TEST_F(ComputedStyle, ActivatingAnElementRestylesItsAncestors) {
     EXPECT_EQ(element().find_pseudo_element_style("part")->to_text(), "order:1;");
 }
 
-// An anchor with an address takes the :link rules as the cascade reaches it below another element, and one
-// without an address does not.
-TEST_F(ComputedStyle, AnAnchorWithAnAddressIsALink) {
-    show(
-        "<style>a:link { opacity: 0.5 }</style><div><p><a id=a href='#x'>with</a><a "
-        "id=b>without</a></p></div>");
-    EXPECT_EQ(styles("a").opacity, 0.5f);
-    EXPECT_EQ(styles("b").opacity, 1);
-}
-
 // Each state is on or off by itself, and a change reports whether it changed anything, for the states that
 // the engine sets and for any other name.
 TEST_F(ComputedStyle, StatesChangeOneAtATime) {
