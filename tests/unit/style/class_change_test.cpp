@@ -31,10 +31,13 @@ protected:
         window_->eval("document.head.appendChild(document.createElement('style')).textContent = 'u {}'");
     }
 
-    // Elements that keep their match through the script.
-    size_t kept(const std::string& code) const {
+    // Elements that keep their match through the script; passed_over_ counts the elements whose children
+    // were passed over with all the tags below them.
+    size_t kept(const std::string& code) {
         const size_t before = H5ElementTag::matches_kept;
+        const size_t subtrees = H5ElementTag::subtrees_kept;
         window_->eval(code);
+        passed_over_ = H5ElementTag::subtrees_kept - subtrees;
         return H5ElementTag::matches_kept - before;
     }
 
@@ -42,6 +45,7 @@ protected:
 
     RecordingHost host;
     TestWindow* window_ = nullptr;
+    size_t passed_over_ = 0;
 };
 
 std::string cards(int count) {
@@ -54,8 +58,9 @@ std::string cards(int count) {
 
 TEST_F(ClassChange, MatchesAgainOnlyTheElementsThatARuleOverTheClassReaches) {
     show(".compact .card { width: 10px } .rare .title { color: red } .card { width: 20px }", cards(50));
-    // The cards' 150 children keep theirs.
+    // The cards' 150 children keep theirs. The first match since the load walks them all.
     EXPECT_EQ(kept("document.getElementById('grid').className = 'grid compact'"), 150u);
+    EXPECT_EQ(passed_over_, 0u);
     EXPECT_EQ(window_->eval("getComputedStyle(document.querySelector('.card')).getPropertyValue('width')"),
               "10.000000px");
     // All but the title below the card.
@@ -63,8 +68,28 @@ TEST_F(ClassChange, MatchesAgainOnlyTheElementsThatARuleOverTheClassReaches) {
     EXPECT_EQ(
         window_->eval("getComputedStyle(document.querySelector('.rare .title')).getPropertyValue('color')"),
         "rgba(255,0,0,1)");
-    // A class that no rule names above a subject matches the element alone.
-    EXPECT_EQ(kept("document.getElementById('grid').className = 'grid compact other'"), 200u);
+    // A class that no rule names above a subject matches the element alone. The cards keep theirs, and the
+    // children of each are passed over with it, but for the first card's, where the title changed since.
+    EXPECT_EQ(kept("document.getElementById('grid').className = 'grid compact other'"), 53u);
+    EXPECT_EQ(passed_over_, 49u);
+    // The cards are matched again, and each passes over what it holds, the first card too now.
+    host.run_frames(1);
+    EXPECT_EQ(kept("document.getElementById('grid').className = 'grid'"), 0u);
+    EXPECT_EQ(passed_over_, 50u);
+    EXPECT_EQ(
+        window_->eval("getComputedStyle(document.querySelectorAll('.card')[7]).getPropertyValue('width')"),
+        "20.000000px");
+}
+
+// Every cascade makes an element's pseudo elements anew, so a card that holds one is never passed over.
+TEST_F(ClassChange, PassesOverNoTagThatHoldsAPseudoElement) {
+    show(".b::before { content: 'x' } .card { width: 20px } .compact .card { width: 10px }",
+         "<div id=grid><div class=card><i></i></div><div class=card><i class=b></i></div>"
+         "<div class=card><i></i></div></div>");
+    kept("document.getElementById('grid').className = 'compact'");
+    host.run_frames(1);
+    kept("document.getElementById('grid').className = ''");
+    EXPECT_EQ(passed_over_, 2u);
 }
 
 // Each case: rules, markup, the changes, and the class change on #top; every element must come out as a match
@@ -95,14 +120,57 @@ TEST_F(ClassChange, GivesWhatMatchingEveryElementAgainGives) {
         {"#late .b { order: 11 }", "<div id=top><div id=m><p id=b class=b></p></div></div>",
          "document.getElementById('m').id = 'late'", "'on'"},
         {".on .b { order: 12 }", "<div id=top class=on><p id=b class=b></p></div>", "", "''"},
+        // Changes below that a class change passing over the tags below #m must not miss.
+        {".on .b { order: 14 }", "<div id=top><div id=m><p id=b></p></div></div>",
+         "document.getElementById('b').className = 'b'", "'on'"},
+        {".on .b { order: 15 }", "<div id=top><div id=m><p></p></div></div>",
+         "Object.assign(document.getElementById('m').appendChild(document.createElement('i')), "
+         "{id: 'b', className: 'b'})",
+         "'on'"},
+        {".on #c { order: 16 }", "<div id=top><div id=m><p id=b></p></div></div>",
+         "document.getElementById('b').id = 'c'", "'on'"},
+        {".on #m { order: 17 }", "<div id=top><div id=m><p id=b></p></div></div>",
+         "document.getElementById('b').style.order = 'inherit'", "'on'"},
+        {".on .b { order: 18 } .x .b { order: 19 }", "<div id=top><div id=m><p id=b class=b></p></div></div>",
+         "document.getElementById('m').className = 'x'", "'on'"},
     };
-    for (const Case& test : cases) {
-        show(test.rules, test.markup);
-        window_->eval(test.before);
-        window_->eval(std::string("document.getElementById('top').className = ") + test.change);
-        const std::string scoped = orders();
-        match_everything();
-        EXPECT_EQ(scoped, orders()) << test.rules;
+    // Each case also after a class change that concerns nothing below, which leaves what the cascade knows
+    // of the tags below for the change to use.
+    for (const bool settled : {false, true}) {
+        for (const Case& test : cases) {
+            show(test.rules, test.markup);
+            if (settled) {
+                window_->eval("document.getElementById('top').className += ' warm'");
+                host.run_frames(1);
+            }
+            window_->eval(test.before);
+            window_->eval(std::string("document.getElementById('top').className = ") + test.change);
+            const std::string scoped = orders();
+            match_everything();
+            EXPECT_EQ(scoped, orders()) << test.rules << (settled ? " (settled)" : "");
+            window_->destroy();
+        }
+    }
+}
+
+// Where the tags below an element that the change restyles take a value of it that is not inherited, the
+// change reaches them, whether the tags below it have been passed over before or not.
+TEST_F(ClassChange, RestylesTheTagsThatTakeAChangedValue) {
+    const std::vector<std::string> takers = {"#b { width: inherit }", "", "#c { width: inherit }"};
+    for (const std::string& rule : takers) {
+        show(".m { display: flex; width: 30px } .on .m { width: 50px } p { height: 4px } " + rule,
+             "<div id=top><div id=m class=m><p id=b></p><p id=c></p></div></div>");
+        if (rule.empty()) window_->eval("document.getElementById('b').style.width = 'inherit'");
+        window_->eval("document.getElementById('top').className += ' warm'");
+        host.run_frames(1);
+        window_->eval("document.getElementById('top').className += ' on'");
+        host.run_frames(1);
+        EXPECT_EQ(window_->eval("document.getElementById('m').getBoundingClientRect().width"), "50") << rule;
+        const char* const taker = rule.starts_with("#c") ? "c" : "b";
+        EXPECT_EQ(window_->eval(std::string("document.getElementById('") + taker +
+                                "').getBoundingClientRect().width"),
+                  "50")
+            << rule;
         window_->destroy();
     }
 }

@@ -158,6 +158,19 @@ void H5StyleSheet::index_names_above(const ObjectPtr<H5CssSelector>& selector) {
     }
     if (names.class_attribute) class_attribute_above_.push_back(selector);
     tests_more_above_ = tests_more_above_ || names.more;
+    if (names.classes.empty() && !names.class_attribute) return;
+    for_each_filing(*selector, [&](Filing filing, std::string_view key) {
+        switch (filing) {
+            case Filing::Tag: names_under_classes_.add(ancestor_name_key(AncestorNameKind::Tag, key)); break;
+            case Filing::Class:
+                names_under_classes_.add(ancestor_name_key(AncestorNameKind::Class, key));
+                break;
+            case Filing::Id: names_under_classes_.add(ancestor_name_key(AncestorNameKind::Id, key)); break;
+            // Every element may be concerned then, which the change's scope knows without the names.
+            case Filing::Universal:
+            case Filing::Other: break;
+        }
+    });
 }
 
 H5StyleSheet::SelectorSpan H5StyleSheet::selectors_naming_class_above(std::string_view name) const {
@@ -182,6 +195,7 @@ void H5StyleSheet::append(const H5StyleSheet& other) {
     for (const auto& [key, list] : other.classes_above_) append_selectors(classes_above_[key], list);
     append_selectors(class_attribute_above_, other.class_attribute_above_);
     tests_more_above_ = tests_more_above_ || other.tests_more_above_;
+    names_under_classes_.add_all(other.names_under_classes_);
 }
 
 void H5StyleSheet::sort_selectors() {

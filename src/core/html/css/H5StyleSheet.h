@@ -16,6 +16,7 @@
 #include "core/html/css/H5CssKeyframes.h"
 #include "core/html/css/H5CssLinearGradient.h"
 #include "core/html/css/H5CssSelector.h"
+#include "core/html/css/ancestor_filter.h"
 
 namespace orvane {
 
@@ -68,6 +69,9 @@ public:
     // Some compound left of a subject tests more than tag names and classes: an id, another attribute or a
     // state, whose change no restyle below follows.
     bool tests_more_than_classes_above() const { return tests_more_above_; }
+    // The tags, classes and ids that those selectors which name a class or test the class attribute left of
+    // their subject are filed under: the names of the elements that a class change above may concern.
+    const AncestorFilter& names_under_classes() const { return names_under_classes_; }
 
     const Selectors& all_selectors() const { return all_selectors_; }
     // Some rule tests an element's place among its siblings, or a sibling: then two elements with the same
@@ -156,6 +160,7 @@ private:
     FoldedIndex classes_above_;
     Selectors class_attribute_above_;
     bool tests_more_above_ = false;
+    AncestorFilter names_under_classes_;
     bool tells_siblings_apart_ = false;
     SiblingReach sibling_reach_;
 };

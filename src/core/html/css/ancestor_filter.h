@@ -31,6 +31,9 @@ public:
     }
 
     bool may_contain(uint32_t key) const { return has_bit(key) && has_bit(key >> 16); }
+    void add_all(const AncestorFilter& other) {
+        for (size_t index = 0; index < bits_.size(); ++index) bits_[index] |= other.bits_[index];
+    }
 
 private:
     static constexpr size_t kBits = 512;

@@ -46,6 +46,24 @@ public:
     // A child has just been given its layout node.
     void note_layout_made() { holds_layouts_ = true; }
 
+    // What the cascade found of the tags below, the last time that it matched every child: whether each of
+    // them, and each tag below them, would keep its match and declarations through any class change above
+    // that no rule concerns it in, and a summary of their tags, classes and ids (see ClassChangeScope). A
+    // change below that matching reads makes the summary stale, as does a child that joins.
+    bool settled_below() const { return settled_below_; }
+    uint32_t names_below() const { return names_below_; }
+    void settle_below(uint32_t names) {
+        settled_below_ = true;
+        names_below_ = names & ((uint32_t{1} << kNameSummaryBits) - 1);
+    }
+    // Whether the summary held until now.
+    bool unsettle() {
+        const bool held = settled_below_;
+        settled_below_ = false;
+        return held;
+    }
+    static constexpr uint32_t kNameSummaryBits = 28;
+
     // These four read no slot in between, and so leave the empty ones as they are.
     size_t size() const { return static_cast<size_t>(items_.data() + items_.size() - first_) - holes_; }
     bool empty() const { return first_ == items_.data() + items_.size(); }
@@ -88,6 +106,7 @@ private:
     void note_joining(const H5Element& child) {
         holds_tags_ |= child.is_kind(ElementKind::Tag);
         holds_layouts_ |= child.takes_layout();
+        settled_below_ = false;
     }
     void close_holes() const {
         if (holes_ != 0) [[unlikely]]
@@ -104,9 +123,11 @@ private:
         nullptr;                  // into items_; those before it are empty, and it and the last are not
     mutable uint32_t holes_ = 0;  // the empty slots after first_
     // Whether every child's slot is the one it keeps; a move of the others makes them stale.
-    mutable bool slots_known_ = true;
-    bool holds_tags_ = false;
-    bool holds_layouts_ = false;
+    mutable bool slots_known_ : 1 = true;
+    bool holds_tags_ : 1 = false;
+    bool holds_layouts_ : 1 = false;
+    bool settled_below_ : 1 = false;
+    uint32_t names_below_ : kNameSummaryBits = 0;
     mutable std::vector<value_type> items_;
 };
 

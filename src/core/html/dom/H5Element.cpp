@@ -197,15 +197,24 @@ void H5Element::note_paint_change() {
 
 void H5Element::set_dirty(DirtyMask mask) {
     dirty_ |= mask;
+    // The cascade visits an element whose styles wait for the update, even below a class change that does
+    // not concern it.
+    if (mask & Dirty::Styles) note_change_for_cascade();
     mark_need_update(true);
 }
 
 void H5Element::set_dirty_recursive(DirtyMask mask, bool propagate) {
     dirty_ |= mask;
+    if ((mask & Dirty::Styles) && propagate) note_change_for_cascade();
     mark_need_update(propagate);
-    if (const H5ElementTag* tag = as_tag()) {
+    if (H5ElementTag* tag = as_tag()) {
+        if (mask & Dirty::Styles) tag->children_.unsettle();
         for (const auto& child : tag->get_children()) child->set_dirty_recursive(mask, false);
     }
+}
+
+void H5Element::note_change_for_cascade() {
+    if (parent_) parent_->note_descendants_changed();
 }
 
 bool H5Element::parse_layout_styles(bool) {

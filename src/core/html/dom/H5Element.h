@@ -188,6 +188,9 @@ public:
     void set_dirty(DirtyMask mask);
     // For the node and its whole subtree.
     void set_dirty_recursive(DirtyMask mask, bool propagate = true);
+    // Something that matching or the cascade reads of the node changed: what its ancestors' child lists
+    // know of the tags below them is stale (ChildList::settled_below).
+    void note_change_for_cascade();
 
     // What an update changes is placed in the layout pass that follows.
     virtual void update(float /*dt*/) {

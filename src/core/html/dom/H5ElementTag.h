@@ -33,6 +33,7 @@ class H5CssSelector;
 class H5Scroll;
 class IInputMethod;
 class KeyboardEvent;
+struct AlikePass;
 struct AnimationComponent;
 struct H5CssElementSelector;
 enum class StyleChange : uint8_t;
@@ -217,6 +218,10 @@ public:
                     UsedSelectors::Rebuild& used);
     // Adds the element's tag, classes and id.
     void add_names_to(AncestorFilter& filter) const;
+    // At the end of its cascade: tells the parent's whether a class change above that no rule concerns the
+    // element or a tag below it in would leave them all as they are, so that the cascade may pass over
+    // them, and their names if so.
+    void report_to_parent(const H5StyleSheet& sheet, AlikePass& pass, bool settles) const;
     virtual void apply_matched_style(const H5Style& style);
     // Rebuilds the declared style from the rules that matched last time.
     void refresh_styles();
@@ -326,6 +331,8 @@ public:
     // How many elements the cascade has let keep their match below a class change, for the tests that keep
     // the change to the elements that it concerns.
     static inline size_t matches_kept = 0;
+    // How many elements the cascade has passed over with all the tags below them, for the same tests.
+    static inline size_t subtrees_kept = 0;
     // Whether the next hit test looks the children up by place without building the index first.
     bool has_hit_index() const {
         return flags_.hits_inside_known && rare_ && rare_->hit_index && rare_->hit_index->is_valid();
@@ -438,6 +445,12 @@ protected:
     }
     // An attribute or a state that rules may test changed, and no restyle follows.
     void note_match_input_change();
+    // Something below changed that the child list's summary for the cascade reads: the summaries of the
+    // element and of its ancestors go stale. Where one already is, so are those above it.
+    void note_descendants_changed() {
+        for (H5ElementTag* tag = this; tag && tag->children_.unsettle(); tag = tag->parent_) {
+        }
+    }
     // Reads the computed width, height and aspect ratio again, and hands them to the layout.
     void refresh_size();
 

@@ -39,6 +39,7 @@ void H5ElementTag::apply_attribute(Atom name, std::string_view text) {
         case atoms::kDraggable.id(): tag_flags_.draggable = text == "true"; break;
         case atoms::kNoclip.id(): tag_flags_.no_clip = text == "true"; break;
         case atoms::kClass.id():
+            note_change_for_cascade();
             // A tree that is being built, or that no document holds, is matched whole later.
             if (const H5Document* document = get_document(); document && !document->is_building_tree()) {
                 ClassNames before;
@@ -110,6 +111,7 @@ bool H5ElementTag::set_state(std::string_view name, bool on) {
 }
 
 void H5ElementTag::note_match_input_change() {
+    note_change_for_cascade();
     if (flags_.match_stale_below) return;
     const H5Document* document = get_document();
     // A tree that is being built is matched whole right after.

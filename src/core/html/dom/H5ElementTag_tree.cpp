@@ -197,6 +197,7 @@ bool H5ElementTag::move_child_up(H5Element& child, H5Element& reference) {
         rare_->later_siblings.inserted(to);
     }
     forget_pending();
+    note_descendants_changed();
     children_.move_up(from, to);
     child.invalidate_geometry();
     forget_paint_order();
@@ -220,6 +221,7 @@ bool H5ElementTag::move_child_up(H5Element& child, H5Element& reference) {
 void H5ElementTag::link_child(H5Element& child, size_t index) {
     forget_pending();
     if (rare_) rare_->later_siblings.inserted(index);
+    note_descendants_changed();
     children_.insert(index, &child);
     note_children_changed();
     child.parent_ = this;
@@ -321,6 +323,8 @@ void H5ElementTag::layout_remove_child(H5Element& child) {
 }
 
 void H5ElementTag::mark_layout_changed() {
+    // Their styles wait for the update.
+    note_change_for_cascade();
     for (H5ElementTag* element = this; element; element = element->parent_) {
         element->dirty_ |= Dirty::LayoutStyles;
         element->mark_need_update(false);

@@ -165,6 +165,10 @@ struct AlikePass {
     // element is matched again.
     const ClassChangeScope* scope = nullptr;
     const H5Element* scope_root = nullptr;
+    // What the tag whose cascade has just ended leaves for its parent's summary of its children: whether
+    // it and every tag below it settle (see H5ElementTag::cascade), and their names if so.
+    bool child_settles = false;
+    uint32_t child_names = 0;
     std::array<Set, kSets> models;
 };
 static_assert(AlikePass::kSets == 1u << (64 - 57));
@@ -305,16 +309,20 @@ void H5ElementTag::cascade(const H5StyleSheet& sheet, const CascadeAncestors& an
     }
 
     Restyle below = Restyle::All;
+    // Whether a class change above that no rule concerns the element in would leave it as it is: it keeps
+    // its match, nothing waits for its update, and it takes no value of its parent through `inherit`.
+    bool settles = false;
     if (compares) {
         // Pseudo elements are made anew by every cascade.
         const DeclarationChange change = keeps_match ? DeclarationChange{}
                                          : !before || had_pseudo_element || has_pseudo_element()
                                              ? DeclarationChange{.any = true, .inherited = true}
                                              : compare_declarations(*before, declared_style_.declarations());
-        const bool inherits_changed_value =
-            restyle == Restyle::ChangedOrInheriting &&
+        const bool takes_inherit =
+            (restyle == Restyle::ChangedOrInheriting || keeps_match) &&
             std::ranges::any_of(declared_style_.declarations(),
                                 [](const auto& declaration) { return declaration->is_inherit(); });
+        const bool inherits_changed_value = restyle == Restyle::ChangedOrInheriting && takes_inherit;
         if (change.any || inherits_changed_value || is_dirty(Dirty::Styles))
             set_dirty(Dirty::Styles | Dirty::ForAncestor);
         if (!change.inherited) {
@@ -322,12 +330,20 @@ void H5ElementTag::cascade(const H5StyleSheet& sheet, const CascadeAncestors& an
                         ? Restyle::ChangedOrInheriting
                         : Restyle::Changed;
         }
+        settles = keeps_match && !takes_inherit && !flags_.match_stale_below && !is_dirty(Dirty::Styles);
     } else {
         set_dirty(Dirty::Styles);
     }
 
     // Text and comments match nothing.
-    if (!children_.may_hold_tags()) return;
+    if (!children_.may_hold_tags()) return report_to_parent(sheet, pass, settles);
+    // Below a class change, tags that would all keep their match and their declarations are passed over
+    // together.
+    if (scope_below && below != Restyle::All && children_.settled_below() &&
+        !scope_below->may_change_any(children_.names_below())) {
+        ++subtrees_kept;
+        return report_to_parent(sheet, pass, settles);
+    }
     const CascadeAncestors names(ancestors, *this);
     const H5Element* const outer = std::exchange(pass.parent, this);
     const H5Element* const outer_model = std::exchange(pass.parent_model, model);
@@ -336,17 +352,38 @@ void H5ElementTag::cascade(const H5StyleSheet& sheet, const CascadeAncestors& an
         pass.scope = scope_below;
     // The class's table lies on a line of the child that the cascade reads for nothing else: a tag's own
     // is called by name. Text and comments match nothing.
+    // Each tag child reports to the pass whether it settles, and its names with those below it.
+    bool settled = true;
+    uint32_t names_below = 0;
     for (const auto& child : children_) {
         if (child->flags_.own_cascade) {
             child->cascade(sheet, names, below);
+            settled = false;
         } else if (H5ElementTag* tag = child->as_tag()) {
             tag->H5ElementTag::cascade(sheet, names, below);
+            settled = settled && pass.child_settles;
+            names_below |= pass.child_names;
         }
+    }
+    if (settled) {
+        children_.settle_below(names_below);
+    } else if (children_.unsettle()) {
+        // A stale summary below makes those above stale.
+        note_change_for_cascade();
     }
     pass.parent = outer;
     pass.parent_model = outer_model;
     if (scope_below != outer_scope) [[unlikely]]
         pass.scope = outer_scope;
+    report_to_parent(sheet, pass, settles && settled);
+}
+
+void H5ElementTag::report_to_parent(const H5StyleSheet& sheet, AlikePass& pass, bool settles) const {
+    pass.child_settles = settles;
+    if (settles) {
+        pass.child_names =
+            ClassChangeScope::names_of(*this, sheet.names_under_classes()) | children_.names_below();
+    }
 }
 
 const H5Element* H5ElementTag::match_alike(const H5StyleSheet& sheet, const CascadeAncestors& ancestors) {

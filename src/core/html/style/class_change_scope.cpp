@@ -4,6 +4,8 @@
 
 #include "common/public/string_util.h"
 #include "core/html/css/H5StyleSheet.h"
+#include "core/html/css/ancestor_filter.h"
+#include "core/html/dom/ChildList.h"
 #include "core/html/dom/ClassNames.h"
 #include "core/html/dom/H5ElementTag.h"
 
@@ -17,6 +19,16 @@ bool holds_name(const ClassNames& names, std::string_view name) {
 
 bool holds_key(const std::vector<std::string_view>& keys, std::string_view key) {
     return std::ranges::find(keys, key) != keys.end();
+}
+
+// Two of the bits that a child list keeps, from the key of the name.
+uint32_t summary_bits(uint32_t key) {
+    constexpr uint32_t kBits = ChildList::kNameSummaryBits;
+    return uint32_t{1} << (key % kBits) | uint32_t{1} << ((key >> 16) % kBits);
+}
+
+uint32_t name_bits(AncestorNameKind kind, std::string_view name) {
+    return summary_bits(ancestor_name_key(kind, name));
 }
 
 }  // namespace
@@ -40,11 +52,37 @@ void ClassChangeScope::add(const H5CssSelector& selector) {
         switch (filing) {
             case H5StyleSheet::Filing::Universal:
             case H5StyleSheet::Filing::Other: every_element_ = true; break;
-            case H5StyleSheet::Filing::Tag: tags_.push_back(key); break;
-            case H5StyleSheet::Filing::Class: classes_.push_back(key); break;
-            case H5StyleSheet::Filing::Id: ids_.push_back(key); break;
+            case H5StyleSheet::Filing::Tag:
+                tags_.push_back(key);
+                name_bits_.push_back(name_bits(AncestorNameKind::Tag, key));
+                break;
+            case H5StyleSheet::Filing::Class:
+                classes_.push_back(key);
+                name_bits_.push_back(name_bits(AncestorNameKind::Class, key));
+                break;
+            case H5StyleSheet::Filing::Id:
+                ids_.push_back(key);
+                name_bits_.push_back(name_bits(AncestorNameKind::Id, key));
+                break;
         }
     });
+}
+
+bool ClassChangeScope::may_change_any(uint32_t names) const {
+    return every_element_ ||
+           std::ranges::any_of(name_bits_, [names](uint32_t bits) { return (names & bits) == bits; });
+}
+
+uint32_t ClassChangeScope::names_of(const H5ElementTag& element, const AncestorFilter& names_under_classes) {
+    uint32_t bits = 0;
+    const auto add = [&](AncestorNameKind kind, std::string_view name) {
+        const uint32_t key = ancestor_name_key(kind, name);
+        if (names_under_classes.may_contain(key)) bits |= summary_bits(key);
+    };
+    add(AncestorNameKind::Tag, element.get_tag_name());
+    element.get_class_list().for_each([&](std::string_view name) { add(AncestorNameKind::Class, name); });
+    if (!element.get_id().empty()) add(AncestorNameKind::Id, element.get_id());
+    return bits;
 }
 
 bool ClassChangeScope::may_change(const H5ElementTag& element) const {

@@ -1,11 +1,13 @@
 // Which elements below one whose classes changed may match other rules for it.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
 namespace orvane {
 
+class AncestorFilter;
 class ClassNames;
 class H5CssSelector;
 class H5ElementTag;
@@ -21,11 +23,20 @@ public:
 
     // Whether matching the element again may give it other rules.
     bool may_change(const H5ElementTag& element) const;
+    // The same for any tag whose names are in `names`, a summary of names_of.
+    bool may_change_any(uint32_t names) const;
+
+    // A summary of the element's tag, classes and id, as far as the sheet's `names_under_classes` holds
+    // them: two of 28 bits for each, without regard to case. A summary of several elements ORs theirs; it
+    // tells "may hold the name" or "surely not".
+    static uint32_t names_of(const H5ElementTag& element, const AncestorFilter& names_under_classes);
 
 private:
     void add(const H5CssSelector& selector);
 
     bool every_element_ = false;
+    // The summary of each name below, whole.
+    std::vector<uint32_t> name_bits_;
     // Views into the sheet's selectors, which outlive the restyle.
     std::vector<std::string_view> tags_;
     std::vector<std::string_view> classes_;
