@@ -1,6 +1,7 @@
 #include "core/html/style/class_change_scope.h"
 
 #include <algorithm>
+#include <span>
 
 #include "common/public/string_util.h"
 #include "core/html/css/H5StyleSheet.h"
@@ -47,6 +48,14 @@ ClassChangeScope::ClassChangeScope(const H5StyleSheet& sheet, const ClassNames& 
     for (const auto& selector : sheet.selectors_testing_classes_above()) add(*selector);
 }
 
+void ClassChangeScope::sum(uint32_t bits) {
+    if (summed_names_ == name_bits_.size()) {
+        past_room_ = true;
+        return;
+    }
+    name_bits_[summed_names_++] = bits;
+}
+
 void ClassChangeScope::add(const H5CssSelector& selector) {
     H5StyleSheet::for_each_filing(selector, [this](H5StyleSheet::Filing filing, std::string_view key) {
         switch (filing) {
@@ -54,23 +63,24 @@ void ClassChangeScope::add(const H5CssSelector& selector) {
             case H5StyleSheet::Filing::Other: every_element_ = true; break;
             case H5StyleSheet::Filing::Tag:
                 tags_.push_back(key);
-                name_bits_.push_back(name_bits(AncestorNameKind::Tag, key));
+                sum(name_bits(AncestorNameKind::Tag, key));
                 break;
             case H5StyleSheet::Filing::Class:
                 classes_.push_back(key);
-                name_bits_.push_back(name_bits(AncestorNameKind::Class, key));
+                sum(name_bits(AncestorNameKind::Class, key));
                 break;
             case H5StyleSheet::Filing::Id:
                 ids_.push_back(key);
-                name_bits_.push_back(name_bits(AncestorNameKind::Id, key));
+                sum(name_bits(AncestorNameKind::Id, key));
                 break;
         }
     });
 }
 
 bool ClassChangeScope::may_change_any(uint32_t names) const {
-    return every_element_ ||
-           std::ranges::any_of(name_bits_, [names](uint32_t bits) { return (names & bits) == bits; });
+    return every_element_ || past_room_ ||
+           std::ranges::any_of(std::span(name_bits_).first(summed_names_),
+                               [names](uint32_t bits) { return (names & bits) == bits; });
 }
 
 uint32_t ClassChangeScope::names_of(const H5ElementTag& element, const AncestorFilter& names_under_classes) {

@@ -1,6 +1,8 @@
 // Which elements below one whose classes changed may match other rules for it.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -33,10 +35,14 @@ public:
 
 private:
     void add(const H5CssSelector& selector);
+    void sum(uint32_t bits);
 
     bool every_element_ = false;
-    // The summary of each name below, whole.
-    std::vector<uint32_t> name_bits_;
+    // The summary of each name, whole; past the room, any tag may be concerned.
+    static constexpr size_t kSummedNames = 16;
+    std::array<uint32_t, kSummedNames> name_bits_{};
+    size_t summed_names_ = 0;
+    bool past_room_ = false;
     // Views into the sheet's selectors, which outlive the restyle.
     std::vector<std::string_view> tags_;
     std::vector<std::string_view> classes_;
