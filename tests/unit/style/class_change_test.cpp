@@ -156,23 +156,59 @@ TEST_F(ClassChange, GivesWhatMatchingEveryElementAgainGives) {
 // Where the tags below an element that the change restyles take a value of it that is not inherited, the
 // change reaches them, whether the tags below it have been passed over before or not.
 TEST_F(ClassChange, RestylesTheTagsThatTakeAChangedValue) {
-    const std::vector<std::string> takers = {"#b { width: inherit }", "", "#c { width: inherit }"};
-    for (const std::string& rule : takers) {
-        show(".m { display: flex; width: 30px } .on .m { width: 50px } p { height: 4px } " + rule,
+    struct Taker {
+        const char* rule;
+        const char* script_before;   // before the first class change
+        const char* script_between;  // between the two
+        const char* id;
+    };
+    const std::vector<Taker> takers = {
+        {"#b { width: inherit }", "", "", "b"},
+        {"#c { width: inherit }", "", "", "c"},
+        {"", "document.getElementById('b').style.width = 'inherit'", "", "b"},
+        {"", "", "document.getElementById('b').style.width = 'inherit'", "b"},
+        {"", "", "document.getElementById('c').setAttribute('style', 'width: inherit')", "c"},
+    };
+    for (const Taker& taker : takers) {
+        show(std::string(".m { display: flex; width: 30px } .on .m { width: 50px } p { height: 4px } ") +
+                 taker.rule,
              "<div id=top><div id=m class=m><p id=b></p><p id=c></p></div></div>");
-        if (rule.empty()) window_->eval("document.getElementById('b').style.width = 'inherit'");
+        window_->eval(taker.script_before);
         window_->eval("document.getElementById('top').className += ' warm'");
+        host.run_frames(1);
+        window_->eval(taker.script_between);
         host.run_frames(1);
         window_->eval("document.getElementById('top').className += ' on'");
         host.run_frames(1);
-        EXPECT_EQ(window_->eval("document.getElementById('m').getBoundingClientRect().width"), "50") << rule;
-        const char* const taker = rule.starts_with("#c") ? "c" : "b";
-        EXPECT_EQ(window_->eval(std::string("document.getElementById('") + taker +
+        const std::string label = std::string(taker.rule) + taker.script_before + taker.script_between;
+        EXPECT_EQ(window_->eval("document.getElementById('m').getBoundingClientRect().width"), "50") << label;
+        EXPECT_EQ(window_->eval(std::string("document.getElementById('") + taker.id +
                                 "').getBoundingClientRect().width"),
                   "50")
-            << rule;
+            << label;
         window_->destroy();
     }
+}
+
+// A value that script gives an element below cards that have been passed over before reaches it, with a
+// change in another card in the same script.
+TEST_F(ClassChange, RestylesWhatScriptGaveAValueToBelowCardsPassedOver) {
+    show(
+        ".card { display: flex; flex-direction: column; align-items: center; width: 72px; height: 50px } "
+        ".compact .card { width: 64px } .icon { width: 18px; height: 18px }",
+        cards(4));
+    const auto toggle = [&](const char* classes) {
+        window_->eval(std::string("document.getElementById('grid').className = '") + classes + "'");
+        host.run_frames(1);
+    };
+    toggle("grid compact");
+    toggle("grid");
+    window_->eval(
+        "const cards = document.querySelectorAll('.card'); cards[2].firstChild.style.width = 'inherit'; "
+        "cards[3].appendChild(document.createElement('div'))");
+    host.run_frames(1);
+    toggle("grid compact");
+    EXPECT_EQ(window_->eval("document.querySelectorAll('.icon')[2].getBoundingClientRect().width"), "64");
 }
 
 // An element whose children are text and comments alone is not walked for them, but the tags that join it

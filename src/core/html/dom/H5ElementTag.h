@@ -185,7 +185,10 @@ public:
     // declarations share one store; the writes go through declared_style_, which copies a shared one first.
     const H5Style& get_declared_style() const { return declared_style_.get(); }
     // Merges the inline style in, which writes nothing when the declarations hold it already.
-    void combine_inline_style() { declared_style_.combine(std::as_const(*this).get_inline_style()); }
+    void combine_inline_style() {
+        note_change_for_cascade();
+        declared_style_.combine(std::as_const(*this).get_inline_style());
+    }
     // The style attribute and what script assigned. Most elements have none, and no store until asked.
     H5Style& get_inline_style();
     const H5Style& get_inline_style() const;

@@ -130,6 +130,7 @@ const H5PropertyValue* H5ElementTag::find_style_property(Atom name, bool inherit
 }
 
 void H5ElementTag::set_style_property(Atom name, std::string_view value) {
+    note_change_for_cascade();
     get_inline_style().add_parsed_property(name, value);
     declared_style_.add_parsed_property(name, value);
     report_style_changed();

@@ -440,6 +440,8 @@ void H5ElementTag::apply_matched_style(const H5Style& style) {
 
 void H5ElementTag::refresh_styles() {
     OV_PROFILE_ZONE("orvane::H5ElementTag::refresh_styles");
+    // The declarations that the cascade knew change.
+    note_change_for_cascade();
     remove_pseudo_elements();
     reset_declared_style();
     // Only a rule whose result changes gives the element a list of its own.

@@ -139,6 +139,7 @@ void H5ElementTag::parse_attributes() {
         declarations.parse(*text);
         H5Style& inline_style = get_inline_style();
         inline_style.combine(declarations);
+        note_change_for_cascade();
         declared_style_.combine(inline_style);
     }
     // An element that is being built mostly has these already, in the initial record.
