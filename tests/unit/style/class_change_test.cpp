@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/html/dom/H5ElementTag.h"
@@ -209,6 +210,31 @@ TEST_F(ClassChange, RestylesWhatScriptGaveAValueToBelowCardsPassedOver) {
     host.run_frames(1);
     toggle("grid compact");
     EXPECT_EQ(window_->eval("document.querySelectorAll('.icon')[2].getBoundingClientRect().width"), "64");
+}
+
+// A script's write of some style properties goes straight to the computed value and into the declarations,
+// with no restyle: a class change above matches the element again and reads the value from them, even where
+// it has passed over the tags below before.
+TEST_F(ClassChange, ReadsAgainTheStylesThatAScriptWroteStraightToTheValue) {
+    const std::vector<std::pair<const char*, const char*>> writes = {
+        {"b.style.backgroundColor = 'inherit'", "background-color"},
+        {"b.style.top = 'inherit'", "top"},
+    };
+    for (const auto& [write, property] : writes) {
+        show("#m { background-color: red; position: relative; top: 3px } #b { position: relative }",
+             "<div id=top><div id=m><p id=b></p></div></div>");
+        window_->eval("document.getElementById('top').className = 'warm'");
+        host.run_frames(1);
+        kept("document.getElementById('top').className = ''");
+        ASSERT_EQ(passed_over_, 1u) << write;
+        window_->eval(std::string("const b = document.getElementById('b'); ") + write);
+        window_->eval("document.getElementById('top').className = 'on'");
+        const std::string read = std::string("getComputedStyle(b).getPropertyValue('") + property + "')";
+        const std::string scoped = window_->eval(read);
+        match_everything();
+        EXPECT_EQ(scoped, window_->eval(read)) << write;
+        window_->destroy();
+    }
 }
 
 // An element whose children are text and comments alone is not walked for them, but the tags that join it
