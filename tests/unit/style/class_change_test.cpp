@@ -132,6 +132,10 @@ TEST_F(ClassChange, GivesWhatMatchingEveryElementAgainGives) {
          "document.getElementById('b').id = 'c'", "'on'"},
         {".on #m { order: 17 }", "<div id=top><div id=m><p id=b></p></div></div>",
          "document.getElementById('b').style.order = 'inherit'", "'on'"},
+        {".on .b { order: 20 } #m { display: none }", "<div id=top><div id=m>t</div></div>",
+         "Object.assign(document.getElementById('m').appendChild(document.createElement('i')), "
+         "{id: 'b', className: 'b'})",
+         "'on'"},
         {".on .b { order: 18 } .x .b { order: 19 }", "<div id=top><div id=m><p id=b class=b></p></div></div>",
          "document.getElementById('m').className = 'x'", "'on'"},
     };

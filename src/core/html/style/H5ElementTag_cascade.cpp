@@ -335,8 +335,12 @@ void H5ElementTag::cascade(const H5StyleSheet& sheet, const CascadeAncestors& an
         set_dirty(Dirty::Styles);
     }
 
-    // Text and comments match nothing.
-    if (!children_.may_hold_tags()) return report_to_parent(sheet, pass, settles);
+    // Text and comments match nothing. With no tag below, the list's summary holds, so that a tag that
+    // joins it makes those above stale too.
+    if (!children_.may_hold_tags()) {
+        children_.settle_below(0);
+        return report_to_parent(sheet, pass, settles);
+    }
     // Below a class change, tags that would all keep their match and their declarations are passed over
     // together.
     if (scope_below && below != Restyle::All && children_.settled_below() &&
