@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <random>
+#include <utility>
 #include <vector>
 
 namespace orvane::test {
@@ -316,18 +317,23 @@ TEST(YogaNode, MeasurementsAreKeptOnceMade) {
     YGNodeSetMeasureFunc(text, count_measure);
     YGNodeInsertChild(row, text, 0);
 
-    EXPECT_FALSE(text->getLayout().cachedMeasurements.allocated());
+    EXPECT_FALSE(text->getCachedMeasurements().allocated());
     measures = 0;
     YGNodeCalculateLayout(row, 40, 30, YGDirectionLTR);
     const int first = measures;
     EXPECT_GT(first, 0);
-    EXPECT_TRUE(text->getLayout().cachedMeasurements.allocated());
-    EXPECT_FALSE(row->getLayout().cachedMeasurements.allocated());
+    EXPECT_TRUE(text->getCachedMeasurements().allocated());
+    EXPECT_FALSE(row->getCachedMeasurements().allocated());
     EXPECT_EQ(YGNodeLayoutGetWidth(text), 40.0f);
 
     // The copy that a clone makes holds the same entries, in a block of its own.
     YGNodeRef clone = YGNodeClone(text);
     EXPECT_TRUE(clone->getLayout() == text->getLayout());
+    const YGMeasurementCache& kept = std::as_const(*text).getCachedMeasurements();
+    const YGMeasurementCache& copied = std::as_const(*clone).getCachedMeasurements();
+    EXPECT_NE(&copied[0], &kept[0]);
+    for (size_t i = 0; i < YG_MAX_CACHED_RESULT_COUNT; ++i) EXPECT_TRUE(copied[i] == kept[i]) << i;
+    EXPECT_TRUE(clone->isLayoutTreeEqualToNode(*text));
     YGNodeFree(clone);
 
     YGNodeMarkDirty(text);
@@ -335,7 +341,50 @@ TEST(YogaNode, MeasurementsAreKeptOnceMade) {
     YGNodeCalculateLayout(row, 40, 30, YGDirectionLTR);
     EXPECT_EQ(measures, first);
     EXPECT_EQ(YGNodeLayoutGetWidth(text), 40.0f);
+
+    // Without its function the node is laid out as a box: it takes the row's height, as any child does.
+    YGNodeSetMeasureFunc(text, nullptr);
+    EXPECT_FALSE(YGNodeHasMeasureFunc(text));
+    measures = 0;
+    YGNodeCalculateLayout(row, 40, 30, YGDirectionLTR);
+    EXPECT_EQ(measures, 0);
+    EXPECT_EQ(YGNodeLayoutGetHeight(text), 30.0f);
     YGNodeFreeRecursive(row);
+}
+
+// Whichever of yoga's calls takes a measured node from its owner, the node's layout and its measurements go
+// with it: none of the entries that the last layout wrote is read back afterwards.
+TEST(YogaNode, MeasurementsLeaveWithTheOwner) {
+    struct Removal {
+        const char* name;
+        void (*remove)(YGNodeRef owner, YGNodeRef child);
+    };
+    const Removal removals[] = {
+        {"one child", [](YGNodeRef owner, YGNodeRef child) { YGNodeRemoveChild(owner, child); }},
+        {"all children", [](YGNodeRef owner, YGNodeRef) { YGNodeRemoveAllChildren(owner); }},
+        {"an empty list", [](YGNodeRef owner, YGNodeRef) { YGNodeSetChildren(owner, nullptr, 0); }},
+    };
+    for (const Removal& removal : removals) {
+        YGNodeRef row = YGNodeNew();
+        YGNodeStyleSetFlexDirection(row, YGFlexDirectionRow);
+        YGNodeRef text = YGNodeNew();
+        YGNodeStyleSetFlexShrink(text, 1);
+        YGNodeSetMeasureFunc(text, measure_text);
+        YGNodeInsertChild(row, text, 0);
+        YGNodeCalculateLayout(row, 40, 30, YGDirectionLTR);
+        ASSERT_FALSE(std::as_const(*text).getCachedMeasurements()[0] == YGCachedMeasurement())
+            << removal.name;
+
+        removal.remove(row, text);
+        EXPECT_EQ(text->getOwner(), nullptr) << removal.name;
+        EXPECT_EQ(text->getLayout().nextCachedMeasurementsIndex, 0) << removal.name;
+        const YGMeasurementCache& left = std::as_const(*text).getCachedMeasurements();
+        for (size_t i = 0; i < YG_MAX_CACHED_RESULT_COUNT; ++i)
+            EXPECT_TRUE(left[i] == YGCachedMeasurement()) << removal.name << ", entry " << i;
+        EXPECT_FALSE(left.allocated()) << removal.name;
+        YGNodeFree(text);
+        YGNodeFree(row);
+    }
 }
 
 }  // namespace

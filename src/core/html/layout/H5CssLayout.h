@@ -135,7 +135,9 @@ private:
     // Right ahead of yoga's node, which starts with its flags and the computed size and place: the layout
     // pass that takes the box reads those and writes the applied size, all in the block's first 32 bytes.
     Size applied_size_;
-    // Yoga's node, made in place, so that a layout node and its yoga node are one block of the heap.
+    // Yoga's node, made in place, so that a layout node and its yoga node are one block of the heap. With
+    // the applied size, what a layout reads of every node fills the block's first 256 bytes, and the node's
+    // lists of edges follow (see YGNode.h).
     alignas(8) mutable std::byte node_[448];
     // After the node, beside what a layout reads of hardly any node.
     Size available_size_{-1, -1};

@@ -98,10 +98,8 @@ void H5CssLayout::detach() {
     // The layout is no longer valid, nor are the measurements; their block is kept for the next ones, since
     // freeing it would cost a removal more than emptying it.
     YGLayout& layout = node()->getLayout();
-    YGLayout fresh;
-    fresh.cachedMeasurements = std::move(layout.cachedMeasurements);
-    fresh.cachedMeasurements.clear();
-    layout = std::move(fresh);
+    layout = YGLayout();
+    node()->getCachedMeasurements().clear();
     node()->setOwner(nullptr);
     owner->markDirtyAndPropogate();
 }
