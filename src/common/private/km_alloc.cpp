@@ -6,6 +6,10 @@
 #include <cstdlib>
 #include <cstring>
 
+#if defined(_WIN32)
+#include <malloc.h>
+#endif
+
 #include "common/public/Profiler.h"
 #include "common/public/log.h"
 
@@ -32,6 +36,25 @@ void* ovMalloc(size_t size, const char* site) {
 void ovFree(void* block, const char* site) {
     orvane::Profiler::freeTag(block, site);
     std::free(block);
+}
+
+void* ovMallocLineAligned(size_t size, const char* site) {
+#if defined(_WIN32)
+    void* block = _aligned_malloc(at_least_one(size), orvane::kCacheLineSize);
+#else
+    void* block = nullptr;
+    if (posix_memalign(&block, orvane::kCacheLineSize, at_least_one(size)) != 0) block = nullptr;
+#endif
+    return checked(block, size, site);
+}
+
+void ovFreeLineAligned(void* block, const char* site) {
+    orvane::Profiler::freeTag(block, site);
+#if defined(_WIN32)
+    _aligned_free(block);
+#else
+    std::free(block);
+#endif
 }
 
 void* ovRealloc(void* block, size_t size, const char* site) {

@@ -9,7 +9,8 @@ namespace orvane {
 template <class T>
 class NeverDestroyed {
 public:
-    NeverDestroyed() : object_(::new (storage_) T()) {}
+    template <class... Args>
+    explicit NeverDestroyed(Args&&... args) : object_(::new (storage_) T(static_cast<Args&&>(args)...)) {}
 
     T& operator*() { return *object_; }
     T* operator->() { return object_; }

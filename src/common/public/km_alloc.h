@@ -19,9 +19,15 @@ OV_EXPORT void* ovMalloc(size_t size, const char* site);
 OV_EXPORT void ovFree(void* block, const char* site);
 // A size of 0 keeps a valid, empty block.
 OV_EXPORT void* ovRealloc(void* block, size_t size, const char* site);
+// A block that starts a cache line, released with ovFreeLineAligned alone.
+OV_EXPORT void* ovMallocLineAligned(size_t size, const char* site);
+OV_EXPORT void ovFreeLineAligned(void* block, const char* site);
 }
 
 namespace orvane {
+
+// The size of a cache line, which ovMallocLineAligned's blocks start.
+constexpr size_t kCacheLineSize = 64;
 
 // As ovRealloc, for a size that outside input chose: when the system gives no such block, the result is null
 // and `block`, of `old_size` bytes, stays as it was.

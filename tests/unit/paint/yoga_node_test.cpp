@@ -387,5 +387,44 @@ TEST(YogaNode, MeasurementsLeaveWithTheOwner) {
     }
 }
 
+YGNodeRef printed = nullptr;
+void* print_context = nullptr;
+
+// A node's print function, kept aside from the node, follows it through copies and resets, and goes with it.
+TEST(YogaNode, PrintFunctionsFollowTheirNodes) {
+    const auto print = [](YGNodeRef node) { printed = node; };
+    const auto print_with_context = [](YGNodeRef node, void* context) {
+        printed = node;
+        print_context = context;
+    };
+    YGNodeRef node = YGNodeNew();
+    node->print(nullptr);
+    EXPECT_EQ(printed, nullptr);
+    YGNodeSetPrintFunc(node, print);
+    node->print(nullptr);
+    EXPECT_EQ(printed, node);
+
+    YGNodeRef clone = YGNodeClone(node);
+    clone->print(nullptr);
+    EXPECT_EQ(printed, clone);
+    YGNodeSetPrintFunc(node, nullptr);
+    printed = nullptr;
+    node->print(nullptr);
+    EXPECT_EQ(printed, nullptr);
+    clone->print(nullptr);
+    EXPECT_EQ(printed, clone);
+
+    int context = 0;
+    clone->setPrintFunc(+print_with_context);
+    clone->print(&context);
+    EXPECT_EQ(print_context, &context);
+    YGNodeFree(node);
+    YGNodeReset(clone);
+    printed = nullptr;
+    clone->print(&context);
+    EXPECT_EQ(printed, nullptr);
+    YGNodeFree(clone);
+}
+
 }  // namespace
 }  // namespace orvane::test

@@ -13,6 +13,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "common/public/LinePool.h"
 #include "common/public/NeverDestroyed.h"
 #include "common/public/string_util.h"
 #include "core/html/dom/H5Element.h"
@@ -70,7 +71,24 @@ std::unordered_map<const H5CssLayout*, H5CssDisplayTransition>& display_transiti
     return *settings;
 }
 
+// A block of seven cache lines for each node: what every layout reads of it lies in the first four.
+LinePool& layout_blocks() {
+    static_assert(sizeof(H5CssLayout) == 7 * kCacheLineSize);
+    static NeverDestroyed<LinePool> pool(sizeof(H5CssLayout), OV_SITE);
+    return *pool;
+}
+
 }  // namespace
+
+void* H5CssLayout::operator new(size_t size) {
+    if (size != sizeof(H5CssLayout)) [[unlikely]]
+        allocation_failed("pool of layout nodes", size);
+    return layout_blocks().allocate();
+}
+
+void H5CssLayout::operator delete(void* block) {
+    layout_blocks().release(block);
+}
 
 H5CssLayout::H5CssLayout(H5Element& element) {
     static_assert(sizeof(YGNode) == sizeof(node_) && alignof(YGNode) <= 8);
@@ -85,6 +103,7 @@ H5CssLayout::~H5CssLayout() {
     close_empty_slots();
     if (listed_) std::erase(with_empty_slots, this);
     if (waiting_) std::erase(waiting_in_place, this);
+    if (has_space_) root_spaces.erase(this);
     if (auto& settings = display_transitions(); !settings.empty()) settings.erase(this);
     YGNode* node = this->node();
     if (const YGNodeRef owner = node->getOwner()) owner->removeChild(node);

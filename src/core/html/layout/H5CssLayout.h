@@ -20,8 +20,14 @@ namespace orvane {
 class H5Element;
 class H5ElementTag;
 
-class H5CssLayout : public TrackedAllocation {
+class H5CssLayout final : public TrackedAllocation {
 public:
+    // Layout nodes come from a pool of blocks that each start a cache line (see node_).
+    static void* operator new(size_t size);
+    static void* operator new(size_t, void* place) { return place; }
+    static void operator delete(void* block);
+    static void operator delete(void*, void*) {}
+
     enum class Edge : uint8_t { Left, Top, Right, Bottom };
     enum class Axis : uint8_t { Width, Height };
 
@@ -136,18 +142,18 @@ private:
     // pass that takes the box reads those and writes the applied size, all in the block's first 32 bytes.
     Size applied_size_;
     // Yoga's node, made in place, so that a layout node and its yoga node are one block of the heap. With
-    // the applied size, what a layout reads of every node fills the block's first 256 bytes, and the node's
-    // lists of edges follow (see YGNode.h).
-    alignas(8) mutable std::byte node_[448];
-    // After the node, beside what a layout reads of hardly any node.
-    Size available_size_{-1, -1};
-    Remeasure remeasure_ = Remeasure::OnRequest;
+    // the applied size, what a layout reads of every node fills the block's first four cache lines, and the
+    // node's lists of edges follow (see YGNode.h).
+    alignas(8) mutable std::byte node_[432];
+    // After the node, beside what a layout reads of hardly any node, in one byte.
+    Remeasure remeasure_ : 1 = Remeasure::OnRequest;
     // A child that leaves a list but at its end leaves its slot empty, until the list is next read, changed
     // in another way, laid out or freed.
-    mutable bool empty_slots_ = false;  // in the node's own list
-    bool listed_ = false;               // among the nodes to be closed before a layout
-    bool waiting_ = false;              // dirty below a clean owner, to be laid out where it stands
-    mutable uint32_t slot_ = 0;         // the last known slot in the owner's list; checked before use
+    mutable bool empty_slots_ : 1 = false;  // in the node's own list
+    bool listed_ : 1 = false;               // among the nodes to be closed before a layout
+    bool waiting_ : 1 = false;              // dirty below a clean owner, to be laid out where it stands
+    bool has_space_ : 1 = false;            // laid out as a root, in the space that root_spaces keeps
+    mutable uint32_t slot_ = 0;             // the last known slot in the owner's list; checked before use
 };
 
 }  // namespace orvane

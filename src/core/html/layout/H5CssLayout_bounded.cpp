@@ -18,6 +18,7 @@
 namespace orvane {
 
 std::vector<H5CssLayout*> waiting_in_place;
+std::unordered_map<const H5CssLayout*, Size> root_spaces;
 
 namespace {
 
@@ -90,7 +91,10 @@ void H5CssLayout::mark_dirty_from(YGNode* node) {
         node->setLayoutComputedFlexBasis(YGFloatOptional());
         H5CssLayout& layout = layout_of(node);
         if (!layout.bounds_layout()) continue;
-        if (!std::exchange(layout.waiting_, true)) waiting_in_place.push_back(&layout);
+        if (!layout.waiting_) {
+            layout.waiting_ = true;
+            waiting_in_place.push_back(&layout);
+        }
         // The ancestors' elements would each have been told by yoga; their frame must still come down here.
         layout.element().mark_need_update();
         return;
@@ -126,8 +130,11 @@ bool H5CssLayout::is_dirty() const {
 }
 
 void H5CssLayout::calculate(float width, float height) {
+    // The first space is new, as against one of -1 by -1.
     const Size available{width, height};
-    if (std::exchange(available_size_, available) != available) mark_dirty();
+    Size& space = root_spaces.try_emplace(this, Size{-1, -1}).first->second;
+    has_space_ = true;
+    if (std::exchange(space, available) != available) mark_dirty();
     close_all_empty_slots();
     lay_out_waiting_in_place();
     if (is_dirty()) YGNodeCalculateLayout(node(), width, height, YGDirectionLTR);

@@ -93,7 +93,10 @@ void H5CssLayout::detach() {
         owner->replaceChild(static_cast<YGNodeRef>(nullptr), slot);
         H5CssLayout& parent = layout_of(owner);
         parent.empty_slots_ = true;
-        if (!std::exchange(parent.listed_, true)) with_empty_slots.push_back(&parent);
+        if (!parent.listed_) {
+            parent.listed_ = true;
+            with_empty_slots.push_back(&parent);
+        }
     }
     // The layout is no longer valid, nor are the measurements; their block is kept for the next ones, since
     // freeing it would cost a removal more than emptying it.
@@ -117,7 +120,8 @@ uint32_t H5CssLayout::slot_in(const YGNode& owner) const {
 
 // Before the node's own list is read or changed in any other way.
 void H5CssLayout::close_empty_slots() const {
-    if (!std::exchange(empty_slots_, false)) return;
+    if (!empty_slots_) return;
+    empty_slots_ = false;
     const YGVector& children = node()->getChildren();
     uint32_t kept = 0;
     for (uint32_t slot = 0; slot < children.size(); ++slot) {

@@ -6,6 +6,7 @@
 #include <yoga/Yoga.h>
 
 #include <cstddef>
+#include <unordered_map>
 #include <vector>
 
 #include "core/html/dom/H5Element.h"
@@ -38,5 +39,9 @@ extern std::vector<H5CssLayout*> with_empty_slots;
 // The nodes that a change inside them left dirty below a clean owner, each laid out where it stands before
 // the next layout of its tree. Host thread only.
 extern std::vector<H5CssLayout*> waiting_in_place;
+
+// The space that each node laid out as a root was last laid out in: the body's, and each fixed element's.
+// Host thread only.
+extern std::unordered_map<const H5CssLayout*, Size> root_spaces;
 
 }  // namespace orvane
