@@ -307,15 +307,22 @@ YGSize count_measure(YGNodeRef node, float width, YGMeasureMode mode, float heig
     return measure_text(node, width, mode, height, height_mode);
 }
 
-// A text in a row that shrinks it is measured more than once in one layout; a layout in a new space measures
-// it anew, and the next layout in a space it has seen takes the results that the first one kept.
-TEST(YogaNode, MeasurementsAreKeptOnceMade) {
+// A row that holds a text that it may shrink.
+YGNodeRef row_with_text(const YGMeasureFunc measure) {
     YGNodeRef row = YGNodeNew();
     YGNodeStyleSetFlexDirection(row, YGFlexDirectionRow);
     YGNodeRef text = YGNodeNew();
     YGNodeStyleSetFlexShrink(text, 1);
-    YGNodeSetMeasureFunc(text, count_measure);
+    YGNodeSetMeasureFunc(text, measure);
     YGNodeInsertChild(row, text, 0);
+    return row;
+}
+
+// A text in a row that shrinks it is measured more than once in one layout; a layout in a new space measures
+// it anew, and the next layout in a space it has seen takes the results that the first one kept.
+TEST(YogaNode, MeasurementsAreKeptOnceMade) {
+    YGNodeRef row = row_with_text(count_measure);
+    YGNodeRef text = YGNodeGetChild(row, 0);
 
     EXPECT_FALSE(text->getCachedMeasurements().allocated());
     measures = 0;
@@ -365,12 +372,8 @@ TEST(YogaNode, MeasurementsLeaveWithTheOwner) {
         {"an empty list", [](YGNodeRef owner, YGNodeRef) { YGNodeSetChildren(owner, nullptr, 0); }},
     };
     for (const Removal& removal : removals) {
-        YGNodeRef row = YGNodeNew();
-        YGNodeStyleSetFlexDirection(row, YGFlexDirectionRow);
-        YGNodeRef text = YGNodeNew();
-        YGNodeStyleSetFlexShrink(text, 1);
-        YGNodeSetMeasureFunc(text, measure_text);
-        YGNodeInsertChild(row, text, 0);
+        YGNodeRef row = row_with_text(measure_text);
+        YGNodeRef text = YGNodeGetChild(row, 0);
         YGNodeCalculateLayout(row, 40, 30, YGDirectionLTR);
         ASSERT_FALSE(std::as_const(*text).getCachedMeasurements()[0] == YGCachedMeasurement())
             << removal.name;
