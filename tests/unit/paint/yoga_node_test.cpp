@@ -390,6 +390,38 @@ TEST(YogaNode, MeasurementsLeaveWithTheOwner) {
     }
 }
 
+// A child that leaves the layout by display none is laid out anew, empty, as one that leaves its owner is:
+// its measurements go with its layout, and it compares equal to a node that was never measured.
+TEST(YogaNode, MeasurementsLeaveWithAHiddenLayout) {
+    YGNodeRef row = YGNodeNew();
+    YGNodeStyleSetFlexDirection(row, YGFlexDirectionRow);
+    YGNodeRef text = YGNodeNew();
+    YGNodeStyleSetFlexShrink(text, 1);
+    YGNodeSetMeasureFunc(text, measure_text);
+    YGNodeInsertChild(row, text, 0);
+    YGNodeCalculateLayout(row, 40, 30, YGDirectionLTR);
+    ASSERT_TRUE(text->getCachedMeasurements().allocated());
+
+    YGNodeStyleSetDisplay(text, YGDisplayNone);
+    YGNodeCalculateLayout(row, 40, 30, YGDirectionLTR);
+    EXPECT_EQ(YGNodeLayoutGetWidth(text), 0.0f);
+    EXPECT_EQ(text->getLayout().nextCachedMeasurementsIndex, 0);
+    EXPECT_FALSE(text->getCachedMeasurements().allocated());
+
+    // The same row, whose child was hidden before it was ever measured.
+    YGNodeRef other_row = YGNodeNew();
+    YGNodeStyleSetFlexDirection(other_row, YGFlexDirectionRow);
+    YGNodeRef hidden = YGNodeNew();
+    YGNodeStyleSetFlexShrink(hidden, 1);
+    YGNodeStyleSetDisplay(hidden, YGDisplayNone);
+    YGNodeSetMeasureFunc(hidden, measure_text);
+    YGNodeInsertChild(other_row, hidden, 0);
+    YGNodeCalculateLayout(other_row, 40, 30, YGDirectionLTR);
+    EXPECT_TRUE(text->isLayoutTreeEqualToNode(*hidden));
+    YGNodeFreeRecursive(other_row);
+    YGNodeFreeRecursive(row);
+}
+
 YGNodeRef printed = nullptr;
 void* print_context = nullptr;
 
