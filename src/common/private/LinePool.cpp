@@ -19,6 +19,10 @@ LinePool::LinePool(size_t block_size, const char* site)
       blocks_per_slab_(static_cast<uint32_t>(std::max<size_t>(1, kSlabBytes / block_size))),
       site_(site) {}
 
+LinePool::~LinePool() {
+    for (Slab* slab : slabs_) ovFreeLineAligned(slab->blocks, site_);
+}
+
 void* LinePool::allocate() {
     const std::lock_guard<std::mutex> lock(mutex_);
     Slab& slab = with_room_ ? *with_room_ : *new_slab();

@@ -17,6 +17,8 @@ public:
     LinePool(size_t block_size, const char* site);
     LinePool(const LinePool&) = delete;
     LinePool& operator=(const LinePool&) = delete;
+    // Frees every slab: each block must be back by then.
+    ~LinePool();
 
     // A failed allocation aborts, as ovMalloc's does.
     void* allocate();

@@ -307,6 +307,12 @@ YGSize count_measure(YGNodeRef node, float width, YGMeasureMode mode, float heig
     return measure_text(node, width, mode, height, height_mode);
 }
 
+// Entries compared as their bytes: an unset one holds no valid measure mode, which the sanitizer would
+// catch in yoga's own comparison, outside yoga.
+bool same_entry(const YGCachedMeasurement& a, const YGCachedMeasurement& b) {
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
 // A row that holds a text that it may shrink.
 YGNodeRef row_with_text(const YGMeasureFunc measure) {
     YGNodeRef row = YGNodeNew();
@@ -339,7 +345,7 @@ TEST(YogaNode, MeasurementsAreKeptOnceMade) {
     const YGMeasurementCache& kept = std::as_const(*text).getCachedMeasurements();
     const YGMeasurementCache& copied = std::as_const(*clone).getCachedMeasurements();
     EXPECT_NE(&copied[0], &kept[0]);
-    for (size_t i = 0; i < YG_MAX_CACHED_RESULT_COUNT; ++i) EXPECT_TRUE(copied[i] == kept[i]) << i;
+    for (size_t i = 0; i < YG_MAX_CACHED_RESULT_COUNT; ++i) EXPECT_TRUE(same_entry(copied[i], kept[i])) << i;
     EXPECT_TRUE(clone->isLayoutTreeEqualToNode(*text));
     YGNodeFree(clone);
 
@@ -375,7 +381,7 @@ TEST(YogaNode, MeasurementsLeaveWithTheOwner) {
         YGNodeRef row = row_with_text(measure_text);
         YGNodeRef text = YGNodeGetChild(row, 0);
         YGNodeCalculateLayout(row, 40, 30, YGDirectionLTR);
-        ASSERT_FALSE(std::as_const(*text).getCachedMeasurements()[0] == YGCachedMeasurement())
+        ASSERT_FALSE(same_entry(std::as_const(*text).getCachedMeasurements()[0], YGCachedMeasurement()))
             << removal.name;
 
         removal.remove(row, text);
@@ -383,7 +389,7 @@ TEST(YogaNode, MeasurementsLeaveWithTheOwner) {
         EXPECT_EQ(text->getLayout().nextCachedMeasurementsIndex, 0) << removal.name;
         const YGMeasurementCache& left = std::as_const(*text).getCachedMeasurements();
         for (size_t i = 0; i < YG_MAX_CACHED_RESULT_COUNT; ++i)
-            EXPECT_TRUE(left[i] == YGCachedMeasurement()) << removal.name << ", entry " << i;
+            EXPECT_TRUE(same_entry(left[i], YGCachedMeasurement())) << removal.name << ", entry " << i;
         EXPECT_FALSE(left.allocated()) << removal.name;
         YGNodeFree(text);
         YGNodeFree(row);
@@ -393,12 +399,8 @@ TEST(YogaNode, MeasurementsLeaveWithTheOwner) {
 // A child that leaves the layout by display none is laid out anew, empty, as one that leaves its owner is:
 // its measurements go with its layout, and it compares equal to a node that was never measured.
 TEST(YogaNode, MeasurementsLeaveWithAHiddenLayout) {
-    YGNodeRef row = YGNodeNew();
-    YGNodeStyleSetFlexDirection(row, YGFlexDirectionRow);
-    YGNodeRef text = YGNodeNew();
-    YGNodeStyleSetFlexShrink(text, 1);
-    YGNodeSetMeasureFunc(text, measure_text);
-    YGNodeInsertChild(row, text, 0);
+    YGNodeRef row = row_with_text(measure_text);
+    YGNodeRef text = YGNodeGetChild(row, 0);
     YGNodeCalculateLayout(row, 40, 30, YGDirectionLTR);
     ASSERT_TRUE(text->getCachedMeasurements().allocated());
 
@@ -409,13 +411,9 @@ TEST(YogaNode, MeasurementsLeaveWithAHiddenLayout) {
     EXPECT_FALSE(text->getCachedMeasurements().allocated());
 
     // The same row, whose child was hidden before it was ever measured.
-    YGNodeRef other_row = YGNodeNew();
-    YGNodeStyleSetFlexDirection(other_row, YGFlexDirectionRow);
-    YGNodeRef hidden = YGNodeNew();
-    YGNodeStyleSetFlexShrink(hidden, 1);
+    YGNodeRef other_row = row_with_text(measure_text);
+    YGNodeRef hidden = YGNodeGetChild(other_row, 0);
     YGNodeStyleSetDisplay(hidden, YGDisplayNone);
-    YGNodeSetMeasureFunc(hidden, measure_text);
-    YGNodeInsertChild(other_row, hidden, 0);
     YGNodeCalculateLayout(other_row, 40, 30, YGDirectionLTR);
     EXPECT_TRUE(text->isLayoutTreeEqualToNode(*hidden));
     YGNodeFreeRecursive(other_row);

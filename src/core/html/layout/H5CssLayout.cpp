@@ -103,7 +103,7 @@ H5CssLayout::~H5CssLayout() {
     close_empty_slots();
     if (listed_) std::erase(with_empty_slots, this);
     if (waiting_) std::erase(waiting_in_place, this);
-    if (has_space_) root_spaces.erase(this);
+    if (has_space_) root_spaces().erase(this);
     if (auto& settings = display_transitions(); !settings.empty()) settings.erase(this);
     YGNode* node = this->node();
     if (const YGNodeRef owner = node->getOwner()) owner->removeChild(node);

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "common/public/NeverDestroyed.h"
 #include "core/html/dom/H5Element.h"
 #include "core/html/layout/H5CssLayout.h"
 #include "core/html/layout/layout_nodes.h"
@@ -18,7 +19,10 @@
 namespace orvane {
 
 std::vector<H5CssLayout*> waiting_in_place;
-std::unordered_map<const H5CssLayout*, Size> root_spaces;
+std::unordered_map<const H5CssLayout*, Size>& root_spaces() {
+    static NeverDestroyed<std::unordered_map<const H5CssLayout*, Size>> spaces;
+    return *spaces;
+}
 
 namespace {
 
@@ -132,7 +136,7 @@ bool H5CssLayout::is_dirty() const {
 void H5CssLayout::calculate(float width, float height) {
     // The first space is new, as against one of -1 by -1.
     const Size available{width, height};
-    Size& space = root_spaces.try_emplace(this, Size{-1, -1}).first->second;
+    Size& space = root_spaces().try_emplace(this, Size{-1, -1}).first->second;
     has_space_ = true;
     if (std::exchange(space, available) != available) mark_dirty();
     close_all_empty_slots();

@@ -42,6 +42,6 @@ extern std::vector<H5CssLayout*> waiting_in_place;
 
 // The space that each node laid out as a root was last laid out in: the body's, and each fixed element's.
 // Host thread only.
-extern std::unordered_map<const H5CssLayout*, Size> root_spaces;
+std::unordered_map<const H5CssLayout*, Size>& root_spaces();
 
 }  // namespace orvane
