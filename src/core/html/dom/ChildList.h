@@ -73,6 +73,10 @@ public:
     const value_type& operator[](size_t index) const { return close_holes(), first_[index]; }
     value_type& operator[](size_t index) { return close_holes(), first_[index]; }
     operator std::span<const value_type>() const { return close_holes(), std::span(first_, size()); }
+    // The children, or none while the list has empty slots: a look that must not change the list.
+    std::span<const value_type> if_closed() const {
+        return holes_ == 0 ? std::span(first_, size()) : std::span<const value_type>();
+    }
 
     void reserve(size_t count);
     // Appending, the usual case, stays inline and leaves empty slots where they are.

@@ -561,8 +561,11 @@ private:
     uint64_t match_key(const H5Element* parent_model) const;
     bool can_share_match_of(const H5ElementTag& model) const;
     void update_scroll_container();
-    void update_children(float dt);
-    void update_every_child(float dt);
+    // `restyled`: this update brought the element's own styles up to date, as after a change of its classes,
+    // which mostly restyles its children too and has their updates read nearly all of each. The walk over
+    // many of them asks the caches ahead then (see look_ahead).
+    void update_children(float dt, bool restyled);
+    void update_every_child(float dt, bool restyled);
     bool update_pending_children(float dt);
     // The parent's visible children leave out culled children that were in flow.
     void set_out_of_flow(bool out_of_flow) {
@@ -572,6 +575,12 @@ private:
     }
     void lay_out_fixed(float dt);
     static void apply_layout_of(H5Element& node, float dt);
+    // What a pass over many children reads of each of them, and of theirs (see look_ahead).
+    enum class ReadBy : uint8_t { Cascade, Update, Placement };
+    // Asks the caches for what a pass over `children` will read of those some places after `index`, and of
+    // their children, so that a long list does not wait on each child in turn. Shorter lists than
+    // kFewestTracked are not worth it.
+    void look_ahead(std::span<const ObjectPtr<H5Element>> children, size_t index, ReadBy pass) const;
 
     // An element with this many children or more keeps those with work (see PendingChildren), which the
     // update, the layout pass and the animation step visit alone when they are few enough of them.

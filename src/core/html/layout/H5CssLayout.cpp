@@ -15,6 +15,7 @@
 
 #include "common/public/LinePool.h"
 #include "common/public/NeverDestroyed.h"
+#include "common/public/cache_hint.h"
 #include "common/public/string_util.h"
 #include "core/html/dom/H5Element.h"
 #include "core/html/layout/layout_nodes.h"
@@ -161,6 +162,12 @@ bool H5CssLayout::take_new_layout() {
     if (!node()->getHasNewLayout()) return false;
     node()->setHasNewLayout(false);
     return true;
+}
+
+void H5CssLayout::ask_caches_for(Part part) const {
+    if (part == Part::Box) return ask_caches(this, 0, kCacheLine);
+    const YGStyle& style = node()->getStyle();
+    ask_caches(&style, 0, sizeof style);
 }
 
 float H5CssLayout::layout_position(Edge edge) const {

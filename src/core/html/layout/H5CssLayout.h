@@ -104,6 +104,11 @@ public:
     bool has_new_layout() const;
     bool take_new_layout();
 
+    // What a pass over many elements asks the caches for ahead of reading it: the box that the layout pass
+    // takes, or the style that an update compares with the element's.
+    enum class Part : uint8_t { Box, Style };
+    void ask_caches_for(Part part) const;
+
     float layout_position(Edge edge) const;
     float layout_size(Axis axis) const;
     // The computed box grown by the margins; one that is unset counts 0.

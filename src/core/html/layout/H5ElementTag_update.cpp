@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "common/public/Profiler.h"
+#include "common/public/cache_hint.h"
 #include "core/html/animation/AnimationComponent.h"
 #include "core/html/animation/H5CssTransitionScope.h"
 #include "core/html/document/H5Document.h"
@@ -45,7 +46,8 @@ void H5ElementTag::update(float dt) {
         for (const ObjectPtr<H5Element>& child : children_) child->find_styles_changes();
     }
     if (rare_ && !rare_->later_siblings.empty()) restyle_marked_children();
-    if (is_dirty(Dirty::Styles)) update_styles();
+    const bool restyled = is_dirty(Dirty::Styles);
+    if (restyled) update_styles();
     if (is_dirty(Dirty::LayoutNode)) {
         // A layout node that turns dirty asks its element for an update, but the layout that follows this
         // one takes the new style in.
@@ -54,10 +56,10 @@ void H5ElementTag::update(float dt) {
         flags_.need_update = requested;
     }
     if (children_.size() < StyleDonors::kFewestChildren) {
-        update_children(dt);
+        update_children(dt, restyled);
     } else {
         // Children restyled in their updates take over what a sibling like them came out with.
-        auto walk = [&] { update_children(dt); };
+        auto walk = [&] { update_children(dt, restyled); };
         StyleDonors::with_table(*this, walk);
     }
     // The animation step starts below the root, whose own animations would therefore never finish.
@@ -78,13 +80,13 @@ void H5ElementTag::update_styles() {
     if (!for_ancestor && scroll_ && get_styles().flex_direction != direction) scroll_->parse_options();
 }
 
-void H5ElementTag::update_children(float dt) {
-    if (!tag_flags_.tracks_pending || !update_pending_children(dt)) update_every_child(dt);
+void H5ElementTag::update_children(float dt, bool restyled) {
+    if (!tag_flags_.tracks_pending || !update_pending_children(dt)) update_every_child(dt, restyled);
 }
 
 // Updates the children that asked for it, in order, and learns from all of them whether any is out of flow
 // and whether any is visible. An element with many children counts both, and keeps the children with work.
-void H5ElementTag::update_every_child(float dt) {
+void H5ElementTag::update_every_child(float dt, bool restyled) {
     const bool own_out_of_flow = get_styles().position != H5CssPosition::Relative;
     if (children_.size() < kFewestTracked) {
         // A child without work keeps what was counted of it, as in the kept list below, so that the walk
@@ -129,6 +131,7 @@ void H5ElementTag::update_every_child(float dt) {
     const std::span<const ObjectPtr<H5Element>> children = children_;
     size_t index = 0;
     for (; index < children.size(); ++index) {
+        if (restyled) look_ahead(children, index, ReadBy::Update);
         H5Element& child = *children[index];
         // A request during its own update adds the child, which is not added twice then.
         child.flags_.pending = false;
@@ -148,6 +151,7 @@ void H5ElementTag::update_every_child(float dt) {
     // Once nothing is kept, by the list's change in an update or by the list's size, the rest are counted
     // alone: the next update walks every child again and marks each anew. The walk goes on by index.
     for (++index; index < children_.size(); ++index) {
+        if (restyled) look_ahead(children_.if_closed(), index, ReadBy::Update);
         H5Element& child = *children_[index];
         if (child.needs_update()) child.update(dt);
         out_of_flow += child.is_out_of_flow();
@@ -228,6 +232,65 @@ void H5ElementTag::apply_layout_of(H5Element& node, float dt) {
     }
 }
 
+// Each stage reads only what an earlier one asked for: the child, then its layout node and its list of
+// children, then those children, then their layout nodes.
+void H5ElementTag::look_ahead(std::span<const ObjectPtr<H5Element>> children, size_t index,
+                              ReadBy pass) const {
+    static constexpr size_t kNode = 12, kList = 8, kChildren = 5, kChildLayouts = 2, kMostChildren = 4;
+    // Where the members lie in a tag is measured on this one. A node is not read to tell whether it is a tag,
+    // which would wait for it: a node of another kind is smaller, and what lies after it is asked for too,
+    // for nothing.
+    const auto offset = [this](const void* member) {
+        return static_cast<size_t>(static_cast<const char*>(member) -
+                                   reinterpret_cast<const char*>(static_cast<const H5Element*>(this)));
+    };
+    struct Bytes {
+        size_t first, last;
+    };
+    // What the layout pass reads of a tag, and the update of a child that has no work: from its kind to its
+    // list of children.
+    const Bytes flags{offset(&kind_mask_), offset(&children_ + 1)};
+    // The cascade reads the tag's name, its flags, children, declarations, matched rules, classes and
+    // attributes; the update of a restyled tag reads nearly all of its members.
+    const Bytes node = pass == ReadBy::Placement ? flags
+                       : pass == ReadBy::Cascade ? Bytes{offset(&tag_name_), offset(&attributes_ + 1)}
+                                                 : Bytes{offset(&document_), sizeof(H5ElementTag)};
+    const Bytes child = pass == ReadBy::Cascade ? node : flags;
+    // The update compares each child's style with its node's; the layout pass takes the box of each child
+    // and of theirs.
+    const auto ask_layout = [pass](const H5Element& element) {
+        if (pass == ReadBy::Cascade || !element.layout_) return;
+        element.layout_->ask_caches_for(pass == ReadBy::Placement ? H5CssLayout::Part::Box
+                                                                  : H5CssLayout::Part::Style);
+    };
+    const auto children_of = [](const H5Element& element) {
+        const H5ElementTag* tag = element.as_tag();
+        const std::span<const ObjectPtr<H5Element>> list =
+            tag ? tag->children_.if_closed() : std::span<const ObjectPtr<H5Element>>();
+        return list.first(std::min(list.size(), kMostChildren));
+    };
+    const size_t count = children.size();
+    if (index + kNode < count) ask_caches(children[index + kNode].get(), node.first, node.last);
+    if (index + kList < count) {
+        const H5Element& element = *children[index + kList];
+        ask_layout(element);
+        if (const H5ElementTag* tag = element.as_tag()) {
+            const std::span<const ObjectPtr<H5Element>> list = tag->children_.if_closed();
+            ask_caches(list.data(), 0, list.size_bytes());
+        }
+    }
+    if (index + kChildren < count) {
+        for (const ObjectPtr<H5Element>& below : children_of(*children[index + kChildren])) {
+            ask_caches(below.get(), child.first, child.last);
+        }
+    }
+    if (pass == ReadBy::Placement && index + kChildLayouts < count) {
+        for (const ObjectPtr<H5Element>& below : children_of(*children[index + kChildLayouts])) {
+            ask_layout(*below);
+        }
+    }
+}
+
 void H5ElementTag::apply_layout(float dt) {
     H5CssLayout* layout = get_layout();
     const bool laid_out = !layout || layout->take_new_layout();
@@ -239,7 +302,9 @@ void H5ElementTag::apply_layout(float dt) {
     // The offsets of a scroll container move every child, and a layout of this element may have moved any.
     // A child with nothing to take is not called, which would read the line of its class's table.
     const auto place = [&](H5Element& child) {
-        if ((child.take_placement(laid_out) || scroll_) && child.takes_layout()) apply_layout_of(child, dt);
+        const bool placed = (child.take_placement(laid_out) || scroll_) && child.takes_layout();
+        if (placed) apply_layout_of(child, dt);
+        return placed;
     };
     PendingChildren* pending = laid_out || scroll_ ? nullptr : pending_walk();
     if (pending) children_walked += pending->size();
@@ -260,7 +325,15 @@ void H5ElementTag::apply_layout(float dt) {
             }
         }
     } else if (!pending || !pending->walk(place)) {
-        for (const ObjectPtr<H5Element>& child : children_) place(*child);
+        const std::span<const ObjectPtr<H5Element>> children = children_;
+        // Only after a layout here are children placed, and read beyond their flags. They tend to be placed
+        // together, every one when the layout resized them all, or none when it found their boxes as they
+        // were: the walk looks ahead while the last child was placed.
+        bool placing = laid_out;
+        for (size_t index = 0; index < children.size(); ++index) {
+            if (placing) look_ahead(children, index, ReadBy::Placement);
+            placing = place(*children[index]) && laid_out;
+        }
     }
     if (!scroll_) return;
     const ContentBounds before = std::exchange(ensure_rare().content_bounds, bounds_of(children_));

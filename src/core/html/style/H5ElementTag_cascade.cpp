@@ -359,7 +359,11 @@ void H5ElementTag::cascade(const H5StyleSheet& sheet, const CascadeAncestors& an
     // Each tag child reports to the pass whether it settles, and its names with those below it.
     bool settled = true;
     uint32_t names_below = 0;
-    for (const auto& child : children_) {
+    const std::span<const ObjectPtr<H5Element>> children = children_;
+    const bool looks_ahead = children.size() >= kFewestTracked;
+    for (size_t index = 0; index < children.size(); ++index) {
+        if (looks_ahead) look_ahead(children, index, ReadBy::Cascade);
+        const ObjectPtr<H5Element>& child = children[index];
         if (child->flags_.own_cascade) {
             child->cascade(sheet, names, below);
             settled = false;
