@@ -9,14 +9,17 @@ namespace orvane {
 inline constexpr size_t kCacheLine = 64;
 
 // Asks the second-level cache for every line that the bytes from `first` to `last` past `object` touch,
-// which need not all be the object's: nothing is read. The empty volatile statement keeps the compiler from
-// finding that a function which only asks changes nothing, and dropping the call to it.
+// which need not all be the object's: nothing is read. Where both are constants the loop unrolls into one
+// instruction a line. The empty volatile statement keeps the compiler from finding that a function which only
+// asks changes nothing, and dropping the call to it.
 inline void ask_caches(const void* object, size_t first, size_t last) {
+    if (last <= first) return;
     const uintptr_t start = reinterpret_cast<uintptr_t>(object) + first;
-    const uintptr_t end = reinterpret_cast<uintptr_t>(object) + last;
-    for (uintptr_t line = start & ~uintptr_t{kCacheLine - 1}; line < end; line += kCacheLine) {
-        __builtin_prefetch(reinterpret_cast<const void*>(line), 0, 1);
+    for (size_t at = 0; at < last - first; at += kCacheLine) {
+        __builtin_prefetch(reinterpret_cast<const void*>(start + at), 0, 1);
     }
+    // The last line, where the bytes do not start on a line.
+    __builtin_prefetch(reinterpret_cast<const void*>(start + (last - first - 1)), 0, 1);
     asm volatile("");
 }
 

@@ -580,7 +580,8 @@ private:
     // Asks the caches for what a pass over `children` will read of those some places after `index`, and of
     // their children, so that a long list does not wait on each child in turn. Shorter lists than
     // kFewestTracked are not worth it.
-    void look_ahead(std::span<const ObjectPtr<H5Element>> children, size_t index, ReadBy pass) const;
+    template <ReadBy pass>
+    void look_ahead(std::span<const ObjectPtr<H5Element>> children, size_t index) const;
 
     // An element with this many children or more keeps those with work (see PendingChildren), which the
     // update, the layout pass and the animation step visit alone when they are few enough of them.

@@ -131,7 +131,7 @@ void H5ElementTag::update_every_child(float dt, bool restyled) {
     const std::span<const ObjectPtr<H5Element>> children = children_;
     size_t index = 0;
     for (; index < children.size(); ++index) {
-        if (restyled) look_ahead(children, index, ReadBy::Update);
+        if (restyled) look_ahead<ReadBy::Update>(children, index);
         H5Element& child = *children[index];
         // A request during its own update adds the child, which is not added twice then.
         child.flags_.pending = false;
@@ -151,7 +151,7 @@ void H5ElementTag::update_every_child(float dt, bool restyled) {
     // Once nothing is kept, by the list's change in an update or by the list's size, the rest are counted
     // alone: the next update walks every child again and marks each anew. The walk goes on by index.
     for (++index; index < children_.size(); ++index) {
-        if (restyled) look_ahead(children_.if_closed(), index, ReadBy::Update);
+        if (restyled) look_ahead<ReadBy::Update>(children_.if_closed(), index);
         H5Element& child = *children_[index];
         if (child.needs_update()) child.update(dt);
         out_of_flow += child.is_out_of_flow();
@@ -234,8 +234,8 @@ void H5ElementTag::apply_layout_of(H5Element& node, float dt) {
 
 // Each stage reads only what an earlier one asked for: the child, then its layout node and its list of
 // children, then those children, then their layout nodes.
-void H5ElementTag::look_ahead(std::span<const ObjectPtr<H5Element>> children, size_t index,
-                              ReadBy pass) const {
+template <H5ElementTag::ReadBy pass>
+void H5ElementTag::look_ahead(std::span<const ObjectPtr<H5Element>> children, size_t index) const {
     static constexpr size_t kNode = 12, kList = 8, kChildren = 5, kChildLayouts = 2, kMostChildren = 4;
     // Where the members lie in a tag is measured on this one. A node is not read to tell whether it is a tag,
     // which would wait for it: a node of another kind is smaller, and what lies after it is asked for too,
@@ -255,10 +255,9 @@ void H5ElementTag::look_ahead(std::span<const ObjectPtr<H5Element>> children, si
     const Bytes node = pass == ReadBy::Placement ? flags
                        : pass == ReadBy::Cascade ? Bytes{offset(&tag_name_), offset(&attributes_ + 1)}
                                                  : Bytes{offset(&document_), sizeof(H5ElementTag)};
-    const Bytes child = pass == ReadBy::Cascade ? node : flags;
     // The update compares each child's style with its node's; the layout pass takes the box of each child
     // and of theirs.
-    const auto ask_layout = [pass](const H5Element& element) {
+    const auto ask_layout = [](const H5Element& element) {
         if (pass == ReadBy::Cascade || !element.layout_) return;
         element.layout_->ask_caches_for(pass == ReadBy::Placement ? H5CssLayout::Part::Box
                                                                   : H5CssLayout::Part::Style);
@@ -279,9 +278,11 @@ void H5ElementTag::look_ahead(std::span<const ObjectPtr<H5Element>> children, si
             ask_caches(list.data(), 0, list.size_bytes());
         }
     }
-    if (index + kChildren < count) {
+    // A class change above passes over most subtrees below the children (see ClassChangeScope), and the
+    // cascade is not asked to come down to them.
+    if (pass != ReadBy::Cascade && index + kChildren < count) {
         for (const ObjectPtr<H5Element>& below : children_of(*children[index + kChildren])) {
-            ask_caches(below.get(), child.first, child.last);
+            ask_caches(below.get(), flags.first, flags.last);
         }
     }
     if (pass == ReadBy::Placement && index + kChildLayouts < count) {
@@ -290,6 +291,9 @@ void H5ElementTag::look_ahead(std::span<const ObjectPtr<H5Element>> children, si
         }
     }
 }
+
+template void H5ElementTag::look_ahead<H5ElementTag::ReadBy::Cascade>(std::span<const ObjectPtr<H5Element>>,
+                                                                      size_t) const;
 
 void H5ElementTag::apply_layout(float dt) {
     H5CssLayout* layout = get_layout();
@@ -331,7 +335,7 @@ void H5ElementTag::apply_layout(float dt) {
         // were: the walk looks ahead while the last child was placed.
         bool placing = laid_out;
         for (size_t index = 0; index < children.size(); ++index) {
-            if (placing) look_ahead(children, index, ReadBy::Placement);
+            if (placing) look_ahead<ReadBy::Placement>(children, index);
             placing = place(*children[index]) && laid_out;
         }
     }

@@ -362,7 +362,7 @@ void H5ElementTag::cascade(const H5StyleSheet& sheet, const CascadeAncestors& an
     const std::span<const ObjectPtr<H5Element>> children = children_;
     const bool looks_ahead = children.size() >= kFewestTracked;
     for (size_t index = 0; index < children.size(); ++index) {
-        if (looks_ahead) look_ahead(children, index, ReadBy::Cascade);
+        if (looks_ahead) look_ahead<ReadBy::Cascade>(children, index);
         const ObjectPtr<H5Element>& child = children[index];
         if (child->flags_.own_cascade) {
             child->cascade(sheet, names, below);
