@@ -149,6 +149,19 @@ TEST_F(ChildLists, KeepTheirOrderThroughAnyRemovalsInsertsAndReads) {
     }
 }
 
+// A look that must not change the list sees no child while it has empty slots, and leaves them for the next
+// read to close; then it sees every child.
+TEST_F(ChildLists, LookThatLeavesTheListSeesNothingWhileSlotsAreEmpty) {
+    remove_at(model_.size() / 2);
+    const ChildList& children = list_->get_children();
+    EXPECT_TRUE(children.if_closed().empty());
+    EXPECT_TRUE(children.if_closed().empty());
+    expect_children("closed by a read");
+    const std::span<const ObjectPtr<H5Element>> seen = children.if_closed();
+    ASSERT_EQ(seen.size(), model_.size());
+    for (size_t index = 0; index < seen.size(); ++index) EXPECT_EQ(seen[index], model_[index]) << index;
+}
+
 // Script sees the list through its own readers, and a child that goes back where it was finds its place.
 TEST_F(ChildLists, ScriptSeesOnlyTheChildrenThatAreLeft) {
     run("const list = globalThis.list = $('list');"

@@ -578,8 +578,8 @@ private:
     // What a pass over many children reads of each of them, and of theirs (see look_ahead).
     enum class ReadBy : uint8_t { Cascade, Update, Placement };
     // Asks the caches for what a pass over `children` will read of those some places after `index`, and of
-    // their children, so that a long list does not wait on each child in turn. Shorter lists than
-    // kFewestTracked are not worth it.
+    // their children, so that a long list does not wait on each child in turn. The passes call it in lists of
+    // kFewestTracked children or more, as shorter ones are not worth it.
     template <ReadBy pass>
     void look_ahead(std::span<const ObjectPtr<H5Element>> children, size_t index) const;
 

@@ -165,7 +165,7 @@ bool H5CssLayout::take_new_layout() {
 }
 
 void H5CssLayout::ask_caches_for(Part part) const {
-    if (part == Part::Box) return ask_caches(this, 0, kCacheLine);
+    if (part == Part::Box) return ask_caches(this, 0, kCacheLineSize);
     const YGStyle& style = node()->getStyle();
     ask_caches(&style, 0, sizeof style);
 }

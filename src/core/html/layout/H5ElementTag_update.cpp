@@ -237,9 +237,9 @@ void H5ElementTag::apply_layout_of(H5Element& node, float dt) {
 template <H5ElementTag::ReadBy pass>
 void H5ElementTag::look_ahead(std::span<const ObjectPtr<H5Element>> children, size_t index) const {
     static constexpr size_t kNode = 12, kList = 8, kChildren = 5, kChildLayouts = 2, kMostChildren = 4;
-    // Where the members lie in a tag is measured on this one. A node is not read to tell whether it is a tag,
-    // which would wait for it: a node of another kind is smaller, and what lies after it is asked for too,
-    // for nothing.
+    // Where the members lie in a tag is measured on this one. The farthest child, and each of the children
+    // below the next, are not read to tell whether they are tags, which would wait for them: a node of
+    // another kind is smaller, and what lies after it is asked for too, for nothing.
     const auto offset = [this](const void* member) {
         return static_cast<size_t>(static_cast<const char*>(member) -
                                    reinterpret_cast<const char*>(static_cast<const H5Element*>(this)));
@@ -275,7 +275,7 @@ void H5ElementTag::look_ahead(std::span<const ObjectPtr<H5Element>> children, si
         ask_layout(element);
         if (const H5ElementTag* tag = element.as_tag()) {
             const std::span<const ObjectPtr<H5Element>> list = tag->children_.if_closed();
-            ask_caches(list.data(), 0, list.size_bytes());
+            ask_caches(list.data(), 0, std::min(list.size(), kMostChildren) * sizeof(list[0]));
         }
     }
     // A class change above passes over most subtrees below the children (see ClassChangeScope), and the
@@ -332,11 +332,13 @@ void H5ElementTag::apply_layout(float dt) {
         const std::span<const ObjectPtr<H5Element>> children = children_;
         // Only after a layout here are children placed, and read beyond their flags. They tend to be placed
         // together, every one when the layout resized them all, or none when it found their boxes as they
-        // were: the walk looks ahead while the last child was placed.
+        // were: the walk looks ahead while the last child that takes a layout, text aside, was placed.
         bool placing = laid_out;
         for (size_t index = 0; index < children.size(); ++index) {
             if (placing) look_ahead<ReadBy::Placement>(children, index);
-            placing = place(*children[index]) && laid_out;
+            H5Element& child = *children[index];
+            const bool placed = place(child);
+            if (child.takes_layout()) placing = laid_out && placed;
         }
     }
     if (!scroll_) return;
