@@ -330,15 +330,18 @@ void H5ElementTag::apply_layout(float dt) {
         }
     } else if (!pending || !pending->walk(place)) {
         const std::span<const ObjectPtr<H5Element>> children = children_;
-        // Only after a layout here are children placed, and read beyond their flags. They tend to be placed
-        // together, every one when the layout resized them all, or none when it found their boxes as they
-        // were: the walk looks ahead while the last child that takes a layout, text aside, was placed.
+        // The walk looks ahead after a layout here, which places the children that it computed, and reads
+        // them beyond their flags. Those tend to be all or none: every one when the layout resized them all,
+        // none when it found their boxes as they were. So it looks ahead while the last child that takes a
+        // layout was placed; one that takes none, as text, tells nothing. Without a layout, as in a scroll,
+        // it does not look ahead.
         bool placing = laid_out;
         for (size_t index = 0; index < children.size(); ++index) {
             if (placing) look_ahead<ReadBy::Placement>(children, index);
             H5Element& child = *children[index];
+            const bool takes_layout = child.takes_layout();
             const bool placed = place(child);
-            if (child.takes_layout()) placing = laid_out && placed;
+            if (takes_layout) placing = laid_out && placed;
         }
     }
     if (!scroll_) return;
